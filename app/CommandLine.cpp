@@ -1,0 +1,149 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace ravelmoor {
+
+namespace {
+
+// Stores a flag's value (empty for a switch); returns what is wrong with the value, or nothing.
+using StoreFlag = std::string (*)(LaunchOptions& options, std::string_view value);
+
+struct FlagRule {
+  std::string_view name;
+  std::string_view alias;      // a short form such as "-h", or empty
+  std::string_view valueName;  // shown in the usage; empty for a switch
+  std::string_view description;
+  StoreFlag store;
+};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string StorePositiveSeconds(std::optional<double>& field, std::string_view value) {
+  double seconds = 0;
+  const char* end = value.data() + value.size();
+  const std::from_chars_result result = std::from_chars(value.data(), end, seconds);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(seconds) || seconds <= 0) {
+    return Quoted(value) + " is not a positive number";
+  }
+  field = seconds;
+  return {};
+}
+
+std::string StoreSeed(std::uint64_t& field, std::string_view value) {
+  std::uint64_t seed = 0;
+  const char* end = value.data() + value.size();
+  const std::from_chars_result result = std::from_chars(value.data(), end, seed);
+  if (result.ec != std::errc() || result.ptr != end) {
+    return Quoted(value) + " is not a whole number from 0 to 18446744073709551615";
+  }
+  field = seed;
+  return {};
+}
+
+const FlagRule kFlagRules[] = {
+    {"--headless", "", "", "Run without opening a window",
+     [](LaunchOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+    {"--help", "-h", "", "Print this help and exit",
+     [](LaunchOptions& o, std::string_view) { o.help = true; return std::string(); }},
+    {"--scene", "", "NAME", "Start in the scene NAME",
+     [](LaunchOptions& o, std::string_view v) { o.scene = std::string(v); return std::string(); }},
+    {"--seconds", "", "S", "Stop after S simulated seconds",
+     [](LaunchOptions& o, std::string_view v) { return StorePositiveSeconds(o.seconds, v); }},
+    {"--seed", "", "N", "Seed the random numbers with N (default 1)",
+     [](LaunchOptions& o, std::string_view v) { return StoreSeed(o.seed, v); }},
+    {"--data-dir", "", "DIR", "Keep saved data and preferences in DIR, not the per-user folder",
+     [](LaunchOptions& o, std::string_view v) { o.dataDir = v; return std::string(); }},
+    {"--log", "", "FILE", "Also append the log to FILE",
+     [](LaunchOptions& o, std::string_view v) { o.logFile = v; return std::string(); }},
+    {"--input", "", "FILE", "Replay the input script FILE",
+     [](LaunchOptions& o, std::string_view v) { o.inputFile = v; return std::string(); }},
+    {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",
+     [](LaunchOptions& o, std::string_view v) { o.reportFile = v; return std::string(); }},
+    {"--dump-scene", "", "FILE", "Write the scene's objects to FILE, or to standard output for -",
+     [](LaunchOptions& o, std::string_view v) { o.dumpSceneFile = v; return std::string(); }},
+    {"--content", "", "DIR", "Load the game's content from DIR",
+     [](LaunchOptions& o, std::string_view v) { o.contentDir = v; return std::string(); }},
+};
+
+const FlagRule* FindFlagRule(std::string_view name) {
+  for (const FlagRule& rule : kFlagRules) {
+    if (name == rule.name || (!rule.alias.empty() && name == rule.alias)) return &rule;
+  }
+  return nullptr;
+}
+
+std::string UsageLeftColumn(const FlagRule& rule) {
+  std::string column = "  ";
+  if (!rule.alias.empty()) column += std::string(rule.alias) + ", ";
+  column += rule.name;
+  if (!rule.valueName.empty()) column += " " + std::string(rule.valueName);
+  return column;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
+  CommandLineResult result;
+  LaunchOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string_view name = arg.substr(0, equals);
+    const FlagRule* rule = FindFlagRule(name);
+    if (rule == nullptr) {
+      result.error = arg.starts_with("-") ? "unknown flag " + Quoted(name) + " (see --help)"
+                                          : "unexpected argument " + Quoted(arg) + " (see --help)";
+      return result;
+    }
+
+    std::string_view value;
+    if (rule->valueName.empty()) {
+      if (equals != std::string_view::npos) {
+        result.error = std::string(name) + " takes no value";
+        return result;
+      }
+    } else {
+      if (equals != std::string_view::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        // A following flag means the value was forgotten; "--log=--odd" still reaches such a name.
+        value = args[++i];
+      }
+      if (value.empty()) {
+        result.error = std::string(name) + " needs a value";
+        return result;
+      }
+    }
+
+    const std::string problem = rule->store(options, value);
+    if (!problem.empty()) {
+      result.error = std::string(name) + ": " + problem;
+      return result;
+    }
+  }
+  result.options = std::move(options);
+  return result;
+}
+
+std::string UsageText() {
+  std::size_t columnWidth = 0;
+  for (const FlagRule& rule : kFlagRules) {
+    columnWidth = std::max(columnWidth, UsageLeftColumn(rule).size());
+  }
+  std::string text = "Usage: ravelmoor [options]\n\nOptions:\n";
+  for (const FlagRule& rule : kFlagRules) {
+    std::string line = UsageLeftColumn(rule);
+    line.resize(columnWidth + 2, ' ');
+    text += line + std::string(rule.description) + "\n";
+  }
+  text += "\nA flag's value may also follow an equals sign, as in --seed=7.\n";
+  return text;
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ravelmoor {
+
+// What the game was asked to do on its command line.
+struct LaunchOptions {
+  bool headless = false;
+  bool help = false;
+  std::optional<std::string> scene;     // --scene NAME
+  std::optional<double> seconds;        // --seconds S, simulated seconds, > 0
+  std::uint64_t seed = 1;               // --seed N
+  std::string dataDir;                  // --data-dir DIR; empty: the per-user folder
+  std::string logFile;                  // --log FILE
+  std::string inputFile;                // --input FILE
+  std::string reportFile;               // --report FILE, "-" for standard output
+  std::string dumpSceneFile;            // --dump-scene FILE, "-" for standard output
+  std::string contentDir;               // --content DIR; empty: found next to the game
+};
+
+struct CommandLineResult {
+  std::optional<LaunchOptions> options;  // set when the arguments were understood
+  std::string error;                     // otherwise what is wrong, naming the flag
+};
+
+// args excludes the program name.
+CommandLineResult ParseCommandLine(std::span<const std::string_view> args);
+std::string UsageText();
+
+}  // namespace ravelmoor

@@ -1,0 +1,148 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/RunReport.h"
+#include "platform/AppServices.h"
+#include "platform/ContentLocator.h"
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneDump.h"
+#include "platform/ScriptedInput.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr int kExitContentError = 1;
+constexpr int kExitBadArgument = 2;
+
+bool WriteOutput(const std::string& destination, const std::string& text, const char* what) {
+  if (destination == "-") {
+    std::cout << text << std::flush;
+    return true;
+  }
+  std::ofstream file(destination, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file) {
+    std::cerr << "error: cannot write the " << what << " to " << destination << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "--input: cannot read " << path << "\n";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string error;
+  std::optional<ScriptedInput> script = ScriptedInput::Parse(text.str(), path, error);
+  if (!script) std::cerr << "--input: " << error << "\n";
+  return script;
+}
+
+void DeliverScriptedInput(Engine& engine, ScriptedInput& script) {
+  Input& input = engine.GetInput();
+  script.TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&](const ScriptedInputEvent& event) {
+    switch (event.kind) {
+      case ScriptedInputEvent::Kind::PointerDown: input.PointerDown(event.x, event.y); break;
+      case ScriptedInputEvent::Kind::PointerMove: input.PointerMove(event.x, event.y); break;
+      case ScriptedInputEvent::Kind::PointerUp: input.PointerUp(); break;
+      case ScriptedInputEvent::Kind::Key: input.SetKey(event.name, event.keyDown); break;
+      case ScriptedInputEvent::Kind::Press:
+        if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
+          engine.GetWorld().NotifyTap(*target);
+        } else {
+          engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" + event.name +
+                                "\" to press");
+        }
+        break;
+    }
+  });
+}
+
+bool ReachedTimeLimit(Engine& engine, const LaunchOptions& options) {
+  return options.seconds && engine.GetClock().UnscaledTime() >= *options.seconds - 1e-9;
+}
+
+void RunHeadless(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script) {
+  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+    if (script) DeliverScriptedInput(engine, *script);
+    engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
+  }
+}
+
+bool RunWindowed(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script) {
+  Window window;
+  std::string error;
+  const Input& input = engine.GetInput();
+  if (!window.Open("Ravelmoor", input.ScreenWidth(), input.ScreenHeight(), false, error)) {
+    std::cerr << "error: " << error << " (run with --headless where there is no display)\n";
+    return false;
+  }
+  double frameSeconds = 1.0 / engine.GetClock().TargetFrameRate();
+  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+    const Window::Events events = window.PollEvents(engine.GetInput());
+    if (events.focusLost) engine.GetWorld().NotifyFocusLost();
+    if (events.quitRequested) break;
+    if (script) DeliverScriptedInput(engine, *script);
+    engine.RunFrame(frameSeconds);
+    window.Present();
+    frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+  std::optional<ScriptedInput> script;
+  if (!options.inputFile.empty()) {
+    script = LoadInputScript(options.inputFile);
+    if (!script) return kExitBadArgument;
+  }
+
+  EngineConfig config;
+  config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
+  config.dataDir = options.dataDir;
+  config.seed = options.seed;
+  Engine engine(config);
+  if (!options.logFile.empty() && !engine.GetLog().OpenFile(options.logFile)) return kExitBadArgument;
+
+  ContentStore& content = engine.GetContent();
+  if (!content.LoadProject()) return kExitContentError;
+  const std::string scene = options.scene.value_or(content.FirstScene());
+  if (options.scene && !content.HasScene(scene)) {
+    std::cerr << "--scene: no scene named \"" << scene << "\" in " << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
+    return kExitBadArgument;
+  }
+  if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;
+
+  if (options.headless) {
+    RunHeadless(engine, options, script);
+  } else if (!RunWindowed(engine, options, script)) {
+    return kExitContentError;
+  }
+  engine.Quit();
+
+  bool written = true;
+  if (!options.reportFile.empty()) written &= WriteOutput(options.reportFile, BuildRunReport(engine), "report");
+  if (!options.dumpSceneFile.empty()) {
+    written &= WriteOutput(options.dumpSceneFile, DumpSceneJson(engine.GetWorld()), "scene dump");
+  }
+  return written ? 0 : kExitBadArgument;
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace ravelmoor {
+
+// Runs the game as the options say and returns the process's exit status: 0 after a normal quit,
+// 1 when the content cannot be loaded, 2 for a bad flag value.
+int RunGame(const LaunchOptions& options);
+
+}  // namespace ravelmoor

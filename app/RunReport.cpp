@@ -1,0 +1,32 @@
+#include "app/RunReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+
+std::string BuildRunReport(Engine& engine) {
+  using json = nlohmann::ordered_json;
+  json state = json::object();
+  const StateReport figures = engine.CollectState();
+  for (const auto& [key, value] : figures.Entries()) {
+    std::visit([&state, &key](const auto& v) { state[key] = v; }, value);
+  }
+  const Log& log = engine.GetLog();
+  const json report = {
+      {"frames", engine.GetClock().FrameCount()},
+      {"physics_steps", engine.GetClock().PhysicsStepCount()},
+      {"sim_seconds", engine.GetClock().UnscaledTime()},
+      {"scene", engine.GetWorld().ActiveSceneName()},
+      {"log",
+       {{"info", log.Count(LogLevel::Info)}, {"warning", log.Count(LogLevel::Warning)}, {"error", log.Count(LogLevel::Error)}}},
+      {"state", std::move(state)},
+  };
+  return report.dump(2) + "\n";
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,20 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const ravelmoor::CommandLineResult parsed = ravelmoor::ParseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << parsed.error << "\n";
+    return 2;
+  }
+  if (parsed.options->help) {
+    std::cout << ravelmoor::UsageText();
+    return 0;
+  }
+  return ravelmoor::RunGame(*parsed.options);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ravelmoor {
+
+class Log;
+class Preferences;
+
+// What the game asks of the application around it: the private data folder, the key-value
+// preferences, the web browser and quitting.
+class AppServices {
+ public:
+  // An empty dataFolder means the per-user preference path of the platform.
+  AppServices(Log& log, std::filesystem::path dataFolder);
+  ~AppServices();
+
+  // The private data folder, created if missing; game code appends "/Ravelmoor.dat" and the like.
+  const std::filesystem::path& DataFolder() const { return dataFolder_; }
+  Preferences& GetPreferences() { return *preferences_; }
+
+  // Opens an http or https address in the system's browser without a shell. Anything else is
+  // refused with an error in the log. Returns whether the browser was asked.
+  bool OpenUrl(std::string_view url);
+
+  void Quit() { quitRequested_ = true; }
+  bool IsQuitRequested() const { return quitRequested_; }
+
+ private:
+  Log& log_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<Preferences> preferences_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace ravelmoor

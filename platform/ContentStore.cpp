@@ -1,0 +1,214 @@
+#include "platform/ContentStore.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ContentError.h"
+#include "platform/DataAsset.h"
+#include "platform/Engine.h"
+#include "platform/FieldValues.h"
+#include "platform/Log.h"
+#include "platform/ObjectBuilder.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+namespace {
+
+using nlohmann::json;
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                         c == '-' || c == ' ' || c == '.';
+    if (!allowed) return false;
+  }
+  return name != "." && name != ".." && name.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+ContentStore::ContentStore(Engine& engine, std::filesystem::path contentDir)
+    : engine_(engine), contentDir_(std::move(contentDir)) {
+  layerNames_[0] = "Default";
+}
+
+ContentStore::~ContentStore() = default;
+
+std::string ContentStore::DisplayPath(const std::filesystem::path& file) const {
+  std::error_code error;
+  const std::filesystem::path relative = std::filesystem::relative(file, contentDir_, error);
+  if (error || relative.empty() || *relative.begin() == "..") return file.string();
+  return (std::filesystem::path("content") / relative).string();
+}
+
+namespace {
+
+// Reads and parses a content file, or throws ContentError naming it.
+json ReadJsonFile(const std::filesystem::path& file, const std::string& displayPath) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw ContentError(displayPath + ": cannot open the file");
+  std::stringstream text;
+  text << stream.rdbuf();
+  const std::string contents = text.str();
+  try {
+    return json::parse(contents);
+  } catch (const json::parse_error& error) {
+    throw ContentError(DescribeParseError(displayPath, contents, error));
+  }
+}
+
+}  // namespace
+
+bool ContentStore::LoadProject() {
+  const std::filesystem::path file = contentDir_ / "project.json";
+  const std::string display = DisplayPath(file);
+  try {
+    const json project = ReadJsonFile(file, display);
+    if (!project.is_object()) throw ContentError(display + ": expected a JSON object");
+    for (const auto& [key, value] : project.items()) {
+      if (key == "firstScene") {
+        if (!value.is_string() || !IsPlainName(value.get<std::string>())) {
+          throw ContentError(display + ": \"firstScene\" must be a scene name");
+        }
+        firstScene_ = value.get<std::string>();
+      } else if (key == "layers") {
+        if (!value.is_array() || value.size() > 32) throw ContentError(display + ": \"layers\" must be a list of at most 32 names");
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          if (!value[i].is_string()) throw ContentError(display + ": layer " + std::to_string(i) + " must be a name");
+          layerNames_[i] = value[i].get<std::string>();
+        }
+      } else {
+        throw ContentError(display + ": unknown key \"" + key + "\" (project.json has firstScene, layers)");
+      }
+    }
+    if (firstScene_.empty()) throw ContentError(display + ": \"firstScene\" is missing");
+  } catch (const ContentError& error) {
+    engine_.GetLog().Error(error.what());
+    return false;
+  }
+  return true;
+}
+
+int ContentStore::LayerIndex(std::string_view layerName) const {
+  for (std::size_t i = 0; i < layerNames_.size(); ++i) {
+    if (!layerNames_[i].empty() && layerNames_[i] == layerName) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const std::string& ContentStore::LayerName(int layer) const {
+  static const std::string none;
+  return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+bool ContentStore::HasScene(std::string_view sceneName) const {
+  return IsPlainName(sceneName) && std::filesystem::is_regular_file(contentDir_ / "scenes" / (std::string(sceneName) + ".json"));
+}
+
+TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
+  if (const auto cached = templates_.find(templateName); cached != templates_.end()) return cached->second;
+  if (!IsPlainName(templateName)) throw ContentError("template name \"" + std::string(templateName) + "\" is not a plain name");
+  if (beingBuilt_.contains(templateName)) {
+    throw ContentError("template \"" + std::string(templateName) + "\" contains a copy of itself");
+  }
+  const std::filesystem::path file = contentDir_ / "templates" / (std::string(templateName) + ".json");
+  const std::string display = DisplayPath(file);
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ContentError("no template named \"" + std::string(templateName) + "\" (" + display + " does not exist)");
+  }
+  const json description = ReadJsonFile(file, display);
+  beingBuilt_.insert(std::string(templateName));
+  struct Unmark {
+    std::set<std::string, std::less<>>& set;
+    std::string name;
+    ~Unmark() { set.erase(name); }
+  } unmark{beingBuilt_, std::string(templateName)};
+
+  ObjectBuilder builder(engine_, *this, display, ObjectBuilder::Scope::Template);
+  GameObject& root = builder.BuildRoot(description);
+  builder.ReadFields();
+  TemplateRef reference{&root, std::string(templateName)};
+  templates_.emplace(std::string(templateName), reference);
+  return reference;
+}
+
+DataAsset& ContentStore::GetAsset(std::string_view assetName) {
+  if (const auto cached = assets_.find(assetName); cached != assets_.end()) return *cached->second;
+  if (!IsPlainName(assetName)) throw ContentError("data asset name \"" + std::string(assetName) + "\" is not a plain name");
+  const std::filesystem::path file = contentDir_ / "data" / (std::string(assetName) + ".json");
+  const std::string display = DisplayPath(file);
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ContentError("no data asset named \"" + std::string(assetName) + "\" (" + display + " does not exist)");
+  }
+  if (beingBuilt_.contains(assetName)) throw ContentError(display + ": the data asset refers to itself");
+  const json description = ReadJsonFile(file, display);
+  if (!description.is_object() || !description.contains("type") || !description["type"].is_string()) {
+    throw ContentError(display + ": a data asset needs a \"type\"");
+  }
+  const std::string typeName = description["type"].get<std::string>();
+  const TypeInfo* type = engine_.GetTypes().Find(typeName);
+  if (!type || type->category != TypeCategory::DataAsset) {
+    throw ContentError(display + ": unknown data asset type \"" + typeName + "\"");
+  }
+  beingBuilt_.insert(std::string(assetName));
+  struct Unmark {
+    std::set<std::string, std::less<>>& set;
+    std::string name;
+    ~Unmark() { set.erase(name); }
+  } unmark{beingBuilt_, std::string(assetName)};
+
+  std::unique_ptr<DataAsset> asset = type->createAsset();
+  asset->assetName_ = std::string(assetName);
+  FieldReadContext context{*this, engine_.GetTypes(), display, "", typeName, "", {}};
+  ReadDescribedFields(description, *type, type->assetSelf(asset.get()), context, {"type"});
+  DataAsset& stored = *asset;
+  assets_.emplace(std::string(assetName), std::move(asset));
+  return stored;
+}
+
+DataAsset* ContentStore::TryGetAsset(std::string_view assetName) {
+  try {
+    return &GetAsset(assetName);
+  } catch (const ContentError& error) {
+    engine_.GetLog().Error(error.what());
+    return nullptr;
+  }
+}
+
+std::vector<GameObject*> ContentStore::BuildScene(std::string_view sceneName, const std::string* jsonText) {
+  json description;
+  std::string display;
+  if (jsonText) {
+    display = "scene \"" + std::string(sceneName) + "\"";
+    try {
+      description = json::parse(*jsonText);
+    } catch (const json::parse_error& error) {
+      throw ContentError(DescribeParseError(display, *jsonText, error));
+    }
+  } else {
+    if (!IsPlainName(sceneName)) throw ContentError("scene name \"" + std::string(sceneName) + "\" is not a plain name");
+    const std::filesystem::path file = contentDir_ / "scenes" / (std::string(sceneName) + ".json");
+    display = DisplayPath(file);
+    if (!std::filesystem::is_regular_file(file)) {
+      throw ContentError("no scene named \"" + std::string(sceneName) + "\" (" + display + " does not exist)");
+    }
+    description = ReadJsonFile(file, display);
+  }
+  if (!description.is_object()) throw ContentError(display + ": expected a JSON object with \"objects\"");
+  for (const auto& [key, value] : description.items()) {
+    if (key != "objects") throw ContentError(display + ": unknown key \"" + key + "\" (a scene has objects)");
+  }
+  if (!description.contains("objects") || !description["objects"].is_array()) {
+    throw ContentError(display + ": \"objects\" must be a list of object descriptions");
+  }
+  ObjectBuilder builder(engine_, *this, display, ObjectBuilder::Scope::Scene);
+  for (const json& object : description["objects"]) builder.BuildRoot(object);
+  builder.ReadFields();
+  return builder.Roots();
+}
+
+}  // namespace ravelmoor

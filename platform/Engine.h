@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/StateReport.h"
+
+namespace ravelmoor {
+
+class AppServices;
+class ContentStore;
+class DelayedCalls;
+class GameClock;
+class Input;
+class Log;
+class MainThreadQueue;
+class Random;
+class RoutineRunner;
+class TypeRegistry;
+class World;
+
+struct EngineConfig {
+  std::filesystem::path contentDir;  // holds project.json, scenes/, templates/, data/
+  std::filesystem::path dataDir;     // empty: the per-user preference path
+  std::uint64_t seed = 1;
+};
+
+// Owns the engine's services and runs one frame at a time. The order of a frame is documented in
+// docs/ARCHITECTURE.md and kept by RunFrame.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Log& GetLog() { return *log_; }
+  TypeRegistry& GetTypes() { return *types_; }
+  GameClock& GetClock() { return *clock_; }
+  Random& GetRandom() { return *random_; }
+  Input& GetInput() { return *input_; }
+  AppServices& GetApp() { return *app_; }
+  MainThreadQueue& GetMainThreadQueue() { return *mainThreadQueue_; }
+  ContentStore& GetContent() { return *content_; }
+  World& GetWorld() { return *world_; }
+  DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
+  RoutineRunner& GetRoutines() { return *routines_; }
+
+  // One frame of `unscaledSeconds` of real (or simulated) time.
+  void RunFrame(double unscaledSeconds);
+  // The quit path: every running component's quit handler, then nothing more runs.
+  void Quit();
+
+  // Game figures for the headless report; later subsystems add theirs.
+  void AddStateProvider(std::function<void(StateReport&)> provider);
+  StateReport CollectState() const;
+
+ private:
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<TypeRegistry> types_;
+  std::unique_ptr<GameClock> clock_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AppServices> app_;
+  std::unique_ptr<MainThreadQueue> mainThreadQueue_;
+  std::unique_ptr<DelayedCalls> delayedCalls_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<ContentStore> content_;
+  std::unique_ptr<World> world_;
+  std::vector<std::function<void(StateReport&)>> stateProviders_;
+  bool quit_ = false;
+};
+
+}  // namespace ravelmoor

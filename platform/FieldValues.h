@@ -1,0 +1,53 @@
+#pragma once
+
+// Reading, writing and copying designer fields. Internal to the platform: it speaks JSON.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/FieldType.h"
+
+namespace ravelmoor {
+
+class ContentStore;
+class EngineObject;
+class GameObject;
+class TypeRegistry;
+struct TypeInfo;
+
+// Where a value being read comes from, for the one-line error and for resolving references.
+struct FieldReadContext {
+  ContentStore& store;
+  const TypeRegistry& types;
+  std::string file;
+  std::string objectPath;
+  std::string componentName;
+  std::string fieldPath;
+  // An object path as this file writes it, or null.
+  std::function<GameObject*(std::string_view path)> resolveObject;
+
+  [[noreturn]] void Fail(std::string_view what) const;
+};
+
+// Reads every key of `description` except those in `reservedKeys` into the fields of `self`.
+void ReadDescribedFields(const nlohmann::json& description, const TypeInfo& type, void* self,
+                         FieldReadContext& context, std::initializer_list<std::string_view> reservedKeys);
+void ReadFieldValue(const nlohmann::json& value, const FieldType& type, void* field, FieldReadContext& context);
+
+nlohmann::json WriteDescribedFields(const TypeInfo& type, void* self, const TypeRegistry& types);
+nlohmann::json WriteFieldValue(const FieldType& type, void* field, const TypeRegistry& types);
+
+using CopyMap = std::unordered_map<const EngineObject*, EngineObject*>;
+// Copies every declared field from one object of `type` to another.
+void CopyDescribedFields(const TypeInfo& type, void* destination, void* source);
+// Points references to copied objects and components at their copies.
+void RemapDescribedFields(const TypeInfo& type, void* self, const CopyMap& copies, const TypeRegistry& types);
+
+// A JSON syntax error as "FILE:LINE:COLUMN: what".
+std::string DescribeParseError(const std::string& file, std::string_view text, const nlohmann::json::parse_error& error);
+
+}  // namespace ravelmoor

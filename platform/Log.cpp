@@ -1,0 +1,83 @@
+#include "platform/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace ravelmoor {
+
+namespace {
+
+std::string_view PrefixFor(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Info:
+      break;
+  }
+  return {};
+}
+
+// An empty string_view may hold a null pointer, which fwrite must never get.
+void WriteText(std::FILE* stream, std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void WriteLine(std::FILE* stream, std::string_view prefix, std::string_view message) {
+  WriteText(stream, prefix);
+  WriteText(stream, message);
+  std::fputc('\n', stream);
+}
+
+}  // namespace
+
+Log::Log() = default;
+
+Log::~Log() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  ++counts_[static_cast<int>(level)];
+  const std::string_view prefix = PrefixFor(level);
+  if (stderrEnabled_) WriteLine(stderr, prefix, message);
+  if (file_ != nullptr) {
+    WriteLine(file_, prefix, message);
+    // A crash right after this line must not lose it.
+    std::fflush(file_);
+  }
+  for (const std::pair<int, Sink>& entry : sinks_) entry.second(level, message);
+}
+
+bool Log::WarningOnce(std::string_view cause, std::string_view message) {
+  if (causesReported_.find(cause) != causesReported_.end()) return false;
+  causesReported_.emplace(cause);
+  Warning(message);
+  return true;
+}
+
+bool Log::OpenFile(const std::string& path) {
+  std::FILE* opened = std::fopen(path.c_str(), "a");
+  if (opened == nullptr) {
+    const int reason = errno;
+    Error("cannot open the log file '" + path + "': " + std::strerror(reason));
+    return false;
+  }
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = opened;
+  return true;
+}
+
+int Log::AddSink(Sink sink) {
+  const int id = nextSinkId_++;
+  sinks_.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::erase_if(sinks_, [id](const std::pair<int, Sink>& entry) { return entry.first == id; });
+}
+
+}  // namespace ravelmoor

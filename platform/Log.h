@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace ravelmoor {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+// The engine's log. Messages are written as given; the level only picks the prefix on stderr
+// ("warning: ", "error: ", none for info) and the counter.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  Log();
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void Info(std::string_view message) { Write(LogLevel::Info, message); }
+  void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+  void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  void Write(LogLevel level, std::string_view message);
+
+  // Logs a warning only the first time `cause` is given, so that a misuse met every frame is
+  // reported once. Returns whether it logged.
+  bool WarningOnce(std::string_view cause, std::string_view message);
+
+  // Also writes every line to this file (appending). Returns false, with an error on stderr, if
+  // the file cannot be opened.
+  bool OpenFile(const std::string& path);
+  void SetStderrEnabled(bool enabled) { stderrEnabled_ = enabled; }
+
+  // Extra receivers, e.g. a test capturing lines. Returns an id for RemoveSink.
+  int AddSink(Sink sink);
+  void RemoveSink(int id);
+
+  int Count(LogLevel level) const { return counts_[static_cast<int>(level)]; }
+
+ private:
+  // Lets WarningOnce look a cause up by string_view, so a repeated warning costs no allocation.
+  struct CauseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view cause) const {
+      return std::hash<std::string_view>{}(cause);
+    }
+  };
+
+  std::array<int, 3> counts_{};
+  bool stderrEnabled_ = true;
+  std::FILE* file_ = nullptr;
+  std::vector<std::pair<int, Sink>> sinks_;
+  int nextSinkId_ = 1;
+  std::unordered_set<std::string, CauseHash, std::equal_to<>> causesReported_;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace ravelmoor {
+
+class Log;
+
+// The engine's key-value preferences, kept as a small JSON file in the data folder.
+class Preferences {
+ public:
+  Preferences(std::filesystem::path file, Log& log);
+
+  std::optional<std::string> GetString(const std::string& key) const;
+  void SetString(const std::string& key, std::string value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  // Deletes every entry and the file.
+  void DeleteAll();
+  // Writes the file next to the old one and moves it over, so a crash never leaves half a file.
+  bool Save();
+
+ private:
+  void LoadFile();
+
+  std::filesystem::path file_;
+  Log& log_;
+  std::map<std::string, std::string> values_;
+};
+
+}  // namespace ravelmoor

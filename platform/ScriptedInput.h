@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelmoor {
+
+// One line of an input script: "TIME down X Y", "TIME move X Y", "TIME up",
+// "TIME key NAME down|up" or "TIME press OBJECTNAME". Times are simulated seconds.
+struct ScriptedInputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Press };
+  double time = 0;
+  Kind kind = Kind::PointerUp;
+  float x = 0, y = 0;
+  std::string name;  // key name or object name
+  bool keyDown = false;
+  int line = 0;
+};
+
+// A parsed input script, replayed in time order (lines with equal times keep their order).
+class ScriptedInput {
+ public:
+  // Blank lines and lines starting with '#' are skipped. On a bad line, returns nothing and sets
+  // `error` to "FILE:LINE: what is wrong".
+  static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view fileName,
+                                            std::string& error);
+
+  // Events due at or before `now` that have not been handed out yet, in order.
+  template <class Handler>
+  void TakeDue(double now, Handler&& handle) {
+    while (next_ < events_.size() && events_[next_].time <= now) handle(events_[next_++]);
+  }
+
+  const std::vector<ScriptedInputEvent>& Events() const { return events_; }
+
+ private:
+  std::vector<ScriptedInputEvent> events_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,100 @@
+#include "platform/Transform.h"
+
+#include "platform/GameObject.h"
+
+namespace ravelmoor {
+namespace {
+
+Vector3 SafeInverseScale(Vector3 scale) {
+  auto inverse = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
+  return {inverse(scale.x), inverse(scale.y), inverse(scale.z)};
+}
+
+}  // namespace
+
+const Transform* Transform::ParentTransform() const {
+  const GameObject* parent = owner_.Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+  localPosition_ = position;
+  ++changeCount_;
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+  localRotation_ = rotation.Normalized();
+  ++changeCount_;
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+  localScale_ = scale;
+  ++changeCount_;
+}
+
+Transform::WorldPose Transform::ComputeWorldPose() const {
+  const Transform* parent = ParentTransform();
+  if (!parent) return {localPosition_, localRotation_, localScale_};
+  const WorldPose up = parent->ComputeWorldPose();
+  return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
+          Vector3::Scale(up.scale, localScale_)};
+}
+
+Vector3 Transform::Position() const { return ComputeWorldPose().position; }
+Quaternion Transform::Rotation() const { return ComputeWorldPose().rotation; }
+Vector3 Transform::LossyScale() const { return ComputeWorldPose().scale; }
+
+void Transform::SetPosition(Vector3 position) {
+  const Transform* parent = ParentTransform();
+  SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+  const Transform* parent = ParentTransform();
+  SetLocalRotation(parent ? parent->Rotation().Inverse() * rotation.Normalized() : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space space) {
+  const Quaternion turn = Quaternion::Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::Translate(Vector3 displacement, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(displacement) : displacement));
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+  const Vector3 direction = worldPoint - Position();
+  if (direction.SquaredLength() > 0.0f) SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+  const WorldPose pose = ComputeWorldPose();
+  return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+  const WorldPose pose = ComputeWorldPose();
+  const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
+  return Vector3::Scale(SafeInverseScale(pose.scale), unrotated);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,136 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelmoor {
+namespace {
+
+// Every field on one line, so a mismatch shows exactly what differs.
+std::string Describe(const LaunchOptions& options) {
+  std::ostringstream text;
+  text << "headless=" << options.headless << " help=" << options.help
+       << " scene=" << options.scene.value_or("(none)") << " seconds=";
+  if (options.seconds) {
+    text << *options.seconds;
+  } else {
+    text << "(none)";
+  }
+  text << " seed=" << options.seed << " dataDir='" << options.dataDir << "' logFile='"
+       << options.logFile << "' inputFile='" << options.inputFile << "' reportFile='"
+       << options.reportFile << "' dumpSceneFile='" << options.dumpSceneFile << "' contentDir='"
+       << options.contentDir << "'";
+  return text.str();
+}
+
+CommandLineResult Parse(const std::vector<std::string_view>& args) {
+  return ParseCommandLine(args);
+}
+
+std::string Joined(const std::vector<std::string_view>& args) {
+  std::string joined;
+  for (const std::string_view arg : args) joined += "[" + std::string(arg) + "] ";
+  return joined;
+}
+
+TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
+  const CommandLineResult result = Parse({});
+  ASSERT_TRUE(result.options.has_value()) << result.error;
+  EXPECT_EQ(Describe(*result.options), Describe(LaunchOptions{}));
+}
+
+TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
+  LaunchOptions expected;
+  expected.headless = true;
+  expected.help = true;
+  expected.scene = "Garage Scene";
+  expected.seconds = 12.5;
+  expected.seed = 18446744073709551615u;
+  expected.dataDir = "/tmp/data";
+  expected.logFile = "run.log";
+  expected.inputFile = "drive.txt";
+  expected.reportFile = "-";
+  expected.dumpSceneFile = "scene=dump.json";
+  expected.contentDir = "../content";
+
+  const std::vector<std::vector<std::string_view>> commandLines = {
+      {"--headless", "--help", "--scene", "Garage Scene", "--seconds", "12.5", "--seed",
+       "18446744073709551615", "--data-dir", "/tmp/data", "--log", "run.log", "--input",
+       "drive.txt", "--report", "-", "--dump-scene", "scene=dump.json", "--content", "../content"},
+      {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
+       "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-",
+       "--dump-scene=scene=dump.json", "--content=../content"},
+  };
+  for (const std::vector<std::string_view>& args : commandLines) {
+    SCOPED_TRACE(Joined(args));
+    const CommandLineResult result = Parse(args);
+    ASSERT_TRUE(result.options.has_value()) << result.error;
+    EXPECT_EQ(Describe(*result.options), Describe(expected));
+    EXPECT_EQ(result.error, "");
+  }
+}
+
+TEST(CommandLineTest, AFlagGivenTwiceKeepsTheLastValue) {
+  const CommandLineResult result =
+      Parse({"--seed", "3", "--scene=Menu", "--seed=0", "--scene", "GameScene", "--seconds=1e2"});
+  ASSERT_TRUE(result.options.has_value()) << result.error;
+  EXPECT_EQ(result.options->seed, 0u);
+  EXPECT_EQ(result.options->scene, "GameScene");
+  EXPECT_EQ(result.options->seconds, 100.0);
+}
+
+TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string expectedError;
+  };
+  const Case cases[] = {
+      {{"--foo"}, "unknown flag '--foo' (see --help)"},
+      {{"--foo=bar"}, "unknown flag '--foo' (see --help)"},
+      {{"-x"}, "unknown flag '-x' (see --help)"},
+      {{"--Headless"}, "unknown flag '--Headless' (see --help)"},
+      {{"GameScene"}, "unexpected argument 'GameScene' (see --help)"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds="}, "--seconds needs a value"},
+      {{"--scene", "--headless"}, "--scene needs a value"},
+      {{"--log", ""}, "--log needs a value"},
+      {{"--headless", "--report"}, "--report needs a value"},
+      {{"--seconds", "abc"}, "--seconds: 'abc' is not a positive number"},
+      {{"--seconds", "0"}, "--seconds: '0' is not a positive number"},
+      {{"--seconds", "-5"}, "--seconds: '-5' is not a positive number"},
+      {{"--seconds=inf"}, "--seconds: 'inf' is not a positive number"},
+      {{"--seconds=nan"}, "--seconds: 'nan' is not a positive number"},
+      {{"--seconds", "10s"}, "--seconds: '10s' is not a positive number"},
+      {{"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "1.5"}, "--seed: '1.5' is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed=18446744073709551616"},
+       "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "0x10"}, "--seed: '0x10' is not a whole number from 0 to 18446744073709551615"},
+  };
+  for (const Case& bad : cases) {
+    SCOPED_TRACE(Joined(bad.args));
+    const CommandLineResult result = Parse(bad.args);
+    EXPECT_FALSE(result.options.has_value());
+    EXPECT_EQ(result.error, bad.expectedError);
+  }
+}
+
+TEST(CommandLineTest, UsageNamesEveryFlag) {
+  const std::string usage = UsageText();
+  EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
+  const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME",  "--seconds S",
+                         "--seed N",      "--data-dir DIR",    "--log FILE",    "--input FILE",
+                         "--report FILE", "--dump-scene FILE", "--content DIR"};
+  for (const char* flag : flags) {
+    EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos)
+        << "missing " << flag << " in:\n" << usage;
+  }
+}
+
+}  // namespace
+}  // namespace ravelmoor

@@ -1,0 +1,142 @@
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ravelmoor {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+class LogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device entropy;
+    do {
+      folder_ = std::filesystem::temp_directory_path() /
+                ("ravelmoor-LogTest-" + std::to_string(entropy()) + std::to_string(entropy()));
+    } while (!std::filesystem::create_directory(folder_));
+    log_.SetStderrEnabled(false);
+  }
+
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+  Log log_;
+};
+
+TEST_F(LogTest, EachLevelGetsItsPrefixInTheFileAndOnStderr) {
+  const std::filesystem::path path = folder_ / "game.log";
+  ASSERT_TRUE(log_.OpenFile(path.string()));
+  log_.SetStderrEnabled(true);
+
+  testing::internal::CaptureStderr();
+  log_.Info("engine started");
+  log_.Warning("texture 'sky' is missing");
+  log_.Error("cannot load the scene");
+  log_.Write(LogLevel::Info, "");
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+
+  const std::string expected =
+      "engine started\n"
+      "warning: texture 'sky' is missing\n"
+      "error: cannot load the scene\n"
+      "\n";
+  // Read while the log still holds the file open: every line must already be on disk.
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(stderrText, expected);
+}
+
+TEST_F(LogTest, DisabledStderrStillWritesTheFile) {
+  const std::filesystem::path path = folder_ / "game.log";
+  ASSERT_TRUE(log_.OpenFile(path.string()));
+
+  testing::internal::CaptureStderr();
+  log_.Error("quiet");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadFile(path), "error: quiet\n");
+}
+
+TEST_F(LogTest, OpenFileAppendsToWhatIsThere) {
+  const std::filesystem::path path = folder_ / "game.log";
+  std::ofstream(path) << "from the last run\n";
+
+  ASSERT_TRUE(log_.OpenFile(path.string()));
+  log_.Warning("again");
+
+  EXPECT_EQ(ReadFile(path), "from the last run\nwarning: again\n");
+}
+
+TEST_F(LogTest, OpenFileThatCannotBeCreatedReportsAnErrorNamingIt) {
+  std::vector<std::string> errors;
+  log_.AddSink([&errors](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  const std::string path = (folder_ / "no such folder" / "game.log").string();
+
+  EXPECT_FALSE(log_.OpenFile(path));
+
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+}
+
+TEST_F(LogTest, SinksGetLevelAndMessageWithoutPrefixUntilRemoved) {
+  std::vector<std::pair<LogLevel, std::string>> first;
+  std::vector<std::pair<LogLevel, std::string>> second;
+  const int firstId = log_.AddSink(
+      [&first](LogLevel level, std::string_view message) { first.emplace_back(level, message); });
+  const int secondId = log_.AddSink(
+      [&second](LogLevel level, std::string_view message) { second.emplace_back(level, message); });
+  EXPECT_NE(firstId, secondId);
+
+  log_.Warning("low fuel");
+  log_.RemoveSink(firstId);
+  log_.Error("engine failure");
+
+  using Lines = std::vector<std::pair<LogLevel, std::string>>;
+  EXPECT_EQ(first, (Lines{{LogLevel::Warning, "low fuel"}}));
+  EXPECT_EQ(second, (Lines{{LogLevel::Warning, "low fuel"}, {LogLevel::Error, "engine failure"}}));
+}
+
+TEST_F(LogTest, CountsEachLevelApart) {
+  log_.Info("a");
+  log_.Warning("b");
+  log_.Warning("c");
+  log_.Error("d");
+  log_.Error("e");
+  log_.Error("f");
+
+  EXPECT_EQ(log_.Count(LogLevel::Info), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 2);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 3);
+}
+
+TEST_F(LogTest, WarningOnceLogsOnlyTheFirstTimeACauseIsSeen) {
+  std::vector<std::string> lines;
+  log_.AddSink([&lines](LogLevel, std::string_view message) { lines.emplace_back(message); });
+
+  EXPECT_TRUE(log_.WarningOnce("null-camera", "no camera in the scene"));
+  EXPECT_FALSE(log_.WarningOnce("null-camera", "no camera in the scene, again"));
+  EXPECT_TRUE(log_.WarningOnce("missing-sound", "sound 'horn' is missing"));
+  // A cause longer than any short-string buffer, built fresh, still counts as seen.
+  const std::string longCause(64, 'x');
+  EXPECT_TRUE(log_.WarningOnce(longCause, "long cause"));
+  EXPECT_FALSE(log_.WarningOnce(std::string(64, 'x'), "long cause, again"));
+
+  EXPECT_EQ(lines, (std::vector<std::string>{"no camera in the scene", "sound 'horn' is missing",
+                                             "long cause"}));
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 3);
+}
+
+}  // namespace
+}  // namespace ravelmoor

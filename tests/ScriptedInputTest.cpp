@@ -1,0 +1,164 @@
+#include "platform/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ravelmoor {
+namespace {
+
+std::string KindName(ScriptedInputEvent::Kind kind) {
+  switch (kind) {
+    case ScriptedInputEvent::Kind::PointerDown:
+      return "down";
+    case ScriptedInputEvent::Kind::PointerMove:
+      return "move";
+    case ScriptedInputEvent::Kind::PointerUp:
+      return "up";
+    case ScriptedInputEvent::Kind::Key:
+      return "key";
+    case ScriptedInputEvent::Kind::Press:
+      return "press";
+  }
+  return "?";
+}
+
+// One line per event with every field, so a mismatch shows exactly what differs.
+std::string Describe(const std::vector<ScriptedInputEvent>& events) {
+  std::ostringstream text;
+  for (const ScriptedInputEvent& event : events) {
+    text << "line " << event.line << ": " << event.time << " " << KindName(event.kind) << " x="
+         << event.x << " y=" << event.y << " name='" << event.name << "' keyDown=" << event.keyDown
+         << "\n";
+  }
+  return text.str();
+}
+
+ScriptedInputEvent Event(int line, double time, ScriptedInputEvent::Kind kind, float x = 0,
+                         float y = 0, std::string name = "", bool keyDown = false) {
+  ScriptedInputEvent event;
+  event.line = line;
+  event.time = time;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  event.name = std::move(name);
+  event.keyDown = keyDown;
+  return event;
+}
+
+using Kind = ScriptedInputEvent::Kind;
+
+TEST(ScriptedInputTest, ReadsEveryKindOfEventAndSkipsBlanksAndComments) {
+  const std::string text =
+      "# drive to the garage\n"
+      "\n"
+      "0 down 820 370\r\n"
+      "  0.25\tmove  830.5 -12  \n"
+      "   # indented comment\n"
+      "0.5 up\n"
+      "1e0 key Space down\n"
+      "1.5 key Space up\n"
+      "2 press   Garage Door  Button  \n"
+      "   \t\n"
+      "3 press Go";  // no newline at the end
+
+  std::string error;
+  const std::optional<ScriptedInput> script = ScriptedInput::Parse(text, "drive.txt", error);
+
+  ASSERT_TRUE(script.has_value()) << error;
+  const std::vector<ScriptedInputEvent> expected = {
+      Event(3, 0, Kind::PointerDown, 820, 370),
+      Event(4, 0.25, Kind::PointerMove, 830.5f, -12),
+      Event(6, 0.5, Kind::PointerUp),
+      Event(7, 1, Kind::Key, 0, 0, "Space", true),
+      Event(8, 1.5, Kind::Key, 0, 0, "Space", false),
+      Event(9, 2, Kind::Press, 0, 0, "Garage Door  Button"),
+      Event(11, 3, Kind::Press, 0, 0, "Go"),
+  };
+  EXPECT_EQ(Describe(script->Events()), Describe(expected));
+}
+
+TEST(ScriptedInputTest, EventsAreSortedByTimeKeepingTheOrderOfEqualTimes) {
+  const std::string text =
+      "2 up\n"
+      "1 down 1 1\n"
+      "2 press A\n"
+      "0.5 key W down\n"
+      "1 move 2 2\n"
+      "2 press B\n";
+
+  std::string error;
+  const std::optional<ScriptedInput> script = ScriptedInput::Parse(text, "order.txt", error);
+
+  ASSERT_TRUE(script.has_value()) << error;
+  std::vector<int> lines;
+  for (const ScriptedInputEvent& event : script->Events()) lines.push_back(event.line);
+  EXPECT_EQ(lines, (std::vector<int>{4, 2, 5, 1, 3, 6}));
+}
+
+TEST(ScriptedInputTest, TakeDueHandsOutEachEventOnceWhenItsTimeHasCome) {
+  std::string error;
+  std::optional<ScriptedInput> script =
+      ScriptedInput::Parse("0 down 1 1\n0.5 move 2 2\n1 up\n", "due.txt", error);
+  ASSERT_TRUE(script.has_value()) << error;
+
+  struct Step {
+    double now;
+    std::vector<int> expectedLines;
+  };
+  const Step steps[] = {{0.0, {1}}, {0.0, {}}, {0.49, {}}, {1.0, {2, 3}}, {5.0, {}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("now = " + std::to_string(step.now));
+    std::vector<int> lines;
+    script->TakeDue(step.now, [&lines](const ScriptedInputEvent& event) {
+      lines.push_back(event.line);
+    });
+    EXPECT_EQ(lines, step.expectedLines);
+  }
+}
+
+TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* expectedError;
+  };
+  const Case cases[] = {
+      {"0 down 1 1\n0 up\n1 jump",
+       "input.txt:3: unknown event 'jump' (expected down, move, up, key or press)"},
+      {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key or press)"},
+      {"0", "input.txt:1: no event after the time (expected down, move, up, key or press)"},
+      {"# fine\n0 down 5", "input.txt:2: 'down' needs X and Y"},
+      {"0 down", "input.txt:1: 'down' needs X and Y"},
+      {"0 move 5", "input.txt:1: 'move' needs X and Y"},
+      {"0 down abc 5", "input.txt:1: X 'abc' is not a number"},
+      {"0 move 5 7y", "input.txt:1: Y '7y' is not a number"},
+      {"0 move 5 inf", "input.txt:1: Y 'inf' is not a number"},
+      {"\n\n\nabc up", "input.txt:4: time 'abc' is not a number"},
+      {"1.5s up", "input.txt:1: time '1.5s' is not a number"},
+      {"nan up", "input.txt:1: time 'nan' is not a number"},
+      {"-1 up", "input.txt:1: time '-1' is negative"},
+      {"\n\n\n\n0 key Space held", "input.txt:5: key state must be down or up, got 'held'"},
+      {"0 key Space", "input.txt:1: 'key' needs a key name and down or up"},
+      {"0 key", "input.txt:1: 'key' needs a key name and down or up"},
+      {"0 press", "input.txt:1: 'press' needs an object name"},
+      {"0 press   \t", "input.txt:1: 'press' needs an object name"},
+      {"0 up now", "input.txt:1: unexpected 'now' after the 'up' event"},
+      {"0 down 1 2 3", "input.txt:1: unexpected '3' after the 'down' event"},
+      {"0 key Space down # hold", "input.txt:1: unexpected '#' after the 'key' event"},
+  };
+  for (const Case& bad : cases) {
+    SCOPED_TRACE(std::string("script: ") + bad.text);
+    std::string error;
+    const std::optional<ScriptedInput> script = ScriptedInput::Parse(bad.text, "input.txt", error);
+    EXPECT_FALSE(script.has_value());
+    EXPECT_EQ(error, bad.expectedError);
+  }
+}
+
+}  // namespace
+}  // namespace ravelmoor
