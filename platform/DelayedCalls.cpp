@@ -7,23 +7,44 @@
 #include "platform/TypeInfo.h"
 
 namespace ravelmoor {
+namespace {
+
+// Game time is a sum of frame times: a delay of 0.1 s ends after five frames of 0.02 s despite rounding.
+constexpr double kTimeTolerance = 1e-9;
+
+}  // namespace
+
+bool DelayedCalls::LaterThan(const Call& a, const Call& b) {
+  return a.dueTime != b.dueTime ? a.dueTime > b.dueTime : a.order > b.order;
+}
+
+void DelayedCalls::Push(Call call) {
+  calls_.push_back(std::move(call));
+  std::push_heap(calls_.begin(), calls_.end(), &DelayedCalls::LaterThan);
+}
 
 void DelayedCalls::Schedule(Component& owner, const MethodInfo& method, double delay, double period) {
-  calls_.push_back({Ref<Component>(&owner), &method, clock_.Time() + std::max(delay, 0.0), period, nextOrder_++, false});
+  Push({Ref<Component>(&owner), &method, clock_.Time() + std::max(delay, 0.0), period, nextOrder_++, false});
+}
+
+void DelayedCalls::MarkCancelled(Call& call) {
+  if (call.cancelled) return;
+  call.cancelled = true;
+  ++cancelledCount_;
 }
 
 void DelayedCalls::Cancel(const Component& owner, std::string_view method) {
   for (Call& call : calls_) {
-    if (call.owner.Get() == &owner && call.method->name == method) call.cancelled = true;
+    if (call.owner.Get() == &owner && call.method->name == method) MarkCancelled(call);
   }
-  if (!running_) RemoveCancelled();
+  DropCancelledIfMany();
 }
 
 void DelayedCalls::CancelAll(const Component& owner) {
   for (Call& call : calls_) {
-    if (call.owner.Get() == &owner || !call.owner) call.cancelled = true;
+    if (call.owner.Get() == &owner || !call.owner) MarkCancelled(call);
   }
-  if (!running_) RemoveCancelled();
+  DropCancelledIfMany();
 }
 
 bool DelayedCalls::IsScheduled(const Component& owner, std::string_view method) const {
@@ -32,46 +53,35 @@ bool DelayedCalls::IsScheduled(const Component& owner, std::string_view method) 
   });
 }
 
-int DelayedCalls::PendingCount() const {
-  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [](const Call& call) { return !call.cancelled; }));
+void DelayedCalls::DropCancelledIfMany() {
+  // Cancelled calls leave the heap when they come to the top; a long-delayed crowd is swept here.
+  if (cancelledCount_ < 32 || cancelledCount_ * 2 < static_cast<int>(calls_.size())) return;
+  std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
+  std::make_heap(calls_.begin(), calls_.end(), &DelayedCalls::LaterThan);
+  cancelledCount_ = 0;
 }
 
 void DelayedCalls::RunDue() {
-  running_ = true;
   const double now = clock_.Time();
-  for (;;) {
-    // Calls scheduled by the calls that run here join the search, so a zero delay runs this frame.
-    Call* earliest = nullptr;
-    for (Call& call : calls_) {
-      if (call.cancelled || call.dueTime > now) continue;
-      if (!earliest || call.dueTime < earliest->dueTime ||
-          (call.dueTime == earliest->dueTime && call.order < earliest->order)) {
-        earliest = &call;
-      }
-    }
-    if (!earliest) break;
-
-    Component* owner = earliest->owner.Get();
-    const MethodInfo* method = earliest->method;
-    if (earliest->period > 0) {
-      earliest->dueTime += earliest->period;
-      earliest->order = nextOrder_++;
-    } else {
-      earliest->cancelled = true;
-    }
-    if (!owner) {
-      earliest->cancelled = true;
+  // Calls scheduled by the calls that run here join the heap, so a zero delay runs this frame.
+  while (!calls_.empty() && calls_.front().dueTime <= now + kTimeTolerance) {
+    std::pop_heap(calls_.begin(), calls_.end(), &DelayedCalls::LaterThan);
+    Call call = std::move(calls_.back());
+    calls_.pop_back();
+    if (call.cancelled) {
+      --cancelledCount_;
       continue;
     }
-    // The call may schedule more, which can move the vector: nothing of `earliest` is used after it.
-    method->call(*owner);
+    Component* owner = call.owner.Get();
+    if (!owner) continue;
+    const MethodInfo& method = *call.method;
+    if (call.period > 0) {
+      call.dueTime += call.period;
+      call.order = nextOrder_++;
+      Push(std::move(call));
+    }
+    method.call(*owner);
   }
-  running_ = false;
-  RemoveCancelled();
-}
-
-void DelayedCalls::RemoveCancelled() {
-  std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
 }
 
 }  // namespace ravelmoor

@@ -26,7 +26,7 @@ class DelayedCalls {
 
   // Runs every call that is due, earliest first (equal times in the order they were scheduled).
   void RunDue();
-  int PendingCount() const;
+  int PendingCount() const { return static_cast<int>(calls_.size()) - cancelledCount_; }
 
  private:
   struct Call {
@@ -37,13 +37,16 @@ class DelayedCalls {
     std::uint64_t order = 0;
     bool cancelled = false;
   };
-
-  void RemoveCancelled();
+  // The heap keeps the earliest call on top, so a quiet frame costs one comparison.
+  static bool LaterThan(const Call& a, const Call& b);
+  void Push(Call call);
+  void MarkCancelled(Call& call);
+  void DropCancelledIfMany();
 
   const GameClock& clock_;
-  std::vector<Call> calls_;
+  std::vector<Call> calls_;  // a binary heap ordered by LaterThan
   std::uint64_t nextOrder_ = 0;
-  bool running_ = false;
+  int cancelledCount_ = 0;
 };
 
 }  // namespace ravelmoor

@@ -77,6 +77,7 @@ class Ref : public RefBase {
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return IsSet(); }
   bool operator==(const T* other) const { return Get() == other; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
 };
 
 }  // namespace ravelmoor

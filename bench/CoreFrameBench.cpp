@@ -1,0 +1,251 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/TypeBuilder.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+namespace {
+
+std::atomic<std::uint64_t> allocationCount{0};
+
+void* CountedAllocate(std::size_t size) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  for (;;) {
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) return nullptr;
+    handler();
+  }
+}
+
+void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  const auto align = static_cast<std::size_t>(alignment);
+  // aligned_alloc wants the size to be a multiple of the alignment.
+  const std::size_t rounded = (size + align - 1) / align * align;
+  for (;;) {
+    if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return memory;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) return nullptr;
+    handler();
+  }
+}
+
+void* AllocateOrThrow(std::size_t size) {
+  if (void* memory = CountedAllocate(size)) return memory;
+  throw std::bad_alloc();
+}
+
+void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
+  if (void* memory = CountedAllocateAligned(size, alignment)) return memory;
+  throw std::bad_alloc();
+}
+
+std::uint64_t AllocationsSoFar() { return allocationCount.load(std::memory_order_relaxed); }
+
+}  // namespace
+}  // namespace ravelmoor
+
+void* operator new(std::size_t size) { return ravelmoor::AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return ravelmoor::AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return ravelmoor::CountedAllocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return ravelmoor::CountedAllocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return ravelmoor::AllocateAlignedOrThrow(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return ravelmoor::AllocateAlignedOrThrow(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return ravelmoor::CountedAllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return ravelmoor::CountedAllocateAligned(size, alignment);
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace ravelmoor {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+// Two seconds: every start-up, hook-list compaction, first delayed call and routine wait is behind us.
+constexpr int kWarmUpFrames = 120;
+
+class Ticker : public Component {
+ public:
+  float elapsed = 0;
+  int ticks = 0;
+  int pulses = 0;
+
+  // Cached so that the measured frame is the engine's dispatch, not the accessor chain.
+  void Awake() override { clock = &GetClock(); }
+  void Update() override {
+    elapsed += clock->DeltaTime();
+    benchmark::DoNotOptimize(elapsed);
+  }
+  void FixedUpdate() override {
+    elapsed += clock->DeltaTime();
+    benchmark::DoNotOptimize(elapsed);
+  }
+  void Tick() {
+    ++ticks;
+    benchmark::DoNotOptimize(ticks);
+  }
+  Routine Pulse() {
+    for (;;) {
+      co_await WaitSeconds{0.25};
+      ++pulses;
+      benchmark::DoNotOptimize(pulses);
+    }
+  }
+
+  static void Describe(TypeBuilder<Ticker>& type) {
+    type.Field("elapsed", &Ticker::elapsed);
+    type.Method("Tick", &Ticker::Tick);
+    type.Routine("Pulse", &Ticker::Pulse);
+  }
+
+ private:
+  const GameClock* clock = nullptr;
+};
+
+// An engine with its own throw-away data folder, quiet on stderr.
+class BenchEngine {
+ public:
+  BenchEngine()
+      : dataDir(std::filesystem::temp_directory_path() /
+                ("ravelmoor-core-frame-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dataDir);
+    EngineConfig config;
+    config.contentDir = RAVELMOOR_CONTENT_DIR;
+    config.dataDir = dataDir;
+    engine = std::make_unique<Engine>(config);
+    engine->GetLog().SetStderrEnabled(false);
+    engine->GetTypes().Register<Ticker>("Ticker");
+  }
+  ~BenchEngine() {
+    engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
+
+  Engine& Get() { return *engine; }
+
+  Ticker& AddTicker(int index) {
+    GameObject& object = engine->GetWorld().CreateObject("Ticker " + std::to_string(index));
+    return object.AddComponent<Ticker>();
+  }
+
+  void WarmUp() {
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) engine->RunFrame(kFrameSeconds);
+  }
+
+ private:
+  std::filesystem::path dataDir;
+  std::unique_ptr<Engine> engine;
+};
+
+// Runs the timed frames and reports the figures shared by every variant.
+void RunTimedFrames(benchmark::State& state, Engine& engine, std::int64_t activeComponents) {
+  const std::uint64_t stepsBefore = engine.GetClock().PhysicsStepCount();
+  const std::uint64_t allocationsBefore = AllocationsSoFar();
+  for (auto _ : state) engine.RunFrame(kFrameSeconds);
+  const std::uint64_t allocationsAfter = AllocationsSoFar();
+  const std::uint64_t steps = engine.GetClock().PhysicsStepCount() - stepsBefore;
+
+  // Outside the timed loop so that reading the clock does not weigh on the mean; a second spans
+  // every timer period of the scene.
+  double worstFrameSeconds = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    engine.RunFrame(kFrameSeconds);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    worstFrameSeconds = std::max(worstFrameSeconds, took.count());
+  }
+
+  state.counters["perComponent"] = benchmark::Counter(static_cast<double>(activeComponents),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+  state.counters["allocsPerFrame"] =
+      benchmark::Counter(static_cast<double>(allocationsAfter - allocationsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["stepsPerFrame"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["worstFrameSeconds"] = worstFrameSeconds;
+}
+
+void BM_SteadyScene(benchmark::State& state) {
+  const auto objectCount = static_cast<int>(state.range(0));
+  BenchEngine bench;
+  for (int i = 0; i < objectCount; ++i) bench.AddTicker(i);
+  bench.WarmUp();
+  RunTimedFrames(state, bench.Get(), objectCount);
+}
+
+// Compared with the steady scene of the same active count. Both pool layouts, because
+// interleaving spreads the active components over twice the memory.
+void BM_HalfPooledScene(benchmark::State& state) {
+  const auto activeCount = static_cast<int>(state.range(0));
+  const bool interleaved = state.range(1) != 0;
+  BenchEngine bench;
+  for (int i = 0; i < activeCount * 2; ++i) {
+    Ticker& ticker = bench.AddTicker(i);
+    const bool pooled = interleaved ? i % 2 == 1 : i >= activeCount;
+    if (pooled) ticker.Object().SetActive(false);
+  }
+  bench.WarmUp();
+  RunTimedFrames(state, bench.Get(), activeCount);
+}
+
+void BM_DelayedCallsAndRoutines(benchmark::State& state) {
+  const auto objectCount = static_cast<int>(state.range(0));
+  BenchEngine bench;
+  for (int i = 0; i < objectCount; ++i) {
+    Ticker& ticker = bench.AddTicker(i);
+    ticker.InvokeRepeating("Tick", 0.5, 0.5);
+    ticker.StartRoutine("Pulse");
+  }
+  bench.WarmUp();
+  RunTimedFrames(state, bench.Get(), objectCount);
+}
+
+BENCHMARK(BM_SteadyScene)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_HalfPooledScene)
+    ->ArgNames({"active", "interleaved"})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}});
+BENCHMARK(BM_DelayedCallsAndRoutines)->Arg(100)->Arg(1000)->Arg(10000);
+
+}  // namespace
+}  // namespace ravelmoor
+
+BENCHMARK_MAIN();
