@@ -1,0 +1,128 @@
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace ravelmoor::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct RunResult {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs the game binary as a player would, in its own temporary folder.
+class GameBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ravelmoor-binary-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  RunResult Run(const std::string& arguments) {
+    const std::filesystem::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
+    const std::string command = std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() +
+                                "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  }
+  std::filesystem::path Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
+  const RunResult run = Run("--headless --seconds 5 --report -");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["frames"], 300);
+  EXPECT_EQ(report["physics_steps"], 250);
+  EXPECT_NEAR(report["sim_seconds"].get<double>(), 5.0, 1e-6);
+  EXPECT_EQ(report["scene"], "Sandbox");
+  EXPECT_EQ(report["log"]["error"], 0);
+  EXPECT_TRUE(report["state"].is_object());
+}
+
+TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
+  const RunResult run = Run("--headless --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json dump = nlohmann::json::parse(ReadFile(folder_ / "dump.json"));
+  ASSERT_TRUE(dump["objects"].is_array());
+  EXPECT_EQ(dump["objects"][0]["path"], "Ground");
+  EXPECT_EQ(dump["objects"][2]["path"], "Crates/Crate");
+  EXPECT_EQ(dump["objects"][2]["tag"], "Obstacle");
+}
+
+TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--headless --frobnicate", "unknown flag '--frobnicate'"},
+      {"--headless --seconds soon", "--seconds: 'soon' is not a positive number"},
+      {"--headless --scene Atlantis", "--scene: no scene named \"Atlantis\""},
+      {"--headless --input /nonexistent/script.txt", "--input: cannot read /nonexistent/script.txt"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = Run(c.arguments);
+    EXPECT_EQ(run.exitStatus, 2) << c.arguments;
+    EXPECT_THAT(run.err, HasSubstr(c.message)) << c.arguments;
+  }
+}
+
+TEST_F(GameBinaryTest, BrokenContentFileGivesOneClearErrorLine) {
+  Write("content/project.json", R"({ "firstScene": "Broken", "layers": ["Default"] })");
+  Write("content/scenes/Broken.json", R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Nothing" } ] } ] })");
+  const RunResult run = Run("--headless --seconds 1 --content " + (folder_ / "content").string());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "error: content/scenes/Broken.json: object \"Hub\": unknown component type \"Nothing\"\n");
+}
+
+TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
+  const std::filesystem::path bad = Write("bad.txt", "0.5 down 10 10\n1.0 jump\n");
+  RunResult run = Run("--headless --seconds 1 --input " + bad.string());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_THAT(run.err, HasSubstr(bad.string() + ":2: unknown event 'jump'"));
+
+  const std::filesystem::path script = Write("script.txt", "0.2 down 100 50\n0.4 up\n0.6 press NoSuchButton\n");
+  run = Run("--headless --seconds 1 --report - --input " + script.string());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["log"]["error"], 1);
+  EXPECT_THAT(run.err, HasSubstr("no active object named \"NoSuchButton\" to press"));
+}
+
+TEST_F(GameBinaryTest, HelpListsTheFlags) {
+  const RunResult run = Run("--help");
+  EXPECT_EQ(run.exitStatus, 0);
+  for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--log", "--input", "--report",
+                           "--dump-scene"}) {
+    EXPECT_THAT(run.out, HasSubstr(flag));
+  }
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
