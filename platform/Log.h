@@ -12,7 +12,7 @@ namespace ravelmoor {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
-// The engine's log. Messages are written as given; the level only picks the prefix on stderr
+// The engine's log, main thread only (other threads post to the MainThreadQueue). Messages are written as given; the level only picks the prefix on stderr
 // ("warning: ", "error: ", none for info) and the counter.
 class Log {
  public:

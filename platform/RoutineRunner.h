@@ -44,7 +44,7 @@ class RoutineRunner {
     bool executing = false;
   };
 
-  // Resumes entry `index` once; returns false when it has finished or was stopped meanwhile.
+  // Resumes entry `index` once and records its next wait, or finishes it.
   void Resume(std::size_t index);
   void Finish(Running& routine);
   void RemoveFinished();
