@@ -48,27 +48,54 @@ std::string StoreSeed(std::uint64_t& field, std::string_view value) {
 
 const FlagRule kFlagRules[] = {
     {"--headless", "", "", "Run without opening a window",
-     [](LaunchOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+     [](LaunchOptions& o, std::string_view) {
+       o.headless = true;
+       return std::string();
+     }},
     {"--help", "-h", "", "Print this help and exit",
-     [](LaunchOptions& o, std::string_view) { o.help = true; return std::string(); }},
+     [](LaunchOptions& o, std::string_view) {
+       o.help = true;
+       return std::string();
+     }},
     {"--scene", "", "NAME", "Start in the scene NAME",
-     [](LaunchOptions& o, std::string_view v) { o.scene = std::string(v); return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.scene = std::string(v);
+       return std::string();
+     }},
     {"--seconds", "", "S", "Stop after S simulated seconds",
      [](LaunchOptions& o, std::string_view v) { return StorePositiveSeconds(o.seconds, v); }},
     {"--seed", "", "N", "Seed the random numbers with N (default 1)",
      [](LaunchOptions& o, std::string_view v) { return StoreSeed(o.seed, v); }},
     {"--data-dir", "", "DIR", "Keep saved data and preferences in DIR, not the per-user folder",
-     [](LaunchOptions& o, std::string_view v) { o.dataDir = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.dataDir = v;
+       return std::string();
+     }},
     {"--log", "", "FILE", "Also append the log to FILE",
-     [](LaunchOptions& o, std::string_view v) { o.logFile = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.logFile = v;
+       return std::string();
+     }},
     {"--input", "", "FILE", "Replay the input script FILE",
-     [](LaunchOptions& o, std::string_view v) { o.inputFile = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.inputFile = v;
+       return std::string();
+     }},
     {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",
-     [](LaunchOptions& o, std::string_view v) { o.reportFile = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.reportFile = v;
+       return std::string();
+     }},
     {"--dump-scene", "", "FILE", "Write the scene's objects to FILE, or to standard output for -",
-     [](LaunchOptions& o, std::string_view v) { o.dumpSceneFile = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.dumpSceneFile = v;
+       return std::string();
+     }},
     {"--content", "", "DIR", "Load the game's content from DIR",
-     [](LaunchOptions& o, std::string_view v) { o.contentDir = v; return std::string(); }},
+     [](LaunchOptions& o, std::string_view v) {
+       o.contentDir = v;
+       return std::string();
+     }},
 };
 
 const FlagRule* FindFlagRule(std::string_view name) {

@@ -12,15 +12,15 @@ namespace ravelmoor {
 struct LaunchOptions {
   bool headless = false;
   bool help = false;
-  std::optional<std::string> scene;     // --scene NAME
-  std::optional<double> seconds;        // --seconds S, simulated seconds, > 0
-  std::uint64_t seed = 1;               // --seed N
-  std::string dataDir;                  // --data-dir DIR; empty: the per-user folder
-  std::string logFile;                  // --log FILE
-  std::string inputFile;                // --input FILE
-  std::string reportFile;               // --report FILE, "-" for standard output
-  std::string dumpSceneFile;            // --dump-scene FILE, "-" for standard output
-  std::string contentDir;               // --content DIR; empty: found next to the game
+  std::optional<std::string> scene;  // --scene NAME
+  std::optional<double> seconds;     // --seconds S, simulated seconds, > 0
+  std::uint64_t seed = 1;            // --seed N
+  std::string dataDir;               // --data-dir DIR; empty: the per-user folder
+  std::string logFile;               // --log FILE
+  std::string inputFile;             // --input FILE
+  std::string reportFile;            // --report FILE, "-" for standard output
+  std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
+  std::string contentDir;            // --content DIR; empty: found next to the game
 };
 
 struct CommandLineResult {

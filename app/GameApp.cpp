@@ -57,16 +57,24 @@ void DeliverScriptedInput(Engine& engine, ScriptedInput& script) {
   Input& input = engine.GetInput();
   script.TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&](const ScriptedInputEvent& event) {
     switch (event.kind) {
-      case ScriptedInputEvent::Kind::PointerDown: input.PointerDown(event.x, event.y); break;
-      case ScriptedInputEvent::Kind::PointerMove: input.PointerMove(event.x, event.y); break;
-      case ScriptedInputEvent::Kind::PointerUp: input.PointerUp(); break;
-      case ScriptedInputEvent::Kind::Key: input.SetKey(event.name, event.keyDown); break;
+      case ScriptedInputEvent::Kind::PointerDown:
+        input.PointerDown(event.x, event.y);
+        break;
+      case ScriptedInputEvent::Kind::PointerMove:
+        input.PointerMove(event.x, event.y);
+        break;
+      case ScriptedInputEvent::Kind::PointerUp:
+        input.PointerUp();
+        break;
+      case ScriptedInputEvent::Kind::Key:
+        input.SetKey(event.name, event.keyDown);
+        break;
       case ScriptedInputEvent::Kind::Press:
         if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
           engine.GetWorld().NotifyTap(*target);
         } else {
-          engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" + event.name +
-                                "\" to press");
+          engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" +
+                                event.name + "\" to press");
         }
         break;
     }
@@ -125,7 +133,8 @@ int RunGame(const LaunchOptions& options) {
   if (!content.LoadProject()) return kExitContentError;
   const std::string scene = options.scene.value_or(content.FirstScene());
   if (options.scene && !content.HasScene(scene)) {
-    std::cerr << "--scene: no scene named \"" << scene << "\" in " << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
+    std::cerr << "--scene: no scene named \"" << scene << "\" in "
+              << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
     return kExitBadArgument;
   }
   if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;

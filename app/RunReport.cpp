@@ -23,7 +23,9 @@ std::string BuildRunReport(Engine& engine) {
       {"sim_seconds", engine.GetClock().UnscaledTime()},
       {"scene", engine.GetWorld().ActiveSceneName()},
       {"log",
-       {{"info", log.Count(LogLevel::Info)}, {"warning", log.Count(LogLevel::Warning)}, {"error", log.Count(LogLevel::Error)}}},
+       {{"info", log.Count(LogLevel::Info)},
+        {"warning", log.Count(LogLevel::Warning)},
+        {"error", log.Count(LogLevel::Error)}}},
       {"state", std::move(state)},
   };
   return report.dump(2) + "\n";

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -143,8 +143,7 @@ class Ticker : public Component {
 class BenchEngine {
  public:
   BenchEngine()
-      : dataDir(std::filesystem::temp_directory_path() /
-                ("ravelmoor-core-frame-bench-" + std::to_string(::getpid()))) {
+      : dataDir(std::filesystem::temp_directory_path() / ("ravelmoor-core-frame-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dataDir);
     EngineConfig config;
     config.contentDir = RAVELMOOR_CONTENT_DIR;
@@ -195,9 +194,9 @@ void RunTimedFrames(benchmark::State& state, Engine& engine, std::int64_t active
     worstFrameSeconds = std::max(worstFrameSeconds, took.count());
   }
 
-  state.counters["perComponent"] = benchmark::Counter(static_cast<double>(activeComponents),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["perComponent"] =
+      benchmark::Counter(static_cast<double>(activeComponents),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocsPerFrame"] =
       benchmark::Counter(static_cast<double>(allocationsAfter - allocationsBefore), benchmark::Counter::kAvgIterations);
   state.counters["stepsPerFrame"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
@@ -240,9 +239,7 @@ void BM_DelayedCallsAndRoutines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SteadyScene)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_HalfPooledScene)
-    ->ArgNames({"active", "interleaved"})
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}});
+BENCHMARK(BM_HalfPooledScene)->ArgNames({"active", "interleaved"})->ArgsProduct({{100, 1000, 10000}, {0, 1}});
 BENCHMARK(BM_DelayedCallsAndRoutines)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace

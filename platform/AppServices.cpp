@@ -19,8 +19,8 @@ std::filesystem::path PlatformDataFolder(Log& log) {
   if (prefPath == nullptr) {
     std::error_code error;
     const std::filesystem::path fallback = std::filesystem::current_path(error) / "ravelmoor-data";
-    log.Error(std::string("cannot find the per-user data folder (") + SDL_GetError() +
-              "), using '" + fallback.string() + "'");
+    log.Error(std::string("cannot find the per-user data folder (") + SDL_GetError() + "), using '" +
+              fallback.string() + "'");
     return fallback;
   }
   std::string folder = prefPath;
@@ -72,8 +72,7 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-AppServices::AppServices(Log& log, std::filesystem::path dataFolder)
-    : log_(log), dataFolder_(std::move(dataFolder)) {
+AppServices::AppServices(Log& log, std::filesystem::path dataFolder) : log_(log), dataFolder_(std::move(dataFolder)) {
   if (dataFolder_.empty()) dataFolder_ = PlatformDataFolder(log_);
   std::error_code error;
   std::filesystem::create_directories(dataFolder_, error);

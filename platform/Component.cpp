@@ -25,23 +25,22 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return running_; }
 
-void Component::Invoke(std::string_view method, double delay) {
+const MethodInfo* Component::FindOperation(std::string_view method) const {
   const MethodInfo* found = type_->FindMethod(method);
   if (!found) {
     GetLog().Error(type_->name + " has no operation \"" + std::string(method) + "\" to call by name; register it in " +
                    type_->name + "::Describe");
-    return;
   }
-  GetEngine().GetDelayedCalls().Schedule(*this, *found, delay, 0);
+  return found;
+}
+
+void Component::Invoke(std::string_view method, double delay) {
+  if (const MethodInfo* found = FindOperation(method)) GetEngine().GetDelayedCalls().Schedule(*this, *found, delay, 0);
 }
 
 void Component::InvokeRepeating(std::string_view method, double delay, double period) {
-  const MethodInfo* found = type_->FindMethod(method);
-  if (!found) {
-    GetLog().Error(type_->name + " has no operation \"" + std::string(method) + "\" to call by name; register it in " +
-                   type_->name + "::Describe");
-    return;
-  }
+  const MethodInfo* found = FindOperation(method);
+  if (!found) return;
   if (period <= 0) {
     GetLog().Error(type_->name + ": repeating \"" + std::string(method) + "\" needs a period greater than 0");
     return;

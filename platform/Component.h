@@ -94,6 +94,9 @@ class Component : public EngineObject {
   friend class World;
   friend class ObjectBuilder;
 
+  // The operation registered under `method`, or null with an error in the log.
+  const struct MethodInfo* FindOperation(std::string_view method) const;
+
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

@@ -1,9 +1,8 @@
 #include "platform/ContentStore.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/ContentError.h"
 #include "platform/DataAsset.h"
@@ -28,6 +27,20 @@ bool IsPlainName(std::string_view name) {
   }
   return name != "." && name != ".." && name.find("..") == std::string_view::npos;
 }
+
+// Marks a file as being built for as long as it is, so that one that contains itself is caught.
+class BuildingMark {
+ public:
+  BuildingMark(std::set<std::string, std::less<>>& beingBuilt, std::string_view name)
+      : beingBuilt_(beingBuilt), name_(name) {
+    beingBuilt_.insert(name_);
+  }
+  ~BuildingMark() { beingBuilt_.erase(name_); }
+
+ private:
+  std::set<std::string, std::less<>>& beingBuilt_;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -76,7 +89,8 @@ bool ContentStore::LoadProject() {
         }
         firstScene_ = value.get<std::string>();
       } else if (key == "layers") {
-        if (!value.is_array() || value.size() > 32) throw ContentError(display + ": \"layers\" must be a list of at most 32 names");
+        if (!value.is_array() || value.size() > 32)
+          throw ContentError(display + ": \"layers\" must be a list of at most 32 names");
         for (std::size_t i = 0; i < value.size(); ++i) {
           if (!value[i].is_string()) throw ContentError(display + ": layer " + std::to_string(i) + " must be a name");
           layerNames_[i] = value[i].get<std::string>();
@@ -106,12 +120,14 @@ const std::string& ContentStore::LayerName(int layer) const {
 }
 
 bool ContentStore::HasScene(std::string_view sceneName) const {
-  return IsPlainName(sceneName) && std::filesystem::is_regular_file(contentDir_ / "scenes" / (std::string(sceneName) + ".json"));
+  return IsPlainName(sceneName) &&
+         std::filesystem::is_regular_file(contentDir_ / "scenes" / (std::string(sceneName) + ".json"));
 }
 
 TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
   if (const auto cached = templates_.find(templateName); cached != templates_.end()) return cached->second;
-  if (!IsPlainName(templateName)) throw ContentError("template name \"" + std::string(templateName) + "\" is not a plain name");
+  if (!IsPlainName(templateName))
+    throw ContentError("template name \"" + std::string(templateName) + "\" is not a plain name");
   if (beingBuilt_.contains(templateName)) {
     throw ContentError("template \"" + std::string(templateName) + "\" contains a copy of itself");
   }
@@ -121,12 +137,7 @@ TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
     throw ContentError("no template named \"" + std::string(templateName) + "\" (" + display + " does not exist)");
   }
   const json description = ReadJsonFile(file, display);
-  beingBuilt_.insert(std::string(templateName));
-  struct Unmark {
-    std::set<std::string, std::less<>>& set;
-    std::string name;
-    ~Unmark() { set.erase(name); }
-  } unmark{beingBuilt_, std::string(templateName)};
+  const BuildingMark mark(beingBuilt_, templateName);
 
   ObjectBuilder builder(engine_, *this, display, ObjectBuilder::Scope::Template);
   GameObject& root = builder.BuildRoot(description);
@@ -138,7 +149,8 @@ TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
 
 DataAsset& ContentStore::GetAsset(std::string_view assetName) {
   if (const auto cached = assets_.find(assetName); cached != assets_.end()) return *cached->second;
-  if (!IsPlainName(assetName)) throw ContentError("data asset name \"" + std::string(assetName) + "\" is not a plain name");
+  if (!IsPlainName(assetName))
+    throw ContentError("data asset name \"" + std::string(assetName) + "\" is not a plain name");
   const std::filesystem::path file = contentDir_ / "data" / (std::string(assetName) + ".json");
   const std::string display = DisplayPath(file);
   if (!std::filesystem::is_regular_file(file)) {
@@ -154,12 +166,7 @@ DataAsset& ContentStore::GetAsset(std::string_view assetName) {
   if (!type || type->category != TypeCategory::DataAsset) {
     throw ContentError(display + ": unknown data asset type \"" + typeName + "\"");
   }
-  beingBuilt_.insert(std::string(assetName));
-  struct Unmark {
-    std::set<std::string, std::less<>>& set;
-    std::string name;
-    ~Unmark() { set.erase(name); }
-  } unmark{beingBuilt_, std::string(assetName)};
+  const BuildingMark mark(beingBuilt_, assetName);
 
   std::unique_ptr<DataAsset> asset = type->createAsset();
   asset->assetName_ = std::string(assetName);
@@ -190,7 +197,8 @@ std::vector<GameObject*> ContentStore::BuildScene(std::string_view sceneName, co
       throw ContentError(DescribeParseError(display, *jsonText, error));
     }
   } else {
-    if (!IsPlainName(sceneName)) throw ContentError("scene name \"" + std::string(sceneName) + "\" is not a plain name");
+    if (!IsPlainName(sceneName))
+      throw ContentError("scene name \"" + std::string(sceneName) + "\" is not a plain name");
     const std::filesystem::path file = contentDir_ / "scenes" / (std::string(sceneName) + ".json");
     display = DisplayPath(file);
     if (!std::filesystem::is_regular_file(file)) {

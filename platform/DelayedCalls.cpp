@@ -7,13 +7,6 @@
 #include "platform/TypeInfo.h"
 
 namespace ravelmoor {
-namespace {
-
-// Game time is a sum of frame times: a delay of 0.1 s ends after five frames of 0.02 s despite rounding.
-constexpr double kTimeTolerance = 1e-9;
-
-}  // namespace
-
 bool DelayedCalls::LaterThan(const Call& a, const Call& b) {
   return a.dueTime != b.dueTime ? a.dueTime > b.dueTime : a.order > b.order;
 }
@@ -64,7 +57,7 @@ void DelayedCalls::DropCancelledIfMany() {
 void DelayedCalls::RunDue() {
   const double now = clock_.Time();
   // Calls scheduled by the calls that run here join the heap, so a zero delay runs this frame.
-  while (!calls_.empty() && calls_.front().dueTime <= now + kTimeTolerance) {
+  while (!calls_.empty() && calls_.front().dueTime <= now + GameClock::kTimeTolerance) {
     std::pop_heap(calls_.begin(), calls_.end(), &DelayedCalls::LaterThan);
     Call call = std::move(calls_.back());
     calls_.pop_back();

@@ -82,7 +82,8 @@ Color ReadColor(const json& value, FieldReadContext& context) {
 LayerMask ReadLayerMask(const json& value, FieldReadContext& context) {
   if (value == "Everything") return LayerMask::Everything();
   if (value == "Nothing") return {};
-  if (!value.is_array()) context.Fail("expected a list of layer names, \"Everything\" or \"Nothing\", got " + Shown(value));
+  if (!value.is_array())
+    context.Fail("expected a list of layer names, \"Everything\" or \"Nothing\", got " + Shown(value));
   LayerMask mask;
   for (const json& name : value) {
     if (!name.is_string()) context.Fail("expected a layer name, got " + Shown(name));
@@ -215,7 +216,8 @@ void ReadFieldValue(const json& value, const FieldType& type, void* field, Field
       return;
     case FieldKind::Enum: {
       const auto names = type.enumNames;
-      const auto found = value.is_string() ? std::find(names.begin(), names.end(), value.get<std::string>()) : names.end();
+      const auto found =
+          value.is_string() ? std::find(names.begin(), names.end(), value.get<std::string>()) : names.end();
       if (found == names.end()) {
         std::string choices;
         for (std::string_view name : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
@@ -267,17 +269,23 @@ void ReadFieldValue(const json& value, const FieldType& type, void* field, Field
 
 json WriteDescribedFields(const TypeInfo& type, void* self, const TypeRegistry& types) {
   json fields = json::object();
-  for (const FieldInfo& field : type.fields) fields[field.name] = WriteFieldValue(*field.type, field.address(self), types);
+  for (const FieldInfo& field : type.fields)
+    fields[field.name] = WriteFieldValue(*field.type, field.address(self), types);
   return fields;
 }
 
 json WriteFieldValue(const FieldType& type, void* field, const TypeRegistry& types) {
   switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(field);
-    case FieldKind::Int: return *static_cast<int*>(field);
-    case FieldKind::Float: return *static_cast<float*>(field);
-    case FieldKind::Double: return *static_cast<double*>(field);
-    case FieldKind::String: return *static_cast<std::string*>(field);
+    case FieldKind::Bool:
+      return *static_cast<bool*>(field);
+    case FieldKind::Int:
+      return *static_cast<int*>(field);
+    case FieldKind::Float:
+      return *static_cast<float*>(field);
+    case FieldKind::Double:
+      return *static_cast<double*>(field);
+    case FieldKind::String:
+      return *static_cast<std::string*>(field);
     case FieldKind::Vector3: {
       const Vector3 v = *static_cast<Vector3*>(field);
       return json::array({v.x, v.y, v.z});
@@ -292,10 +300,12 @@ json WriteFieldValue(const FieldType& type, void* field, const TypeRegistry& typ
     }
     case FieldKind::Enum: {
       const int value = type.getEnum(field);
-      if (value >= 0 && static_cast<std::size_t>(value) < type.enumNames.size()) return std::string(type.enumNames[value]);
+      if (value >= 0 && static_cast<std::size_t>(value) < type.enumNames.size())
+        return std::string(type.enumNames[value]);
       return value;
     }
-    case FieldKind::LayerMask: return static_cast<LayerMask*>(field)->bits;
+    case FieldKind::LayerMask:
+      return static_cast<LayerMask*>(field)->bits;
     case FieldKind::Curve: {
       json keys = json::array();
       for (const Curve::Key& key : static_cast<Curve*>(field)->Keys()) {
@@ -319,7 +329,8 @@ json WriteFieldValue(const FieldType& type, void* field, const TypeRegistry& typ
       const DataAsset* asset = type.getAsset(field);
       return asset ? json(asset->AssetName()) : json(nullptr);
     }
-    case FieldKind::Struct: return WriteDescribedFields(StructType(type, types), field, types);
+    case FieldKind::Struct:
+      return WriteDescribedFields(StructType(type, types), field, types);
     case FieldKind::List: {
       json items = json::array();
       for (std::size_t i = 0, n = type.listSize(field); i < n; ++i) {
@@ -354,7 +365,8 @@ void RemapValue(const FieldType& type, void* field, const CopyMap& copies, const
           type.element->kind != FieldKind::Struct && type.element->kind != FieldKind::List) {
         return;
       }
-      for (std::size_t i = 0, n = type.listSize(field); i < n; ++i) RemapValue(*type.element, type.listAt(field, i), copies, types);
+      for (std::size_t i = 0, n = type.listSize(field); i < n; ++i)
+        RemapValue(*type.element, type.listAt(field, i), copies, types);
       return;
     default:
       return;

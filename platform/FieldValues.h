@@ -3,11 +3,10 @@
 // Reading, writing and copying designer fields. Internal to the platform: it speaks JSON.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/FieldType.h"
 
@@ -34,8 +33,8 @@ struct FieldReadContext {
 };
 
 // Reads every key of `description` except those in `reservedKeys` into the fields of `self`.
-void ReadDescribedFields(const nlohmann::json& description, const TypeInfo& type, void* self,
-                         FieldReadContext& context, std::initializer_list<std::string_view> reservedKeys);
+void ReadDescribedFields(const nlohmann::json& description, const TypeInfo& type, void* self, FieldReadContext& context,
+                         std::initializer_list<std::string_view> reservedKeys);
 void ReadFieldValue(const nlohmann::json& value, const FieldType& type, void* field, FieldReadContext& context);
 
 nlohmann::json WriteDescribedFields(const TypeInfo& type, void* self, const TypeRegistry& types);
@@ -48,6 +47,7 @@ void CopyDescribedFields(const TypeInfo& type, void* destination, void* source);
 void RemapDescribedFields(const TypeInfo& type, void* self, const CopyMap& copies, const TypeRegistry& types);
 
 // A JSON syntax error as "FILE:LINE:COLUMN: what".
-std::string DescribeParseError(const std::string& file, std::string_view text, const nlohmann::json::parse_error& error);
+std::string DescribeParseError(const std::string& file, std::string_view text,
+                               const nlohmann::json::parse_error& error);
 
 }  // namespace ravelmoor

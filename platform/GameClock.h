@@ -12,9 +12,14 @@ class GameClock {
   // A longer frame (a hitch, a debugger stop) counts as this long, so the physics steps that
   // catch up are capped at 16 per frame.
   static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+  // Game time is a sum of frame times: a wait of 0.1 s ends after five frames of 0.02 s despite
+  // rounding, because due times are compared with this much slack.
+  static constexpr double kTimeTolerance = 1e-9;
 
   // The frame time, scaled; inside a physics step the physics step time.
-  float DeltaTime() const { return inPhysicsStep_ ? static_cast<float>(kFixedDeltaTime) : static_cast<float>(deltaTime_); }
+  float DeltaTime() const {
+    return inPhysicsStep_ ? static_cast<float>(kFixedDeltaTime) : static_cast<float>(deltaTime_);
+  }
   float UnscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
   float FixedDeltaTime() const { return static_cast<float>(kFixedDeltaTime); }
   // Scaled seconds since the engine started, at the current frame.

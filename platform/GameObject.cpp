@@ -50,7 +50,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetRotation(rotation);
     const Vector3 parentScale = parent ? parent->transform_.LossyScale() : Vector3::One();
     auto ratio = [](float value, float by) { return by == 0.0f ? value : value / by; };
-    transform_.SetLocalScale({ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)});
+    transform_.SetLocalScale(
+        {ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)});
   }
   world_->OnParentChanged(*this, oldParent);
 }
@@ -74,9 +75,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 Component& GameObject::AddComponentOfType(const TypeInfo& type) { return world_->AddComponent(*this, type); }
 

@@ -2,9 +2,7 @@
 
 namespace ravelmoor {
 
-bool Input::IsKeyHeld(std::string_view keyName) const {
-  return keysHeld_.find(keyName) != keysHeld_.end();
-}
+bool Input::IsKeyHeld(std::string_view keyName) const { return keysHeld_.find(keyName) != keysHeld_.end(); }
 
 void Input::PointerDown(float x, float y) {
   pointerHeld_ = true;

@@ -31,9 +31,7 @@ class Input {
   // Lets IsKeyHeld look a name up by string_view without building a string every frame.
   struct KeyNameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
 
   bool pointerHeld_ = false;

@@ -12,8 +12,9 @@ namespace ravelmoor {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
-// The engine's log, main thread only (other threads post to the MainThreadQueue). Messages are written as given; the level only picks the prefix on stderr
-// ("warning: ", "error: ", none for info) and the counter.
+// The engine's log, for the main thread only (other threads post to the MainThreadQueue).
+// Messages are written as given; the level only picks the prefix on stderr ("warning: ",
+// "error: ", none for info) and the counter.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -47,9 +48,7 @@ class Log {
   // Lets WarningOnce look a cause up by string_view, so a repeated warning costs no allocation.
   struct CauseHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view cause) const {
-      return std::hash<std::string_view>{}(cause);
-    }
+    std::size_t operator()(std::string_view cause) const { return std::hash<std::string_view>{}(cause); }
   };
 
   std::array<int, 3> counts_{};

@@ -69,7 +69,8 @@ GameObject& ObjectBuilder::Build(const json& description, GameObject* parent, co
     Fail(JoinPath(parentPath, "?"), "an object needs a \"name\"");
   }
   const std::string path = JoinPath(parentPath, name);
-  if (name.empty() || name.find('/') != std::string::npos) Fail(path, "an object's name must be non-empty and without '/'");
+  if (name.empty() || name.find('/') != std::string::npos)
+    Fail(path, "an object's name must be non-empty and without '/'");
   for (const auto& [key, value] : description.items()) {
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
       Fail(path, "unknown key \"" + key +
@@ -78,7 +79,8 @@ GameObject& ObjectBuilder::Build(const json& description, GameObject* parent, co
     }
   }
 
-  GameObject& object = description.contains("template") ? BuildInstance(description, path) : BuildPlain(description, path);
+  GameObject& object =
+      description.contains("template") ? BuildInstance(description, path) : BuildPlain(description, path);
   object.SetName(name);
   if (parent) {
     object.parent_ = parent;
@@ -176,14 +178,16 @@ void ObjectBuilder::ReadFields() {
   for (const PendingComponent& pending : pendingComponents_) {
     const TypeInfo& type = pending.component->Type();
     FieldReadContext context{store_, types, file_, pending.objectPath, type.name, "", resolve};
-    ReadDescribedFields(*pending.description, type, type.componentSelf(pending.component), context, {"type", "enabled"});
+    ReadDescribedFields(*pending.description, type, type.componentSelf(pending.component), context,
+                        {"type", "enabled"});
   }
   for (const PendingOverride& pending : pendingOverrides_) {
     const json& change = *pending.description;
     if (!change.is_object() || !change.contains("type") || !change["type"].is_string()) {
       Fail(pending.objectPath, "an override needs the \"type\" of the component it changes");
     }
-    const std::string objectPath = change.contains("object") && change["object"].is_string() ? change["object"].get<std::string>() : "";
+    const std::string objectPath =
+        change.contains("object") && change["object"].is_string() ? change["object"].get<std::string>() : "";
     GameObject* target = pending.instanceRoot->FindChild(objectPath);
     if (!target) Fail(pending.objectPath, "override: no object \"" + objectPath + "\" in the template copy");
     const std::string typeName = change["type"].get<std::string>();
@@ -197,7 +201,8 @@ void ObjectBuilder::ReadFields() {
     const std::string targetPath = objectPath.empty() ? pending.objectPath : pending.objectPath + "/" + objectPath;
     if (!component) Fail(targetPath, "override: no " + typeName + " component to change");
     FieldReadContext context{store_, types, file_, targetPath, typeName, "", resolve};
-    ReadDescribedFields(change, component->Type(), component->Type().componentSelf(component), context, {"type", "object"});
+    ReadDescribedFields(change, component->Type(), component->Type().componentSelf(component), context,
+                        {"type", "object"});
   }
   handedOver_ = true;
 }

@@ -2,11 +2,10 @@
 
 // Builds object trees from content descriptions. Internal to the platform.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/GameObject.h"
 

@@ -23,15 +23,13 @@ std::string WithoutExceptionTag(std::string_view what) {
   return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& text,
-                    std::string& error) {
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return false;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                       std::fflush(file) == 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
   const int writeReason = errno;
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
@@ -41,9 +39,7 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& text,
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
-  LoadFile();
-}
+Preferences::Preferences(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { LoadFile(); }
 
 std::optional<std::string> Preferences::GetString(const std::string& key) const {
   const std::map<std::string, std::string>::const_iterator found = values_.find(key);
@@ -51,9 +47,7 @@ std::optional<std::string> Preferences::GetString(const std::string& key) const 
   return found->second;
 }
 
-void Preferences::SetString(const std::string& key, std::string value) {
-  values_[key] = std::move(value);
-}
+void Preferences::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
 bool Preferences::HasKey(const std::string& key) const { return values_.contains(key); }
 
@@ -73,8 +67,7 @@ bool Preferences::Save() {
   try {
     text = nlohmann::json(values_).dump(2) + "\n";
   } catch (const nlohmann::json::exception& exception) {
-    log_.Error("cannot save the preferences to '" + file_.string() +
-               "': " + WithoutExceptionTag(exception.what()));
+    log_.Error("cannot save the preferences to '" + file_.string() + "': " + WithoutExceptionTag(exception.what()));
     return false;
   }
 
@@ -90,8 +83,7 @@ bool Preferences::Save() {
   std::error_code renameError;
   std::filesystem::rename(temporary, file_, renameError);
   if (renameError) {
-    log_.Error("cannot move '" + temporary.string() + "' over '" + file_.string() +
-               "': " + renameError.message());
+    log_.Error("cannot move '" + temporary.string() + "' over '" + file_.string() + "': " + renameError.message());
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     return false;
@@ -104,21 +96,18 @@ void Preferences::LoadFile() {
   const std::filesystem::file_status status = std::filesystem::status(file_, statusError);
   if (status.type() == std::filesystem::file_type::not_found) return;
   if (statusError) {
-    log_.Error("cannot read the preferences file '" + file_.string() +
-               "': " + statusError.message());
+    log_.Error("cannot read the preferences file '" + file_.string() + "': " + statusError.message());
     return;
   }
   if (status.type() != std::filesystem::file_type::regular) {
-    log_.Error("the preferences file '" + file_.string() +
-               "' is not a file, starting without preferences");
+    log_.Error("the preferences file '" + file_.string() + "' is not a file, starting without preferences");
     return;
   }
   std::string text;
   try {
     std::ifstream stream(file_, std::ios::binary);
     if (!stream) {
-      log_.Error("cannot open the preferences file '" + file_.string() +
-                 "': " + std::strerror(errno));
+      log_.Error("cannot open the preferences file '" + file_.string() + "': " + std::strerror(errno));
       return;
     }
     text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
@@ -129,8 +118,7 @@ void Preferences::LoadFile() {
   }
 
   const auto reportDamage = [this](const std::string& what) {
-    log_.Error("the preferences file '" + file_.string() +
-               "' is damaged, starting without preferences: " + what);
+    log_.Error("the preferences file '" + file_.string() + "' is damaged, starting without preferences: " + what);
   };
   nlohmann::json document;
   try {
@@ -145,11 +133,9 @@ void Preferences::LoadFile() {
   }
   // Half a set of preferences could contradict itself, so one bad value discards them all.
   std::map<std::string, std::string> loaded;
-  for (nlohmann::json::const_iterator entry = document.cbegin(); entry != document.cend();
-       ++entry) {
+  for (nlohmann::json::const_iterator entry = document.cbegin(); entry != document.cend(); ++entry) {
     if (!entry.value().is_string()) {
-      reportDamage("the value of '" + entry.key() + "' is " + entry.value().type_name() +
-                   " instead of a string");
+      reportDamage("the value of '" + entry.key() + "' is " + entry.value().type_name() + " instead of a string");
       return;
     }
     loaded.emplace(entry.key(), entry.value().get<std::string>());

@@ -118,8 +118,8 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   const float sign = Dot(a, b) < 0 ? -1.0f : 1.0f;
-  return Quaternion{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
-                    a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t}
+  return Quaternion{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
+                    a.w + (b.w * sign - a.w) * t}
       .Normalized();
 }
 
@@ -134,16 +134,14 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     dot = -dot;
   }
   if (dot > 0.9995f) {
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .Normalized();
   }
   const float theta = std::acos(std::min(dot, 1.0f));
   const float sinTheta = std::sin(theta);
   const float wa = std::sin((1 - t) * theta) / sinTheta;
   const float wb = std::sin(t * theta) / sinTheta;
-  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-      .Normalized();
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

@@ -28,8 +28,7 @@ std::uint32_t Random::NextUint32() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  const auto span =
-      static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   // Multiply and keep the high half; redraw the few low halves that would favour some results.
   std::uint64_t product = static_cast<std::uint64_t>(NextUint32()) * span;
   auto lowHalf = static_cast<std::uint32_t>(product);

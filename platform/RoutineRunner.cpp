@@ -6,13 +6,6 @@
 #include "platform/GameClock.h"
 
 namespace ravelmoor {
-namespace {
-
-// Game time is a sum of frame times: a wait of 0.1 s ends after five frames of 0.02 s despite rounding.
-constexpr double kTimeTolerance = 1e-9;
-
-}  // namespace
-
 RoutineRunner::~RoutineRunner() {
   for (Running& routine : routines_) {
     if (routine.handle) routine.handle.destroy();
@@ -64,7 +57,8 @@ void RoutineRunner::ResumeDue() {
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Running& routine = routines_[i];
-    if (routine.stopped || routine.executing || frame < routine.earliestFrame || now + kTimeTolerance < routine.dueTime) {
+    if (routine.stopped || routine.executing || frame < routine.earliestFrame ||
+        now + GameClock::kTimeTolerance < routine.dueTime) {
       continue;
     }
     Resume(i);

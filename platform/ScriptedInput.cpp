@@ -52,8 +52,7 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
   if (kind.empty()) return "no event after the time " + std::string(kExpectedEvents);
 
   if (kind == "down" || kind == "move") {
-    event.kind = kind == "down" ? ScriptedInputEvent::Kind::PointerDown
-                                : ScriptedInputEvent::Kind::PointerMove;
+    event.kind = kind == "down" ? ScriptedInputEvent::Kind::PointerDown : ScriptedInputEvent::Kind::PointerMove;
     const std::string_view xWord = TakeWord(rest);
     const std::string_view yWord = TakeWord(rest);
     if (yWord.empty()) return Quoted(kind) + " needs X and Y";
@@ -112,9 +111,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     script.events_.push_back(std::move(event));
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
-                   [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) {
-                     return a.time < b.time;
-                   });
+                   [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.time < b.time; });
   return script;
 }
 

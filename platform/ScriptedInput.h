@@ -25,8 +25,7 @@ class ScriptedInput {
  public:
   // Blank lines and lines starting with '#' are skipped. On a bad line, returns nothing and sets
   // `error` to "FILE:LINE: what is wrong".
-  static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view fileName,
-                                            std::string& error);
+  static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view fileName, std::string& error);
 
   // Events due at or before `now` that have not been handed out yet, in order.
   template <class Handler>

@@ -59,17 +59,11 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   SetRotation(rotation);
 }
 
-void Transform::Rotate(Vector3 eulerDegrees, Space space) {
-  const Quaternion turn = Quaternion::Euler(eulerDegrees);
-  if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * turn);
-  } else {
-    SetRotation(turn * Rotation());
-  }
-}
+void Transform::Rotate(Vector3 eulerDegrees, Space space) { Turn(Quaternion::Euler(eulerDegrees), space); }
 
-void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-  const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+void Transform::Rotate(Vector3 axis, float degrees, Space space) { Turn(Quaternion::AngleAxis(degrees, axis), space); }
+
+void Transform::Turn(Quaternion turn, Space space) {
   if (space == Space::Self) {
     SetLocalRotation(localRotation_ * turn);
   } else {

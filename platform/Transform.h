@@ -53,9 +53,7 @@ class Transform {
   Vector3 TransformPoint(Vector3 localPoint) const;
   Vector3 InverseTransformPoint(Vector3 worldPoint) const;
   Vector3 TransformDirection(Vector3 localDirection) const { return Rotation() * localDirection; }
-  Vector3 InverseTransformDirection(Vector3 worldDirection) const {
-    return Rotation().Inverse() * worldDirection;
-  }
+  Vector3 InverseTransformDirection(Vector3 worldDirection) const { return Rotation().Inverse() * worldDirection; }
 
   // Grows by one at every change of this placement, so that followers (physics bodies) can tell
   // that code moved the object.
@@ -69,6 +67,7 @@ class Transform {
   };
   // One walk up the parents gives all three, where asking each separately would walk three times.
   WorldPose ComputeWorldPose() const;
+  void Turn(Quaternion turn, Space space);
   const Transform* ParentTransform() const;
 
   GameObject& owner_;

@@ -25,7 +25,9 @@ class TypeBuilder;
 namespace field_detail {
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept Described = requires(TypeBuilder<T>& builder) {
+  T::Describe(builder);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -175,10 +177,8 @@ class TypeBuilder {
   template <class Owner, class Value>
   TypeBuilder& Field(std::string_view name, Value Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
-    type_.fields.push_back(
-        {std::string(name), &FieldTypeOf<Value>(), [member](void* object) -> void* {
-           return &(static_cast<T*>(object)->*member);
-         }});
+    type_.fields.push_back({std::string(name), &FieldTypeOf<Value>(),
+                            [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); }});
     return *this;
   }
 
@@ -193,9 +193,8 @@ class TypeBuilder {
   template <class Owner>
   TypeBuilder& Routine(std::string_view name, ravelmoor::Routine (Owner::*routine)()) {
     static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>);
-    type_.routines.push_back({std::string(name), [routine](Component& component) {
-                                return (static_cast<T&>(component).*routine)();
-                              }});
+    type_.routines.push_back(
+        {std::string(name), [routine](Component& component) { return (static_cast<T&>(component).*routine)(); }});
     return *this;
   }
 

@@ -27,7 +27,8 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
   state_->sdlStarted = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  state_->window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!state_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -40,13 +41,20 @@ namespace {
 
 std::string KeyName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_SPACE: return "Space";
-    case SDLK_ESCAPE: return "Escape";
-    default: return SDL_GetKeyName(key);
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_ESCAPE:
+      return "Escape";
+    default:
+      return SDL_GetKeyName(key);
   }
 }
 
@@ -62,12 +70,15 @@ Window::Events Window::PollEvents(Input& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: events.quitRequested = true; break;
+      case SDL_QUIT:
+        events.quitRequested = true;
+        break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) input.PointerDown(static_cast<float>(event.button.x), flipped(event.button.y));
+        if (event.button.button == SDL_BUTTON_LEFT)
+          input.PointerDown(static_cast<float>(event.button.x), flipped(event.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp();
@@ -78,8 +89,11 @@ Window::Events Window::PollEvents(Input& input) {
       case SDL_KEYDOWN:
         if (!event.key.repeat) input.SetKey(KeyName(event.key.keysym.sym), true);
         break;
-      case SDL_KEYUP: input.SetKey(KeyName(event.key.keysym.sym), false); break;
-      default: break;
+      case SDL_KEYUP:
+        input.SetKey(KeyName(event.key.keysym.sym), false);
+        break;
+      default:
+        break;
     }
   }
   return events;
@@ -99,7 +113,8 @@ double Window::PaceFrame(int framesPerSecond) {
   if (elapsed < target) {
     SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
     // Spin the last fraction of a millisecond that SDL_Delay cannot hit.
-    while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastFrameCounter) / frequency) < target) {
+    while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastFrameCounter) / frequency) <
+           target) {
     }
   }
   state_->lastFrameCounter = SDL_GetPerformanceCounter();

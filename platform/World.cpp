@@ -283,7 +283,8 @@ void World::RunUpdates() {
 
 void World::Destroy(GameObject& object) {
   if (object.state_ != GameObject::State::Live) {
-    engine_.GetLog().Error("Destroy: \"" + object.Name() + "\" is a template or not in the world; only copies can be destroyed");
+    engine_.GetLog().Error("Destroy: \"" + object.Name() +
+                           "\" is a template or not in the world; only copies can be destroyed");
     return;
   }
   if (object.destroyRequested_) return;
@@ -355,11 +356,11 @@ std::vector<GameObject*>& World::RootListOf(const GameObject& object) {
   return object.persistent_ ? persistentRoots_ : sceneRoots_;
 }
 
-void World::RemoveRoot(GameObject& object) {
-  std::erase(RootListOf(object), &object);
-}
+void World::RemoveRoot(GameObject& object) { std::erase(RootListOf(object), &object); }
 
-void World::LoadScene(std::string_view sceneName) { pendingScene_ = PendingScene{std::string(sceneName), std::nullopt}; }
+void World::LoadScene(std::string_view sceneName) {
+  pendingScene_ = PendingScene{std::string(sceneName), std::nullopt};
+}
 
 void World::LoadSceneFromJson(std::string_view sceneName, std::string jsonText) {
   pendingScene_ = PendingScene{std::string(sceneName), std::move(jsonText)};
@@ -482,9 +483,8 @@ void World::Shutdown() {
 }
 
 int World::LiveObjectCount() const {
-  return static_cast<int>(std::count_if(storage_.begin(), storage_.end(), [](const auto& object) {
-    return object->state_ == GameObject::State::Live;
-  }));
+  return static_cast<int>(std::count_if(storage_.begin(), storage_.end(),
+                                        [](const auto& object) { return object->state_ == GameObject::State::Live; }));
 }
 
 }  // namespace ravelmoor

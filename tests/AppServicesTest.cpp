@@ -27,8 +27,13 @@ TEST_F(AppServicesTest, DataFolderIsTheOneGivenAndPreferencesClearWithTheirFile)
 
 TEST_F(AppServicesTest, OnlyWebAddressesReachTheBrowser) {
   AppServices& app = GetEngine().GetApp();
-  const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "https://", "http://a b.example",
-                           "https://example.org/\n--new-window", "ftp://example.org", "-https://example.org"};
+  const char* refused[] = {"file:///etc/passwd",
+                           "javascript:alert(1)",
+                           "https://",
+                           "http://a b.example",
+                           "https://example.org/\n--new-window",
+                           "ftp://example.org",
+                           "-https://example.org"};
   for (const char* address : refused) EXPECT_FALSE(app.OpenUrl(address)) << address;
   ASSERT_EQ(errors.size(), std::size(refused));
   EXPECT_THAT(errors[4], HasSubstr("\\x0a")) << "a line break is shown escaped, never written into the log";

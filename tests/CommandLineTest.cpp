@@ -1,5 +1,3 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,29 +5,28 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
+
 namespace ravelmoor {
 namespace {
 
 // Every field on one line, so a mismatch shows exactly what differs.
 std::string Describe(const LaunchOptions& options) {
   std::ostringstream text;
-  text << "headless=" << options.headless << " help=" << options.help
-       << " scene=" << options.scene.value_or("(none)") << " seconds=";
+  text << "headless=" << options.headless << " help=" << options.help << " scene=" << options.scene.value_or("(none)")
+       << " seconds=";
   if (options.seconds) {
     text << *options.seconds;
   } else {
     text << "(none)";
   }
-  text << " seed=" << options.seed << " dataDir='" << options.dataDir << "' logFile='"
-       << options.logFile << "' inputFile='" << options.inputFile << "' reportFile='"
-       << options.reportFile << "' dumpSceneFile='" << options.dumpSceneFile << "' contentDir='"
-       << options.contentDir << "'";
+  text << " seed=" << options.seed << " dataDir='" << options.dataDir << "' logFile='" << options.logFile
+       << "' inputFile='" << options.inputFile << "' reportFile='" << options.reportFile << "' dumpSceneFile='"
+       << options.dumpSceneFile << "' contentDir='" << options.contentDir << "'";
   return text.str();
 }
 
-CommandLineResult Parse(const std::vector<std::string_view>& args) {
-  return ParseCommandLine(args);
-}
+CommandLineResult Parse(const std::vector<std::string_view>& args) { return ParseCommandLine(args); }
 
 std::string Joined(const std::vector<std::string_view>& args) {
   std::string joined;
@@ -58,12 +55,19 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.contentDir = "../content";
 
   const std::vector<std::vector<std::string_view>> commandLines = {
-      {"--headless", "--help", "--scene", "Garage Scene", "--seconds", "12.5", "--seed",
-       "18446744073709551615", "--data-dir", "/tmp/data", "--log", "run.log", "--input",
-       "drive.txt", "--report", "-", "--dump-scene", "scene=dump.json", "--content", "../content"},
+      {"--headless",   "--help",
+       "--scene",      "Garage Scene",
+       "--seconds",    "12.5",
+       "--seed",       "18446744073709551615",
+       "--data-dir",   "/tmp/data",
+       "--log",        "run.log",
+       "--input",      "drive.txt",
+       "--report",     "-",
+       "--dump-scene", "scene=dump.json",
+       "--content",    "../content"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
-       "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-",
-       "--dump-scene=scene=dump.json", "--content=../content"},
+       "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
+       "--content=../content"},
   };
   for (const std::vector<std::string_view>& args : commandLines) {
     SCOPED_TRACE(Joined(args));
@@ -123,12 +127,11 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
-  const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME",  "--seconds S",
-                         "--seed N",      "--data-dir DIR",    "--log FILE",    "--input FILE",
+  const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME", "--seconds S",
+                         "--seed N",      "--data-dir DIR",    "--log FILE",   "--input FILE",
                          "--report FILE", "--dump-scene FILE", "--content DIR"};
   for (const char* flag : flags) {
-    EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos)
-        << "missing " << flag << " in:\n" << usage;
+    EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;
   }
 }
 

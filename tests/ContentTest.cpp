@@ -53,7 +53,9 @@ TEST_F(ContentTest, DataAssetsAreSharedByReferenceAndChangedInPlace) {
   Tuning* one = Find("One").GetComponent<Everything>()->tuning;
   ASSERT_EQ(one, Find("Two").GetComponent<Everything>()->tuning);
   one->grip = 0.1f;
-  GetWorld().LoadSceneFromJson("Again", R"({ "objects": [ { "name": "Three", "components": [ { "type": "Everything", "tuning": "SportTuning" } ] } ] })");
+  GetWorld().LoadSceneFromJson(
+      "Again",
+      R"({ "objects": [ { "name": "Three", "components": [ { "type": "Everything", "tuning": "SportTuning" } ] } ] })");
   RunFrames(1);
   EXPECT_FLOAT_EQ(Find("Three").GetComponent<Everything>()->tuning->grip, 0.1f) << "loaded once, never reloaded";
 }
@@ -126,32 +128,41 @@ TEST_P(BadContentTest, FailsWithOneLineNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BadContentTest,
     ::testing::Values(
-        BadContentCase{"unknown component", R"({ "objects": [ { "name": "Car", "components": [ { "type": "CarControler" } ] } ] })",
+        BadContentCase{"unknown component",
+                       R"({ "objects": [ { "name": "Car", "components": [ { "type": "CarControler" } ] } ] })",
                        "scene \"Bad\": object \"Car\": unknown component type \"CarControler\""},
-        BadContentCase{"unknown field",
-                       R"({ "objects": [ { "name": "Car", "children": [ { "name": "Body", "components": [ { "type": "Recorder", "lable": "x" } ] } ] } ] })",
-                       "scene \"Bad\": object \"Car/Body\", component Recorder, field \"lable\": unknown field (Recorder "
-                       "has label, disableSelfOnEnable, deactivateSelfOnAwake)"},
-        BadContentCase{"wrong type", R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "count": 2.5 } ] } ] })",
-                       "scene \"Bad\": object \"A\", component Everything, field \"count\": expected a whole number, got 2.5"},
-        BadContentCase{"wrong type in a list of records",
-                       R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "route": [ { "name": 3 } ] } ] } ] })",
-                       "scene \"Bad\": object \"A\", component Everything, field \"route[0].name\": expected a string, got 3"},
-        BadContentCase{"dangling reference",
-                       R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "target": "Nobody/Here" } ] } ] })",
-                       "scene \"Bad\": object \"A\", component Everything, field \"target\": no object at path "
-                       "\"Nobody/Here\" (a dangling reference)"},
-        BadContentCase{"reference to an object without the component",
-                       R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "recorder": "A" } ] } ] })",
-                       "scene \"Bad\": object \"A\", component Everything, field \"recorder\": object \"A\" has no "
-                       "Recorder component"},
-        BadContentCase{"unknown enumeration value",
-                       R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "mood": "Happy" } ] } ] })",
-                       "scene \"Bad\": object \"A\", component Everything, field \"mood\": expected one of Calm, Wary, "
-                       "Furious, got \"Happy\""},
-        BadContentCase{"missing template",
-                       R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "spawn": "Ghost" } ] } ] })",
-                       "no template named \"Ghost\" (content/templates/Ghost.json does not exist)"},
+        BadContentCase{
+            "unknown field",
+            R"({ "objects": [ { "name": "Car", "children": [ { "name": "Body", "components": [ { "type": "Recorder", "lable": "x" } ] } ] } ] })",
+            "scene \"Bad\": object \"Car/Body\", component Recorder, field \"lable\": unknown field (Recorder "
+            "has label, disableSelfOnEnable, deactivateSelfOnAwake)"},
+        BadContentCase{
+            "wrong type",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "count": 2.5 } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"count\": expected a whole number, got 2.5"},
+        BadContentCase{
+            "wrong type in a list of records",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "route": [ { "name": 3 } ] } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"route[0].name\": expected a string, got 3"},
+        BadContentCase{
+            "dangling reference",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "target": "Nobody/Here" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"target\": no object at path "
+            "\"Nobody/Here\" (a dangling reference)"},
+        BadContentCase{
+            "reference to an object without the component",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "recorder": "A" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"recorder\": object \"A\" has no "
+            "Recorder component"},
+        BadContentCase{
+            "unknown enumeration value",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "mood": "Happy" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"mood\": expected one of Calm, Wary, "
+            "Furious, got \"Happy\""},
+        BadContentCase{
+            "missing template",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "spawn": "Ghost" } ] } ] })",
+            "no template named \"Ghost\" (content/templates/Ghost.json does not exist)"},
         BadContentCase{"template that copies itself", R"({ "objects": [ { "template": "SelfCopy" } ] })",
                        "template \"SelfCopy\" contains a copy of itself"},
         BadContentCase{"unknown object key", R"({ "objects": [ { "name": "A", "postion": [0, 0, 0] } ] })",
@@ -160,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"unknown layer", R"({ "objects": [ { "name": "A", "layer": "Lava" } ] })",
                        "scene \"Bad\": object \"A\": no layer named \"Lava\" in project.json"},
         BadContentCase{"JSON syntax", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }",
-                       "scene \"Bad\":2:18: JSON syntax error while parsing object key - unexpected '}'; expected string literal"}));
+                       "scene \"Bad\":2:18: JSON syntax error while parsing object key - unexpected '}'; expected "
+                       "string literal"}));
 
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -1,12 +1,11 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace ravelmoor::testing {
 namespace {
@@ -30,9 +29,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 class GameBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ravelmoor-binary-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("ravelmoor-binary-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -96,7 +95,8 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
 
 TEST_F(GameBinaryTest, BrokenContentFileGivesOneClearErrorLine) {
   Write("content/project.json", R"({ "firstScene": "Broken", "layers": ["Default"] })");
-  Write("content/scenes/Broken.json", R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Nothing" } ] } ] })");
+  Write("content/scenes/Broken.json",
+        R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Nothing" } ] } ] })");
   const RunResult run = Run("--headless --seconds 1 --content " + (folder_ / "content").string());
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "error: content/scenes/Broken.json: object \"Hub\": unknown component type \"Nothing\"\n");
@@ -118,8 +118,8 @@ TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
 TEST_F(GameBinaryTest, HelpListsTheFlags) {
   const RunResult run = Run("--help");
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--log", "--input", "--report",
-                           "--dump-scene"}) {
+  for (const char* flag :
+       {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--log", "--input", "--report", "--dump-scene"}) {
     EXPECT_THAT(run.out, HasSubstr(flag));
   }
 }

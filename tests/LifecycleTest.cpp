@@ -36,13 +36,12 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
   GetEngine().RunFrame(0.04);
 
   const std::vector<std::string> expected = {
-      "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",  // creation, in file order
-      "a.Blink.begin",                                  // a routine runs to its first wait when started
-      "a.Start", "b.Start",                             // start-ups before any step or update
-      "a.FixedUpdate", "b.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate",
-      "a.Update", "b.Update",
-      "a.Ping",                  // delayed calls after the updates
-      "b.OnDisable", "b.OnDestroy",  // destruction at the end of the frame
+      "a.Awake",       "a.OnEnable",    "b.Awake",       "b.OnEnable",  // creation, in file order
+      "a.Blink.begin",                                                  // a routine runs to its first wait when started
+      "a.Start",       "b.Start",                                       // start-ups before any step or update
+      "a.FixedUpdate", "b.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+      "a.Ping",                        // delayed calls after the updates
+      "b.OnDisable",   "b.OnDestroy",  // destruction at the end of the frame
   };
   EXPECT_EQ(TakeJournal(), expected);
   EXPECT_EQ(GetWorld().Find("B"), nullptr);
@@ -124,7 +123,8 @@ TEST_F(LifecycleTest, ObjectDeactivatedInItsOwnCreationHandlerNeverEnables) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
-  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Parent", "components": [ { "type": "Recorder", "label": "parent" } ],
+  ASSERT_TRUE(
+      LoadScene(R"({ "objects": [ { "name": "Parent", "components": [ { "type": "Recorder", "label": "parent" } ],
     "children": [ { "name": "Child", "components": [ { "type": "Recorder", "label": "child" } ] } ] } ] })"));
   RunFrames(1);
   Ref<GameObject> child(&Find("Parent/Child"));

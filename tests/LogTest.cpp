@@ -1,5 +1,3 @@
-#include "platform/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Log.h"
 
 namespace ravelmoor {
 namespace {
@@ -93,10 +93,10 @@ TEST_F(LogTest, OpenFileThatCannotBeCreatedReportsAnErrorNamingIt) {
 TEST_F(LogTest, SinksGetLevelAndMessageWithoutPrefixUntilRemoved) {
   std::vector<std::pair<LogLevel, std::string>> first;
   std::vector<std::pair<LogLevel, std::string>> second;
-  const int firstId = log_.AddSink(
-      [&first](LogLevel level, std::string_view message) { first.emplace_back(level, message); });
-  const int secondId = log_.AddSink(
-      [&second](LogLevel level, std::string_view message) { second.emplace_back(level, message); });
+  const int firstId =
+      log_.AddSink([&first](LogLevel level, std::string_view message) { first.emplace_back(level, message); });
+  const int secondId =
+      log_.AddSink([&second](LogLevel level, std::string_view message) { second.emplace_back(level, message); });
   EXPECT_NE(firstId, secondId);
 
   log_.Warning("low fuel");
@@ -133,8 +133,7 @@ TEST_F(LogTest, WarningOnceLogsOnlyTheFirstTimeACauseIsSeen) {
   EXPECT_TRUE(log_.WarningOnce(longCause, "long cause"));
   EXPECT_FALSE(log_.WarningOnce(std::string(64, 'x'), "long cause, again"));
 
-  EXPECT_EQ(lines, (std::vector<std::string>{"no camera in the scene", "sound 'horn' is missing",
-                                             "long cause"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"no camera in the scene", "sound 'horn' is missing", "long cause"}));
   EXPECT_EQ(log_.Count(LogLevel::Warning), 3);
 }
 

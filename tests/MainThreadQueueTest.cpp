@@ -1,11 +1,11 @@
-#include "platform/MainThreadQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <numeric>
 #include <thread>
 #include <vector>
+
+#include "platform/MainThreadQueue.h"
 
 namespace ravelmoor {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace ravelmoor {
 namespace {
@@ -24,8 +23,7 @@ class PreferencesTest : public testing::Test {
     std::random_device entropy;
     do {
       folder_ = std::filesystem::temp_directory_path() /
-                ("ravelmoor-PreferencesTest-" + std::to_string(entropy()) +
-                 std::to_string(entropy()));
+                ("ravelmoor-PreferencesTest-" + std::to_string(entropy()) + std::to_string(entropy()));
     } while (!std::filesystem::create_directory(folder_));
     file_ = folder_ / "preferences.json";
     log_.SetStderrEnabled(false);
@@ -130,8 +128,7 @@ TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsReportedOnLoadAndSave) {
 
   Preferences preferences(file_, log_);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("'" + file_.string() + "' is not a file"), std::string::npos)
-      << errors_[0];
+  EXPECT_NE(errors_[0].find("'" + file_.string() + "' is not a file"), std::string::npos) << errors_[0];
 
   // The write of the temporary file succeeds; moving it over the folder must not.
   errors_.clear();

@@ -1,5 +1,3 @@
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/Random.h"
 
 namespace ravelmoor {
 namespace {
@@ -21,8 +21,8 @@ std::vector<std::uint32_t> Draw(Random& random, int count) {
 TEST(RandomTest, MatchesThePublishedPcg32Output) {
   // The PCG authors' demo output for seed 42 on stream 54, the stream every Random uses.
   Random random(42);
-  EXPECT_EQ(Draw(random, 6), (std::vector<std::uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330,
-                                                         0x83d2f293, 0xbfa4784b, 0xcbed606e}));
+  EXPECT_EQ(Draw(random, 6),
+            (std::vector<std::uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e}));
 }
 
 TEST(RandomTest, ASeedFixesTheSequence) {
@@ -43,12 +43,10 @@ TEST(RandomTest, WholeNumbersCoverASmallRangeButNeverItsUpperBound) {
     int minInclusive;
     int maxExclusive;
   };
-  const Case cases[] = {{0, 1},   {0, 2}, {-3, 4}, {10, 17}, {INT_MAX - 2, INT_MAX},
-                        {INT_MIN, INT_MIN + 3}};
+  const Case cases[] = {{0, 1}, {0, 2}, {-3, 4}, {10, 17}, {INT_MAX - 2, INT_MAX}, {INT_MIN, INT_MIN + 3}};
   Random random(7);
   for (const Case& range : cases) {
-    SCOPED_TRACE("Range(" + std::to_string(range.minInclusive) + ", " +
-                 std::to_string(range.maxExclusive) + ")");
+    SCOPED_TRACE("Range(" + std::to_string(range.minInclusive) + ", " + std::to_string(range.maxExclusive) + ")");
     std::vector<int> hits(static_cast<std::size_t>(range.maxExclusive - range.minInclusive));
     for (int i = 0; i < 2000; ++i) {
       const int value = random.Range(range.minInclusive, range.maxExclusive);
@@ -103,8 +101,7 @@ TEST(RandomTest, WholeNumbersFromAHugeRangeAreUnbiased) {
     const int draws = 30000;
     int selected = 0;
     for (int i = 0; i < draws; ++i) {
-      const std::int64_t offset =
-          static_cast<std::int64_t>(random.Range(minInclusive, maxExclusive)) - minInclusive;
+      const std::int64_t offset = static_cast<std::int64_t>(random.Range(minInclusive, maxExclusive)) - minInclusive;
       if (share.selects(offset)) ++selected;
     }
     EXPECT_NEAR(static_cast<double>(selected) / draws, 1.0 / 3.0, 0.02);
@@ -116,12 +113,10 @@ TEST(RandomTest, RealNumbersStayWithinTheirBoundsAndSpreadAcrossThem) {
     float minInclusive;
     float maxInclusive;
   };
-  const Case cases[] = {
-      {0.0f, 1.0f}, {-2.5f, 7.0f}, {-1e-3f, 1e-3f}, {100.0f, 100.5f}, {-1e6f, 1e6f}};
+  const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 7.0f}, {-1e-3f, 1e-3f}, {100.0f, 100.5f}, {-1e6f, 1e6f}};
   Random random(5);
   for (const Case& range : cases) {
-    SCOPED_TRACE("Range(" + std::to_string(range.minInclusive) + ", " +
-                 std::to_string(range.maxInclusive) + ")");
+    SCOPED_TRACE("Range(" + std::to_string(range.minInclusive) + ", " + std::to_string(range.maxInclusive) + ")");
     float lowest = range.maxInclusive;
     float highest = range.minInclusive;
     for (int i = 0; i < 10000; ++i) {

@@ -37,8 +37,9 @@ TEST_F(SceneLoadTest, LoadReplacesTheSceneAfterTheFrameAndKeepsSurvivors) {
   const std::vector<std::string> journal = TakeJournal();
   EXPECT_THAT(std::vector<std::string>(journal.begin(), journal.begin() + 4),
               ElementsAre("keeper.FixedUpdate", "hub.FixedUpdate", "keeper.Update", "hub.Update"));
-  EXPECT_THAT(std::vector<std::string>(journal.begin() + 4, journal.end()),
-              ElementsAre("hub.OnDisable", "hub.OnDestroy", "keeper.Awake", "keeper.OnEnable", "hub.Awake", "hub.OnEnable"));
+  EXPECT_THAT(
+      std::vector<std::string>(journal.begin() + 4, journal.end()),
+      ElementsAre("hub.OnDisable", "hub.OnDestroy", "keeper.Awake", "keeper.OnEnable", "hub.Awake", "hub.OnEnable"));
   RunFrames(1);
   int keepers = 0;
   GetWorld().ForEachObject([&](GameObject& object) { keepers += object.Name() == "Keeper"; });
@@ -61,7 +62,8 @@ TEST_F(SceneLoadTest, InstanceDestroyedWithAnEarlierSceneCountsAsNone) {
 
 TEST_F(SceneLoadTest, FailedLoadKeepsTheCurrentScene) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Recorder" } ] } ] })", "Good"));
-  GetWorld().LoadSceneFromJson("Bad", R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Recrder" } ] } ] })");
+  GetWorld().LoadSceneFromJson("Bad",
+                               R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Recrder" } ] } ] })");
   RunFrames(2);
   EXPECT_EQ(GetWorld().ActiveSceneName(), "Good");
   EXPECT_NE(GetWorld().Find("Hub"), nullptr);

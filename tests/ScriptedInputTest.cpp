@@ -1,5 +1,3 @@
-#include "platform/ScriptedInput.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/ScriptedInput.h"
 
 namespace ravelmoor {
 namespace {
@@ -31,15 +31,14 @@ std::string KindName(ScriptedInputEvent::Kind kind) {
 std::string Describe(const std::vector<ScriptedInputEvent>& events) {
   std::ostringstream text;
   for (const ScriptedInputEvent& event : events) {
-    text << "line " << event.line << ": " << event.time << " " << KindName(event.kind) << " x="
-         << event.x << " y=" << event.y << " name='" << event.name << "' keyDown=" << event.keyDown
-         << "\n";
+    text << "line " << event.line << ": " << event.time << " " << KindName(event.kind) << " x=" << event.x
+         << " y=" << event.y << " name='" << event.name << "' keyDown=" << event.keyDown << "\n";
   }
   return text.str();
 }
 
-ScriptedInputEvent Event(int line, double time, ScriptedInputEvent::Kind kind, float x = 0,
-                         float y = 0, std::string name = "", bool keyDown = false) {
+ScriptedInputEvent Event(int line, double time, ScriptedInputEvent::Kind kind, float x = 0, float y = 0,
+                         std::string name = "", bool keyDown = false) {
   ScriptedInputEvent event;
   event.line = line;
   event.time = time;
@@ -103,8 +102,7 @@ TEST(ScriptedInputTest, EventsAreSortedByTimeKeepingTheOrderOfEqualTimes) {
 
 TEST(ScriptedInputTest, TakeDueHandsOutEachEventOnceWhenItsTimeHasCome) {
   std::string error;
-  std::optional<ScriptedInput> script =
-      ScriptedInput::Parse("0 down 1 1\n0.5 move 2 2\n1 up\n", "due.txt", error);
+  std::optional<ScriptedInput> script = ScriptedInput::Parse("0 down 1 1\n0.5 move 2 2\n1 up\n", "due.txt", error);
   ASSERT_TRUE(script.has_value()) << error;
 
   struct Step {
@@ -115,9 +113,7 @@ TEST(ScriptedInputTest, TakeDueHandsOutEachEventOnceWhenItsTimeHasCome) {
   for (const Step& step : steps) {
     SCOPED_TRACE("now = " + std::to_string(step.now));
     std::vector<int> lines;
-    script->TakeDue(step.now, [&lines](const ScriptedInputEvent& event) {
-      lines.push_back(event.line);
-    });
+    script->TakeDue(step.now, [&lines](const ScriptedInputEvent& event) { lines.push_back(event.line); });
     EXPECT_EQ(lines, step.expectedLines);
   }
 }
@@ -128,8 +124,7 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
     const char* expectedError;
   };
   const Case cases[] = {
-      {"0 down 1 1\n0 up\n1 jump",
-       "input.txt:3: unknown event 'jump' (expected down, move, up, key or press)"},
+      {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key or press)"},
       {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key or press)"},
       {"0", "input.txt:1: no event after the time (expected down, move, up, key or press)"},
       {"# fine\n0 down 5", "input.txt:2: 'down' needs X and Y"},

@@ -75,7 +75,8 @@ TEST_F(TimingTest, TimeScaleZeroFreezesCallsRoutinesAndPhysicsSteps) {
   RunFrames(100);
   const std::vector<std::string> journal = TakeJournal();
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Update"), 100) << "frame updates still run";
-  for (const char* frozen : {"a.Ping", "a.Blink.end", "a.FixedUpdate"}) EXPECT_THAT(journal, ::testing::Not(::testing::Contains(frozen)));
+  for (const char* frozen : {"a.Ping", "a.Blink.end", "a.FixedUpdate"})
+    EXPECT_THAT(journal, ::testing::Not(::testing::Contains(frozen)));
   EXPECT_EQ(clock.PhysicsStepCount(), stepsBefore);
 }
 
@@ -147,13 +148,13 @@ TEST_P(PhysicsStepTest, StepsFollowAccumulatedScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PhysicsStepTest,
-                         ::testing::Values(StepCase{0.02, 1, 50, 50},          // one step a frame
-                                           StepCase{1.0 / 60, 1, 60, 50},      // some frames have none
-                                           StepCase{1.0 / 59, 1, 59, 50},      // the game's 59 frames a second
-                                           StepCase{0.05, 1, 10, 25},          // several steps a frame
-                                           StepCase{0.02, 0.5f, 100, 50},      // slow motion
-                                           StepCase{0.02, 0, 100, 0},          // stopped
-                                           StepCase{5.0, 1, 2, 33}));          // a hitch catches up 1/3 s at most
+                         ::testing::Values(StepCase{0.02, 1, 50, 50},      // one step a frame
+                                           StepCase{1.0 / 60, 1, 60, 50},  // some frames have none
+                                           StepCase{1.0 / 59, 1, 59, 50},  // the game's 59 frames a second
+                                           StepCase{0.05, 1, 10, 25},      // several steps a frame
+                                           StepCase{0.02, 0.5f, 100, 50},  // slow motion
+                                           StepCase{0.02, 0, 100, 0},      // stopped
+                                           StepCase{5.0, 1, 2, 33}));      // a hitch catches up 1/3 s at most
 
 }  // namespace
 }  // namespace ravelmoor::testing

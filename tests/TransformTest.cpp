@@ -51,7 +51,8 @@ TEST(AxesTest, RotateTowardsStepsAndLands) {
 class HierarchyTest : public EngineFixture {};
 
 TEST_F(HierarchyTest, ChildPlacementFollowsItsParent) {
-  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Car", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+  ASSERT_TRUE(
+      LoadScene(R"({ "objects": [ { "name": "Car", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 2, 2],
     "children": [ { "name": "Wheel", "position": [0, 0, 1] } ] } ] })"));
   Transform& wheel = Find("Car/Wheel").GetTransform();
   ExpectNear(wheel.Position(), {12, 0, 0}, "one forward of a car facing right, scaled by 2");

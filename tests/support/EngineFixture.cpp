@@ -1,7 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "platform/ContentStore.h"
 #include "platform/Log.h"
@@ -15,8 +16,9 @@ namespace {
 
 std::filesystem::path NewTemporaryFolder() {
   static std::atomic<int> counter{0};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("ravelmoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("ravelmoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
