@@ -7,6 +7,7 @@
 #include "platform/TypeInfo.h"
 
 namespace ravelmoor {
+
 bool DelayedCalls::LaterThan(const Call& a, const Call& b) {
   return a.dueTime != b.dueTime ? a.dueTime > b.dueTime : a.order > b.order;
 }

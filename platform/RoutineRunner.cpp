@@ -6,6 +6,7 @@
 #include "platform/GameClock.h"
 
 namespace ravelmoor {
+
 RoutineRunner::~RoutineRunner() {
   for (Running& routine : routines_) {
     if (routine.handle) routine.handle.destroy();
@@ -89,6 +90,7 @@ void RoutineRunner::Resume(std::size_t index) {
 
 void RoutineRunner::Finish(Running& routine) {
   routine.stopped = true;
+  anyFinished_ = true;
   // A routine that stops itself (or is stopped by what it called) is destroyed once it suspends.
   if (routine.executing || !routine.handle) return;
   routine.handle.destroy();
@@ -96,6 +98,8 @@ void RoutineRunner::Finish(Running& routine) {
 }
 
 void RoutineRunner::RemoveFinished() {
+  if (!anyFinished_) return;
+  anyFinished_ = false;
   for (Running& routine : routines_) {
     if (routine.stopped && routine.handle && !routine.executing) {
       routine.handle.destroy();

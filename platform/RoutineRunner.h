@@ -52,6 +52,7 @@ class RoutineRunner {
   const GameClock& clock_;
   std::vector<Running> routines_;
   int passDepth_ = 0;
+  bool anyFinished_ = false;  // spares quiet frames the sweep
 };
 
 }  // namespace ravelmoor
