@@ -66,6 +66,13 @@ TEST_F(TimingTest, DelayedAndRepeatingCallsFireOnGameTime) {
   EXPECT_THAT(TimesOf("a.Ping", 30), IsEmpty());
 }
 
+TEST_F(TimingTest, StepsSeeTheStepTimeAndUpdatesTheScaledFrameTime) {
+  GetEngine().GetClock().SetTimeScale(0.5f);
+  RunFrames(10, 1.0 / 59);
+  EXPECT_FLOAT_EQ(A().lastFixedUpdateDelta, 0.02f);
+  EXPECT_FLOAT_EQ(A().lastUpdateDelta, 0.5f / 59);
+}
+
 TEST_F(TimingTest, TimeScaleZeroFreezesCallsRoutinesAndPhysicsSteps) {
   A().Invoke("Ping", 0.1);
   A().StartRoutine("Blink");

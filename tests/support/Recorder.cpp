@@ -1,5 +1,6 @@
 #include "tests/support/Recorder.h"
 
+#include "platform/GameClock.h"
 #include "platform/World.h"
 
 namespace ravelmoor::testing {
@@ -21,11 +22,13 @@ void Recorder::OnEnable() {
 
 void Recorder::Update() {
   ++updates;
+  lastUpdateDelta = GetClock().DeltaTime();
   Note("Update");
 }
 
 void Recorder::FixedUpdate() {
   ++fixedUpdates;
+  lastFixedUpdateDelta = GetClock().DeltaTime();
   Note("FixedUpdate");
 }
 

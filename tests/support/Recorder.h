@@ -22,6 +22,8 @@ class Recorder : public Component {
   bool deactivateSelfOnAwake = false;
   int updates = 0;
   int fixedUpdates = 0;
+  float lastUpdateDelta = 0;
+  float lastFixedUpdateDelta = 0;
 
   void Awake() override;
   void OnEnable() override;
