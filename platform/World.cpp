@@ -116,20 +116,19 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   return copy;
 }
 
-namespace {
-
-void MarkLive(GameObject& object, std::vector<GameObject*>& visited) {
-  visited.push_back(&object);
-  for (GameObject* child : object.Children()) MarkLive(*child, visited);
+void World::MakeTreeLive(GameObject& object) {
+  object.state_ = GameObject::State::Live;
+  for (GameObject* child : object.children_) MakeTreeLive(*child);
 }
 
-}  // namespace
+void World::MarkTreeDestroying(GameObject& object) {
+  object.destroying_ = true;
+  for (GameObject* child : object.children_) MarkTreeDestroying(*child);
+}
 
 void World::AttachDetachedTree(GameObject& root, GameObject* parent) {
   assert(root.state_ == GameObject::State::Detached);
-  std::vector<GameObject*> tree;
-  MarkLive(root, tree);
-  for (GameObject* object : tree) object->state_ = GameObject::State::Live;
+  MakeTreeLive(root);
   root.parent_ = parent;
   if (parent) {
     parent->children_.push_back(&root);
@@ -143,16 +142,12 @@ void World::AttachDetachedTree(GameObject& root, GameObject* parent) {
 void World::AttachRoots(const std::vector<GameObject*>& roots) {
   // Every object of the load is in place before the first creation handler runs.
   for (GameObject* root : roots) {
-    std::vector<GameObject*> tree;
-    MarkLive(*root, tree);
-    for (GameObject* object : tree) object->state_ = GameObject::State::Live;
+    MakeTreeLive(*root);
     root->parent_ = nullptr;
     sceneRoots_.push_back(root);
     SetHierarchyFlags(*root, true);
   }
-  for (GameObject* root : roots) {
-    if (root->state_ == GameObject::State::Live) ReconcileTree(*root, false);
-  }
+  for (GameObject* root : roots) ReconcileTree(*root, false);
 }
 
 void World::DiscardTree(GameObject& root) {
@@ -311,9 +306,7 @@ void World::EndFrame() {
 
 void World::DestroyNow(GameObject& object) {
   if (object.state_ != GameObject::State::Live || object.destroying_) return;
-  std::vector<GameObject*> tree;
-  MarkLive(object, tree);
-  for (GameObject* member : tree) member->destroying_ = true;
+  MarkTreeDestroying(object);
   SetHierarchyFlags(object, false);
   ReconcileTree(object, true);
   DestroyTreeHandlers(object);

@@ -97,6 +97,8 @@ class World {
     std::optional<std::string> jsonText;
   };
 
+  void MakeTreeLive(GameObject& object);
+  void MarkTreeDestroying(GameObject& object);
   void Reconcile(Component& component);
   void RefreshHierarchy(GameObject& object);
   void SetHierarchyFlags(GameObject& object, bool parentActive);
