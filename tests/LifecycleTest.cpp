@@ -12,10 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::string_view kOneRecorder = R"({
-  "objects": [ { "name": "A", "components": [ { "type": "Recorder", "label": "a" } ] } ]
-})";
-
 class LifecycleTest : public EngineFixture {
  protected:
   Recorder& RecorderOf(std::string_view path) { return *Find(path).GetComponent<Recorder>(); }

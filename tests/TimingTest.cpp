@@ -15,10 +15,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr std::string_view kOneRecorder = R"({
-  "objects": [ { "name": "A", "components": [ { "type": "Recorder", "label": "a" } ] } ]
-})";
-
 class TimingTest : public EngineFixture {
  protected:
   void SetUp() override {

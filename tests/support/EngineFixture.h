@@ -13,6 +13,11 @@
 
 namespace ravelmoor::testing {
 
+// A scene of one object "A" with a Recorder labelled "a".
+inline constexpr std::string_view kOneRecorder = R"({
+  "objects": [ { "name": "A", "components": [ { "type": "Recorder", "label": "a" } ] } ]
+})";
+
 // An engine on the test content folder (tests/content) with a private data folder, the test
 // components registered, its log captured, and frames stepped by hand.
 class EngineFixture : public ::testing::Test {
