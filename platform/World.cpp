@@ -90,19 +90,17 @@ GameObject& World::CloneDetached(const GameObject& original, GameObject::State s
   return copy;
 }
 
+bool World::IsTemplateSet(const TemplateRef& objectTemplate) const {
+  if (!objectTemplate) engine_.GetLog().Error("Instantiate: the template is not set; set it on the designer field");
+  return static_cast<bool>(objectTemplate);
+}
+
 GameObject* World::Instantiate(const TemplateRef& objectTemplate) {
-  if (!objectTemplate) {
-    engine_.GetLog().Error("Instantiate: the template is not set; set it on the designer field");
-    return nullptr;
-  }
-  return &Instantiate(*objectTemplate.prototype);
+  return IsTemplateSet(objectTemplate) ? &Instantiate(*objectTemplate.prototype) : nullptr;
 }
 
 GameObject* World::Instantiate(const TemplateRef& objectTemplate, Vector3 position, Quaternion rotation) {
-  if (!objectTemplate) {
-    engine_.GetLog().Error("Instantiate: the template is not set; set it on the designer field");
-    return nullptr;
-  }
+  if (!IsTemplateSet(objectTemplate)) return nullptr;
   GameObject& copy = CloneDetached(*objectTemplate.prototype, GameObject::State::Detached);
   copy.transform_.SetLocalPosition(position);
   copy.transform_.SetLocalRotation(rotation);

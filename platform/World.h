@@ -97,6 +97,8 @@ class World {
     std::optional<std::string> jsonText;
   };
 
+  // Logs the misuse when it is not.
+  bool IsTemplateSet(const TemplateRef& objectTemplate) const;
   void MakeTreeLive(GameObject& object);
   void MarkTreeDestroying(GameObject& object);
   void Reconcile(Component& component);
