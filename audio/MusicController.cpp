@@ -19,7 +19,9 @@ void MusicController::Awake() {
   if (GameManager::instance) {
     SwitchGameMusic(GameManager::instance->selectedGameMusic, false);
   } else {
-    GetLog().WarningOnce("MusicController.gameState", "MusicController: no GameManager yet to read the saved track from; place the GameManager before the music controller");
+    GetLog().WarningOnce("MusicController.gameState",
+                         "MusicController: no GameManager yet to read the saved track from; place the GameManager "
+                         "before the music controller");
   }
 }
 
@@ -87,9 +89,9 @@ Routine MusicController::FadeToStopMusics() {
 
 SoundSource* MusicController::Source(const Ref<SoundSource>& source, const char* field) {
   if (SoundSource* live = source.Get()) return live;
-  GetLog().WarningOnce(std::string("MusicController.") + field,
-                       std::string("MusicController on ") + Object().Path() + ": " + field +
-                           " is not set; give it a SoundSource");
+  GetLog().WarningOnce(
+      std::string("MusicController.") + field,
+      std::string("MusicController on ") + Object().Path() + ": " + field + " is not set; give it a SoundSource");
   return nullptr;
 }
 

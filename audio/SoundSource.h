@@ -13,8 +13,8 @@ class TypeBuilder;
 // keeps only the state the game logic reads back.
 class SoundSource : public Component {
  public:
-  std::string clip;    // the sound's name in the audio content
-  float volume = 1;    // 0 to 1
+  std::string clip;  // the sound's name in the audio content
+  float volume = 1;  // 0 to 1
   bool loop = false;
 
   // From the beginning; a source that is playing restarts.

@@ -27,8 +27,8 @@ void BonusDisplay::ShowMotivation() {
   GameObject* label = motivationText.Get();
   if (label && label->IsActiveSelf()) return;
   if (motivationTexts.empty()) {
-    GetLog().WarningOnce("BonusDisplay.quotes", "BonusDisplay on " + Object().Path() +
-                                                    ": motivationTexts is empty; add the quotes to show");
+    GetLog().WarningOnce("BonusDisplay.quotes",
+                         "BonusDisplay on " + Object().Path() + ": motivationTexts is empty; add the quotes to show");
     return;
   }
   motivationQuote_ = motivationTexts[GetRandom().Range(0, static_cast<int>(motivationTexts.size()))];

@@ -9,8 +9,9 @@ void GameInit::RewardCompleted() {
   if (GameObject* window = rewardAdCompleteWindow.Get()) {
     window->SetActive(true);
   } else {
-    GetLog().WarningOnce("GameInit.rewardAdCompleteWindow",
-                         "GameInit on " + Object().Path() + ": rewardAdCompleteWindow is not set; the reward was granted unseen");
+    GetLog().WarningOnce(
+        "GameInit.rewardAdCompleteWindow",
+        "GameInit on " + Object().Path() + ": rewardAdCompleteWindow is not set; the reward was granted unseen");
   }
 }
 

@@ -25,12 +25,12 @@ class GameManager : public Component {
   bool cheatModeActivted = false;  // while set, the save file is neither written nor read
   bool policyAccepted = false;
   bool paused = false;
-  bool dead = false;     // the player was killed in this run
-  bool inGarge = false;  // the menu camera shows the garage
-  bool inCar = false;    // the driver sits in a vehicle; only then does a run pay and heat up
-  float highestScore = 0;     // seconds survived in the best run
-  double totalCurrency = 0;   // banked cash, whole amounts
-  int modifyCoupon = 0;       // carried by the save file, used by nothing
+  bool dead = false;         // the player was killed in this run
+  bool inGarge = false;      // the menu camera shows the garage
+  bool inCar = false;        // the driver sits in a vehicle; only then does a run pay and heat up
+  float highestScore = 0;    // seconds survived in the best run
+  double totalCurrency = 0;  // banked cash, whole amounts
+  int modifyCoupon = 0;      // carried by the save file, used by nothing
   int gemCount = 0;
   GameDifficulty gameDifficulty = GameDifficulty::None;
   int selectedCar = 0;
@@ -43,8 +43,8 @@ class GameManager : public Component {
   bool gpgsActivate = false;
   bool thirdPersonCamera = false;
   bool debugMode = false;
-  int adCounter = 0;   // deaths left until the next full-screen advert
-  float adTimer = 0;   // seconds; the save file carries it
+  int adCounter = 0;  // deaths left until the next full-screen advert
+  float adTimer = 0;  // seconds; the save file carries it
 
   void Awake() override;
   void OnFocusLost() override;

@@ -24,9 +24,9 @@ T* Required(const SingletonSlot<T>& slot, Log& log, const char* what) {
   return nullptr;
 }
 
-constexpr float kBonusStep = 750;            // each bonus pays this much more than the one before
-constexpr float kSpawnTimeStep = 0.25f;      // seconds taken off the spawn interval per bonus
-constexpr float kShortestSpawnTime = 1.5f;   // seconds
+constexpr float kBonusStep = 750;           // each bonus pays this much more than the one before
+constexpr float kSpawnTimeStep = 0.25f;     // seconds taken off the spawn interval per bonus
+constexpr float kShortestSpawnTime = 1.5f;  // seconds
 
 }  // namespace
 
@@ -40,8 +40,10 @@ void LevelManager::Start() {
   cashReward = 57;
   Invoke("StartingBonus", 1);
   if (bonusTimerElapsed <= 0) {
-    GetLog().WarningOnce("LevelManager.bonusTimerElapsed", "LevelManager on " + Object().Path() +
-                                                               ": bonusTimerElapsed is not above 0, so every frame pays a bonus; set the interval in seconds");
+    GetLog().WarningOnce(
+        "LevelManager.bonusTimerElapsed",
+        "LevelManager on " + Object().Path() +
+            ": bonusTimerElapsed is not above 0, so every frame pays a bonus; set the interval in seconds");
   }
   if (FirebaseMyScript* analytics = Required(FirebaseMyScript::Instance, GetLog(), "FirebaseMyScript")) {
     analytics->LevelEvent(GetWorld().ActiveSceneName());
@@ -101,7 +103,8 @@ void LevelManager::PayBonus() {
   PoliceSpawner* spawner = Required(PoliceSpawner::instance, GetLog(), "PoliceSpawner");
   if (spawner) spawner->numberOfCarsToSpawn += 1;
   AddCurrency(static_cast<int>(cashReward));
-  if (BonusDisplay* display = Required(BonusDisplay::Instance, GetLog(), "BonusDisplay")) display->ShowBonus(cashReward);
+  if (BonusDisplay* display = Required(BonusDisplay::Instance, GetLog(), "BonusDisplay"))
+    display->ShowBonus(cashReward);
   if (MusicController* music = Required(MusicController::Instance, GetLog(), "MusicController")) {
     if (SoundSource* siren = music->policeSiren2.Get()) siren->Play();
   }
@@ -141,8 +144,9 @@ void LevelManager::GameOverScreenDisplay() {
   if (GameObject* screen = gameOverScreen.Get()) {
     screen->SetActive(true);
   } else {
-    GetLog().WarningOnce("LevelManager.gameOverScreen",
-                         "LevelManager on " + Object().Path() + ": gameOverScreen is not set; the run cannot end on screen");
+    GetLog().WarningOnce(
+        "LevelManager.gameOverScreen",
+        "LevelManager on " + Object().Path() + ": gameOverScreen is not set; the run cannot end on screen");
   }
 }
 
@@ -162,7 +166,8 @@ void LevelManager::CompareScore(float newScore) {
 }
 
 void LevelManager::AddToTotalCurrency(int currentCurrency) {
-  if (GameManager* game = Required(GameManager::instance, GetLog(), "GameManager")) game->totalCurrency += currentCurrency;
+  if (GameManager* game = Required(GameManager::instance, GetLog(), "GameManager"))
+    game->totalCurrency += currentCurrency;
 }
 
 void LevelManager::Describe(TypeBuilder<LevelManager>& type) {

@@ -23,7 +23,7 @@ class LevelManager : public Component {
   Ref<GameObject> gameOverScreen;
   Ref<GameObject> gamePauseScreen;
   float bonusTimerElapsed = 0;  // seconds between bonuses; designers set it above 0
-  float cashReward = 57;         // the next bonus payment
+  float cashReward = 57;        // the next bonus payment
 
   void Awake() override { Instance.RegisterIfVacant(*this); }
   void Start() override;

@@ -10,7 +10,8 @@ void PlayerVehicleStandIn::Start() {
   if (GameManager* game = GameManager::instance.Get()) {
     game->inCar = true;
   } else {
-    GetLog().WarningOnce("PlayerVehicleStandIn.gameState", "PlayerVehicleStandIn: no GameManager to tell that the driver is in a vehicle");
+    GetLog().WarningOnce("PlayerVehicleStandIn.gameState",
+                         "PlayerVehicleStandIn: no GameManager to tell that the driver is in a vehicle");
   }
 }
 

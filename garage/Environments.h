@@ -10,7 +10,7 @@ class TypeBuilder;
 // One playable map of the catalogue, with its own run scene.
 struct Environments {
   std::string enviornmentName;
-  int id = 0;  // equal to the entry's list position
+  int id = 0;     // equal to the entry's list position
   int price = 0;  // cash
   bool purchased = false;
   bool selected = false;

@@ -17,8 +17,8 @@ struct Players {
   int carId = 0;  // equal to the entry's list position
   bool purchased = false;
   bool selected = false;
-  int price = 0;         // cash
-  int premiumPrice = 0;  // gems
+  int price = 0;                // cash
+  int premiumPrice = 0;         // gems
   TemplateRef vehicleTemplate;  // the drivable vehicle, or the driver on foot
   int primaryColorCode = 0;     // index into the paint palette
   int secondaryColorCode = 0;

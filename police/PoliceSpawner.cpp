@@ -9,9 +9,7 @@
 
 namespace ravelmoor {
 
-void PoliceSpawner::Start() {
-  Invoke("SpawnPolice", 3);
-}
+void PoliceSpawner::Start() { Invoke("SpawnPolice", 3); }
 
 void PoliceSpawner::SpawnPolice() {
   if (LevelManager* run = LevelManager::Instance.Get()) {
@@ -27,11 +25,11 @@ void PoliceSpawner::SpawnPolice() {
   Invoke("SpawnPolice", policeSpawnTime);
 }
 
-void PoliceSpawner::SpawnFrom(std::string_view poolName) {
+void PoliceSpawner::SpawnFrom(int& poolSpawns) {
   const GameManager* game = GameManager::instance.Get();
   if (!game || game->paused || game->dead) return;
   if (static_cast<int>(policeCars.size()) >= numberOfCarsToSpawn) return;
-  spawnRequests_.emplace_back(poolName);
+  ++poolSpawns;
 }
 
 void PoliceSpawner::RemoveGOfromList(GameObject& Go) {

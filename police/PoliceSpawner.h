@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -39,22 +37,24 @@ class PoliceSpawner : public Component {
   void Start() override;
 
   void SpawnPolice();
-  void SpawnCar() { SpawnFrom("PoliceCar"); }
-  void SpawnVan() { SpawnFrom("PoliceVan"); }
+  void SpawnCar() { SpawnFrom(carPoolSpawns_); }
+  void SpawnVan() { SpawnFrom(vanPoolSpawns_); }
   // The top tier draws from the van pool.
-  void SpawnTank() { SpawnFrom("PoliceVan"); }
+  void SpawnTank() { SpawnFrom(vanPoolSpawns_); }
   void SpawnHelicopters() {}
   void RemoveGOfromList(GameObject& Go);
 
-  // The pool of each spawn the quota allowed, in order, until the pools take over.
-  const std::vector<std::string>& SpawnRequests() const { return spawnRequests_; }
+  // Spawns the quota allowed from the "PoliceCar" and the "PoliceVan" pool, until the pools take over.
+  int CarPoolSpawns() const { return carPoolSpawns_; }
+  int VanPoolSpawns() const { return vanPoolSpawns_; }
 
   static void Describe(TypeBuilder<PoliceSpawner>& type);
 
  private:
-  void SpawnFrom(std::string_view poolName);
+  void SpawnFrom(int& poolSpawns);
 
-  std::vector<std::string> spawnRequests_;
+  int carPoolSpawns_ = 0;
+  int vanPoolSpawns_ = 0;
 };
 
 }  // namespace ravelmoor

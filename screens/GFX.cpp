@@ -4,6 +4,8 @@
 
 namespace ravelmoor {
 
-void GFX::Describe(TypeBuilder<GFX>& type) { type.Field("shadows", &GFX::shadows).Field("resolution", &GFX::resolution); }
+void GFX::Describe(TypeBuilder<GFX>& type) {
+  type.Field("shadows", &GFX::shadows).Field("resolution", &GFX::resolution);
+}
 
 }  // namespace ravelmoor

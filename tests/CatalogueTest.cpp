@@ -33,8 +33,7 @@ TEST_P(AchievementLookupTest, FindsTheFirstExactMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Names, AchievementLookupTest,
                          ::testing::Values(LookupCase{"Wrecker", 1}, LookupCase{"Survivor", 0},
-                                           LookupCase{"survivor", -1}, LookupCase{"Nobody", -1},
-                                           LookupCase{"", -1}));
+                                           LookupCase{"survivor", -1}, LookupCase{"Nobody", -1}, LookupCase{"", -1}));
 
 // The catalogues the game ships, read as the game reads them.
 class ShippedCatalogueTest : public ::testing::Test {

@@ -23,15 +23,15 @@ struct TimeDisplayCase {
 class TimeDisplayTest : public ::testing::TestWithParam<TimeDisplayCase> {};
 
 TEST_P(TimeDisplayTest, ShowsMinutesSecondsAndHundredths) {
-  EXPECT_EQ(GameManager::TimeDisplayUpdate(GetParam().seconds), GetParam().shown) << "for " << GetParam().seconds << " s";
+  EXPECT_EQ(GameManager::TimeDisplayUpdate(GetParam().seconds), GetParam().shown)
+      << "for " << GetParam().seconds << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TimeDisplayTest,
                          ::testing::Values(TimeDisplayCase{0, "00:00:00"}, TimeDisplayCase{0.5f, "00:00:50"},
                                            TimeDisplayCase{61.5f, "01:01:50"}, TimeDisplayCase{125.25f, "02:05:25"},
                                            // Single precision: 3599.99 times 100 rounds up to 359999 exactly.
-                                           TimeDisplayCase{3599.99f, "59:59:99"},
-                                           TimeDisplayCase{6000, "100:00:00"}));
+                                           TimeDisplayCase{3599.99f, "59:59:99"}, TimeDisplayCase{6000, "100:00:00"}));
 
 using GameManagerTest = GameRunFixture;
 

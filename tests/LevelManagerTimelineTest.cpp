@@ -103,15 +103,14 @@ TEST_P(BonusTest, EachBonusPaysMoreAndEscalatesThePursuit) {
   EXPECT_FLOAT_EQ(Run().cashReward, 750.0f * static_cast<float>(c.bonuses + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, BonusTest,
-    ::testing::Values(BonusCase{10, 3, 9.9, 0, 57 + 50, 2, 3, ""},
-                      BonusCase{10, 3, 10.1, 1, 57 + 100 + 750, 3, 2.75f, "+750"},
-                      BonusCase{10, 3, 20.1, 2, 57 + 200 + 750 + 1500, 4, 2.5f, "+1500"},
-                      BonusCase{10, 3, 30.1, 3, 57 + 300 + 750 + 1500 + 2250, 5, 2.25f, "+2250"},
-                      // The sixth bonus brings the interval to 1.5 s; later ones leave it there.
-                      BonusCase{5, 3, 30.5, 6, 57 + 300 + 750 * 21, 8, 1.5f, "+4500"},
-                      BonusCase{5, 3, 41, 8, 57 + 400 + 750 * 36, 10, 1.5f, "+6000"}));
+INSTANTIATE_TEST_SUITE_P(Runs, BonusTest,
+                         ::testing::Values(BonusCase{10, 3, 9.9, 0, 57 + 50, 2, 3, ""},
+                                           BonusCase{10, 3, 10.1, 1, 57 + 100 + 750, 3, 2.75f, "+750"},
+                                           BonusCase{10, 3, 20.1, 2, 57 + 200 + 750 + 1500, 4, 2.5f, "+1500"},
+                                           BonusCase{10, 3, 30.1, 3, 57 + 300 + 750 + 1500 + 2250, 5, 2.25f, "+2250"},
+                                           // The sixth bonus brings the interval to 1.5 s; later ones leave it there.
+                                           BonusCase{5, 3, 30.5, 6, 57 + 300 + 750 * 21, 8, 1.5f, "+4500"},
+                                           BonusCase{5, 3, 41, 8, 57 + 400 + 750 * 36, 10, 1.5f, "+6000"}));
 
 TEST_F(LevelManagerTimelineTest, ABonusBeforeTheStartingBonusPaysTheStartingAmount) {
   StartRun(0.7f);
@@ -274,8 +273,8 @@ TEST_P(AdTimerTest, TheAdvertTimerRunsDownOnlyWhileNoDeathsAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AdTimerTest,
-                         ::testing::Values(AdTimerCase{1, 10, 2, 10}, AdTimerCase{0, 10, 2, 8},
-                                           AdTimerCase{0, 1, 2, 0}, AdTimerCase{-1, 5, 1, 4}));
+                         ::testing::Values(AdTimerCase{1, 10, 2, 10}, AdTimerCase{0, 10, 2, 8}, AdTimerCase{0, 1, 2, 0},
+                                           AdTimerCase{-1, 5, 1, 4}));
 
 TEST_F(LevelManagerTimelineTest, BankingAndTheBestScore) {
   StartRun();

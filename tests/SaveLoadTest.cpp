@@ -82,9 +82,7 @@ TEST_F(SaveLoadTest, AFirstLaunchLoadsNothingAndKeepsTheDesignersValues) {
   EXPECT_EQ(Statistics().numberOfCarsUnlocked, 1);
 }
 
-TEST_F(SaveLoadTest, TheFileSitsInTheDataFolder) {
-  EXPECT_EQ(Save().FilePath(), DataFolder() / "Ravelmoor.dat");
-}
+TEST_F(SaveLoadTest, TheFileSitsInTheDataFolder) { EXPECT_EQ(Save().FilePath(), DataFolder() / "Ravelmoor.dat"); }
 
 TEST_F(SaveLoadTest, ASaveAndALoadGiveBackEveryValueExactly) {
   ChangeEverything();
@@ -244,8 +242,10 @@ TEST_P(SaveLoadLengthTest, ArraysAndCataloguesMatchOverTheirCommonLength) {
   }
   for (std::size_t i = 0; i < EnvironmentEntries().size(); ++i) {
     const bool fromFile = i < c.environments;
-    EXPECT_EQ(EnvironmentEntries()[i].purchased, fromFile ? true : designedEnvironments[i].purchased) << "environment " << i;
-    EXPECT_EQ(EnvironmentEntries()[i].selected, fromFile ? false : designedEnvironments[i].selected) << "environment " << i;
+    EXPECT_EQ(EnvironmentEntries()[i].purchased, fromFile ? true : designedEnvironments[i].purchased)
+        << "environment " << i;
+    EXPECT_EQ(EnvironmentEntries()[i].selected, fromFile ? false : designedEnvironments[i].selected)
+        << "environment " << i;
   }
   for (std::size_t i = 0; i < Statistics().achievements.size(); ++i) {
     EXPECT_EQ(Statistics().achievements[i].complete, i < c.achievements) << "achievement " << i;
