@@ -284,6 +284,7 @@ TEST_F(SaveLoadTest, AnUnreadableFileLeavesTheStateAndIsReplacedByTheNextSave) {
   const SaveFile::ReadResult read = File().Read();
   ASSERT_TRUE(read.data) << read.error;
   EXPECT_EQ(read.data->currency, 250);
+  EXPECT_EQ(ReadBytes(File().KeptCopyPath(1)), "this is no save file") << "the unreadable file is kept aside";
 }
 
 TEST_F(SaveLoadTest, AFailedSaveIsReportedAndTheNextSaveWrites) {
