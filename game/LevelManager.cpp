@@ -1,5 +1,7 @@
 #include "game/LevelManager.h"
 
+#include <string>
+
 #include "audio/MusicController.h"
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
