@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/RunReport.h"
+#include "game/GameTypes.h"
 #include "platform/AppServices.h"
 #include "platform/ContentLocator.h"
 #include "platform/ContentStore.h"
@@ -127,6 +128,8 @@ int RunGame(const LaunchOptions& options) {
   config.dataDir = options.dataDir;
   config.seed = options.seed;
   Engine engine(config);
+  RegisterGameTypes(engine.GetTypes());
+  AddGameStateFigures(engine);
   if (!options.logFile.empty() && !engine.GetLog().OpenFile(options.logFile)) return kExitBadArgument;
 
   ContentStore& content = engine.GetContent();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "persistence/SaveData.h"
 
@@ -23,8 +26,13 @@ class SaveFile {
   const std::filesystem::path& Path() const { return path_; }
 
   // Reads and checks the whole file before anything is handed out. An unreadable file is kept
-  // under another name before a later Write replaces it.
+  // under another name before a later Write replaces it: the first free one of
+  // KeptCopyPath(1) to KeptCopyPath(9), unless one of them already holds the same file. Once
+  // all nine are taken, further unreadable files are not kept.
   ReadResult Read() const;
+
+  // Read without keeping anything: for tools that only look.
+  ReadResult Inspect() const;
 
   // Writes the record next to the file, flushes it and moves it over the old one. Returns an
   // empty string on success, otherwise what failed.
@@ -33,7 +41,16 @@ class SaveFile {
   // Removes the file; a missing file is no error. Returns an empty string on success.
   std::string Remove() const;
 
+  // "NAME.unreadable" for copy 1, "NAME.unreadable.N" for copy N.
+  std::filesystem::path KeptCopyPath(int copy) const;
+  // Where Write puts the new file before moving it over the old one: "NAME.saving".
+  std::filesystem::path TemporaryPath() const;
+
  private:
+  // `unreadable` is set when the file is there but its contents are not a save.
+  ReadResult ReadInto(std::vector<std::uint8_t>& bytes, bool& unreadable) const;
+  void KeepUnreadable(std::span<const std::uint8_t> bytes) const;
+
   std::filesystem::path path_;
 };
 

@@ -1,0 +1,118 @@
+#include "audio/MusicController.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+
+void MusicController::Awake() {
+  if (!Instance.RegisterIfVacant(*this)) GetWorld().Destroy(Object());
+  GetWorld().DontDestroyOnLoad(Object());
+  SettingMusic();
+  LevelStartMusicSettings();
+  if (GameManager::instance) {
+    SwitchGameMusic(GameManager::instance->selectedGameMusic, false);
+  } else {
+    GetLog().WarningOnce("MusicController.gameState",
+                         "MusicController: no GameManager yet to read the saved track from; place the GameManager "
+                         "before the music controller");
+  }
+}
+
+void MusicController::SettingMusic() {
+  const std::string& scene = GetWorld().ActiveSceneName();
+  if (scene == "MainMenu") {
+    GetLog().Info("MainMenu Hai");
+    if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Play();
+    if (SoundSource* game = Source(gameMusic, "gameMusic")) game->Stop();
+    if (SoundSource* siren = Source(policeSiren, "policeSiren")) siren->Stop();
+  } else {
+    GetLog().Info("Ye Scene " + scene);
+    if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Stop();
+    if (SoundSource* game = Source(gameMusic, "gameMusic")) game->Play();
+  }
+}
+
+void MusicController::SwitchGameMusic(int songNumber, bool start) {
+  SoundSource* game = Source(gameMusic, "gameMusic");
+  if (!game) return;
+  if (songNumber < 0 || songNumber >= static_cast<int>(gameMusics.size())) {
+    GetLog().WarningOnce("MusicController.track", "MusicController: track " + std::to_string(songNumber) +
+                                                      " is not in gameMusics (" + std::to_string(gameMusics.size()) +
+                                                      " tracks); the run music keeps its clip");
+    return;
+  }
+  game->clip = gameMusics[songNumber];
+  if (start) game->Play();
+}
+
+void MusicController::LevelStartMusicSettings() {
+  if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->volume = masterMusicVolume;
+  if (SoundSource* game = Source(gameMusic, "gameMusic")) game->volume = masterMusicVolume;
+}
+
+Routine MusicController::StartPoliceSiren() {
+  if (SoundSource* siren = Source(policeSiren, "policeSiren")) {
+    siren->Play();
+    siren->volume = masterSFXVolume;
+  }
+  co_await WaitSeconds{1};
+  while (!(GameManager::instance && GameManager::instance->dead)) {
+    co_await WaitSeconds{0.1};
+    SoundSource* siren = policeSiren.Get();
+    if (!siren) co_return;
+    // The step follows the frame time, not the 0.1 s wait: about 12 s from full to half at 60 fps.
+    siren->volume -= 0.25f * GetClock().DeltaTime();
+    if (siren->volume <= masterSFXVolume * 0.5f) {
+      siren->volume = masterSFXVolume * 0.5f;
+      co_return;
+    }
+  }
+}
+
+Routine MusicController::FadeToStopMusics() {
+  while (true) {
+    co_await WaitSeconds{0.1};
+    SoundSource* siren = Source(policeSiren, "policeSiren");
+    if (!siren) co_return;
+    siren->volume -= GetClock().DeltaTime();
+    // The source keeps playing at volume 0.
+    if (siren->volume <= 0) co_return;
+  }
+}
+
+SoundSource* MusicController::Source(const Ref<SoundSource>& source, const char* field) {
+  if (SoundSource* live = source.Get()) return live;
+  GetLog().WarningOnce(
+      std::string("MusicController.") + field,
+      std::string("MusicController on ") + Object().Path() + ": " + field + " is not set; give it a SoundSource");
+  return nullptr;
+}
+
+void MusicController::Describe(TypeBuilder<MusicController>& type) {
+  type.Field("masterMusicVolume", &MusicController::masterMusicVolume)
+      .Field("masterSFXVolume", &MusicController::masterSFXVolume)
+      .Field("mainMenuMusic", &MusicController::mainMenuMusic)
+      .Field("gameMusic", &MusicController::gameMusic)
+      .Field("policeSiren", &MusicController::policeSiren)
+      .Field("policeSiren2", &MusicController::policeSiren2)
+      .Field("buttonClick", &MusicController::buttonClick)
+      .Field("coin", &MusicController::coin)
+      .Field("purchaseSound", &MusicController::purchaseSound)
+      .Field("blastSound", &MusicController::blastSound)
+      .Field("boneCrack", &MusicController::boneCrack)
+      .Field("gameMusics", &MusicController::gameMusics);
+  type.Method("SettingMusic", &MusicController::SettingMusic)
+      .Method("LevelStartMusicSettings", &MusicController::LevelStartMusicSettings)
+      .Method("StartSirenRoutine", &MusicController::StartSirenRoutine);
+  type.Routine("StartPoliceSiren", &MusicController::StartPoliceSiren)
+      .Routine("FadeToStopMusics", &MusicController::FadeToStopMusics);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/SingletonSlot.h"
+#include "screens/CanvasHandler.h"
+
+namespace ravelmoor {
+
+template <class T>
+class TypeBuilder;
+
+// The scene's hub: its HUD and the window that confirms an advert reward.
+class GameInit : public Component {
+ public:
+  inline static SingletonSlot<GameInit> Instance;
+
+  Ref<CanvasHandler> canvasHandler;
+  Ref<GameObject> rewardAdCompleteWindow;
+
+  void Awake() override { Instance.RegisterIfVacant(*this); }
+
+  void RewardCompleted();
+
+  static void Describe(TypeBuilder<GameInit>& type);
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,69 @@
+#include "game/GameTypes.h"
+
+#include "audio/MusicController.h"
+#include "audio/SoundSource.h"
+#include "crashes/BonusDisplay.h"
+#include "game/GameInit.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/PlayerVehicleStandIn.h"
+#include "garage/AchievementData.h"
+#include "garage/EnviornmentData.h"
+#include "garage/PlayerData.h"
+#include "persistence/SaveLoad.h"
+#include "platform/Engine.h"
+#include "platform/StateReport.h"
+#include "platform/TypeRegistry.h"
+#include "police/PoliceSpawner.h"
+#include "screens/CanvasHandler.h"
+#include "screens/GFX.h"
+#include "services/AdsManager.h"
+#include "services/FirebaseMyScript.h"
+
+namespace ravelmoor {
+
+void RegisterGameTypes(TypeRegistry& types) {
+  // Catalogues and settings.
+  types.Register<Players>("Players");
+  types.Register<PlayerData>("PlayerData");
+  types.Register<Environments>("Environments");
+  types.Register<EnviornmentData>("EnviornmentData");
+  types.Register<Achievement>("Achievement");
+  types.Register<AchievementData>("AchievementData");
+  types.Register<GFX>("GFX");
+  // Objects that live for the whole application.
+  types.Register<GameManager>("GameManager");
+  types.Register<SaveLoad>("SaveLoad");
+  types.Register<MusicController>("MusicController");
+  types.Register<SoundSource>("SoundSource");
+  types.Register<AdsManager>("AdsManager");
+  types.Register<FirebaseMyScript>("FirebaseMyScript");
+  // Objects of one run scene.
+  types.Register<GameInit>("GameInit");
+  types.Register<LevelManager>("LevelManager");
+  types.Register<PoliceSpawner>("PoliceSpawner");
+  types.Register<BonusDisplay>("BonusDisplay");
+  types.Register<CanvasHandler>("CanvasHandler");
+  types.Register<PlayerVehicleStandIn>("PlayerVehicleStandIn");
+}
+
+void AddGameStateFigures(Engine& engine) {
+  engine.AddStateProvider([](StateReport& state) {
+    const LevelManager* run = LevelManager::Instance.Get();
+    state.Set("score", run ? run->score : 0.0f);
+    state.Set("cash", run ? run->cash : 0);
+    state.Set("heat", run ? run->heat : 0.0f);
+    state.Set("maxHeat", run ? run->maxHeat : 0.0f);
+    const GameManager* game = GameManager::instance.Get();
+    state.Set("bank", game ? game->totalCurrency : 0.0);
+    state.Set("gems", game ? game->gemCount : 0);
+    state.Set("best", game ? game->highestScore : 0.0f);
+    state.Set("dead", game && game->dead);
+    state.Set("inCar", game && game->inCar);
+    state.Set("paused", game && game->paused);
+    state.Set("adCounter", game ? game->adCounter : 0);
+    state.Set("adTimer", game ? game->adTimer : 0.0f);
+  });
+}
+
+}  // namespace ravelmoor

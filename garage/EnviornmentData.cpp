@@ -1,0 +1,11 @@
+#include "garage/EnviornmentData.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+void EnviornmentData::Describe(TypeBuilder<EnviornmentData>& type) {
+  type.Field("enviornments", &EnviornmentData::enviornments);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,9 @@
+#include "garage/PlayerData.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+void PlayerData::Describe(TypeBuilder<PlayerData>& type) { type.Field("players", &PlayerData::players); }
+
+}  // namespace ravelmoor

@@ -1,0 +1,11 @@
+#include "screens/GFX.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+void GFX::Describe(TypeBuilder<GFX>& type) {
+  type.Field("shadows", &GFX::shadows).Field("resolution", &GFX::resolution);
+}
+
+}  // namespace ravelmoor

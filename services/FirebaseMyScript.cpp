@@ -1,0 +1,30 @@
+#include "services/FirebaseMyScript.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+#include "platform/World.h"
+
+namespace ravelmoor {
+
+void FirebaseMyScript::Awake() {
+  if (!Instance.RegisterIfVacant(*this)) {
+    GetWorld().Destroy(Object());
+    return;
+  }
+  GetWorld().DontDestroyOnLoad(Object());
+}
+
+void FirebaseMyScript::LevelEvent(std::string_view levelName) {
+  sentEvents_.push_back("Current_Level" + std::string(levelName));
+  GetLog().Info("Log Event 1 Should Registered");
+}
+
+void FirebaseMyScript::DeathEvent(std::string_view levelName) {
+  sentEvents_.push_back("Death_On_Level" + std::string(levelName));
+  GetLog().Info("Log Event 2 Should Registered");
+}
+
+void FirebaseMyScript::Describe(TypeBuilder<FirebaseMyScript>& type) { (void)type; }
+
+}  // namespace ravelmoor

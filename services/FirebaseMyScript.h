@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/SingletonSlot.h"
+
+namespace ravelmoor {
+
+template <class T>
+class TypeBuilder;
+
+// The game's side of the analytics client: one event when a run starts, one at the death.
+class FirebaseMyScript : public Component {
+ public:
+  inline static SingletonSlot<FirebaseMyScript> Instance;
+
+  void Awake() override;
+
+  // "Current_Level" directly followed by the scene's name.
+  void LevelEvent(std::string_view levelName);
+  // "Death_On_Level" directly followed by the scene's name.
+  void DeathEvent(std::string_view levelName);
+
+  // The events sent so far, until an analytics client receives them.
+  const std::vector<std::string>& SentEvents() const { return sentEvents_; }
+
+  static void Describe(TypeBuilder<FirebaseMyScript>& type);
+
+ private:
+  std::vector<std::string> sentEvents_;
+};
+
+}  // namespace ravelmoor
