@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kExpectedTweens = 64;
 }  // namespace
 
-TweenRunner::TweenRunner() { tweens_.reserve(kExpectedTweens); }
+TweenRunner::TweenRunner(const GameClock& clock) : clock_(clock) { tweens_.reserve(kExpectedTweens); }
 
 void TweenRunner::MoveAnchorY(RectTransform& rect, float to, float seconds, Ease ease) {
   auto existing = std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& tween) { return tween.target == &rect; });
@@ -18,10 +18,9 @@ void TweenRunner::MoveAnchorY(RectTransform& rect, float to, float seconds, Ease
   tween.target = Ref<RectTransform>(&rect);
   tween.from = rect.anchoredPosition.y;
   tween.to = to;
+  tween.startTime = clock_.Time();
   tween.duration = std::max(seconds, 0.0f);
-  tween.elapsed = 0;
   tween.ease = ease;
-  tween.startedThisFrame = true;
 }
 
 void TweenRunner::Kill(const RectTransform& rect) {
@@ -32,21 +31,17 @@ bool TweenRunner::IsTweening(const RectTransform& rect) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& tween) { return tween.target.Get() == &rect; });
 }
 
-void TweenRunner::Advance(float scaledSeconds) {
+void TweenRunner::Advance() {
+  const double now = clock_.Time();
   for (std::size_t i = 0; i < tweens_.size();) {
     Tween& tween = tweens_[i];
     RectTransform* rect = tween.target.Get();
-    bool finished = rect == nullptr;
-    if (rect && tween.startedThisFrame) {
-      // The frame time so far was spent before the tween existed.
-      tween.startedThisFrame = false;
-      finished = tween.duration <= 0;
-      if (finished) rect->anchoredPosition.y = tween.to;
-    } else if (rect) {
-      tween.elapsed += scaledSeconds;
-      const float t = tween.elapsed / tween.duration;
-      rect->anchoredPosition.y = tween.from + (tween.to - tween.from) * Evaluate(tween.ease, t);
-      finished = t >= 1;
+    // Game time is a sum of frame times; the tolerance ends a 1 s tween after 50 frames of 0.02 s.
+    const double elapsed = now - tween.startTime;
+    const bool finished = !rect || elapsed >= tween.duration - GameClock::kTimeTolerance;
+    if (rect) {
+      const float t = static_cast<float>(elapsed / tween.duration);
+      rect->anchoredPosition.y = finished ? tween.to : tween.from + (tween.to - tween.from) * Evaluate(tween.ease, t);
     }
     if (finished) {
       tweens_[i] = std::move(tweens_.back());

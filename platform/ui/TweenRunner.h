@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/GameClock.h"
 #include "platform/Ref.h"
 #include "platform/ui/Easing.h"
 #include "platform/ui/RectTransform.h"
@@ -16,28 +17,29 @@ namespace ravelmoor {
 // started last is the one that shows, so replacing it looks the same and costs less.
 class TweenRunner {
  public:
-  TweenRunner();
+  explicit TweenRunner(const GameClock& clock);
 
-  // Moves rect's anchoredPosition.y to `to` canvas units over `seconds` of game time. The first
-  // step comes in the next frame's advance; a tween of 0 seconds lands there.
+  // Moves rect's anchoredPosition.y to `to` canvas units over `seconds` of game time, counted
+  // from the game time of this frame. A tween of 0 seconds lands at the next advance.
   void MoveAnchorY(RectTransform& rect, float to, float seconds, Ease ease = Ease::OutQuad);
   void Kill(const RectTransform& rect);
   bool IsTweening(const RectTransform& rect) const;
   int ActiveCount() const { return static_cast<int>(tweens_.size()); }
 
-  void Advance(float scaledSeconds);
+  // Sets every tweened value for the clock's current game time.
+  void Advance();
 
  private:
   struct Tween {
     Ref<RectTransform> target;
     float from = 0;
     float to = 0;
-    float duration = 0;
-    float elapsed = 0;
+    double startTime = 0;
+    double duration = 0;
     Ease ease = Ease::OutQuad;
-    bool startedThisFrame = true;
   };
 
+  const GameClock& clock_;
   std::vector<Tween> tweens_;
 };
 

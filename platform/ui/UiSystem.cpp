@@ -42,8 +42,8 @@ void SquareBorderPoint(float turns, float& x, float& y) {
 
 UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
     : log_(log),
-      clock_(clock),
       input_(input),
+      tweens_(clock),
       touch_(input, log),
       fontFile_(kDefaultFontFile),
       pass_(std::make_unique<UiPass>(*this)) {
@@ -169,7 +169,7 @@ void UiSystem::PollPointer() {
 }
 
 void UiSystem::AdvanceFrame() {
-  tweens_.Advance(clock_.DeltaTime());
+  tweens_.Advance();
   Layout();
 }
 

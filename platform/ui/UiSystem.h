@@ -89,7 +89,6 @@ class UiSystem {
   void AppendGraphics(const Element& element);
 
   Log& log_;
-  const GameClock& clock_;
   const Input& input_;
   std::vector<Canvas*> canvases_;  // by sortingOrder, then in the order they started running
   std::vector<Element> elements_;
