@@ -12,6 +12,8 @@ namespace ravelmoor {
 
 namespace {
 const std::string kNoState;
+// Frame times are summed in single precision: a 0.4 s state ends after 20 frames of 0.02 s.
+constexpr float kEndTolerance = 1e-5f;
 }  // namespace
 
 void AnimatorState::Describe(TypeBuilder<AnimatorState>& type) {
@@ -94,7 +96,7 @@ void Animator::Update() {
   float rate = speed;
   if (!state.speedParameter.empty()) rate *= GetFloat(state.speedParameter);
   normalizedTime_ += state.duration > 0 ? GetClock().DeltaTime() * rate / state.duration : 1.0f;
-  if (!state.loop && normalizedTime_ >= 1) {
+  if (!state.loop && normalizedTime_ >= 1 - kEndTolerance) {
     normalizedTime_ = 1;
     const AnimatorState* next = defaultState.empty() ? nullptr : FindState(defaultState);
     if (next && next != &state) {
