@@ -33,7 +33,7 @@ TEST_F(TweenTest, MovesTheVerticalPositionWithEaseOutWithoutSnapping) {
     float expected;
   };
   // -75 + 575 * (1 - (1 - t)^2)
-  const Sample samples[] = {{1, -75 + 575 * 0.0396f}, {10, -75 + 575 * 0.36f}, {25, -75 + 575 * 0.75f},
+  const Sample samples[] = {{1, -75 + 575 * 0.0396f}, {10, -75 + 575 * 0.36f},   {25, -75 + 575 * 0.75f},
                             {40, -75 + 575 * 0.96f},  {49, -75 + 575 * 0.9996f}, {50, 500}};
   int frames = 0;
   for (const Sample& sample : samples) {
@@ -75,9 +75,10 @@ TEST(TweenEasingTest, QuarterPoints) {
     Ease ease;
     float t, expected;
   };
-  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
-                        {Ease::OutQuad, 0.25f, 0.4375f}, {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},
-                        {Ease::OutQuad, -1, 0},          {Ease::OutQuad, 2, 1}};
+  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},
+                        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::OutQuad, 0.25f, 0.4375f},
+                        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},
+                        {Ease::OutQuad, -1, 0},           {Ease::OutQuad, 2, 1}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Evaluate(c.ease, c.t), c.expected) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
   }

@@ -81,9 +81,8 @@ TEST_F(UiDrawListTest, AlignmentPlacesTheLineInsideTheRectangle) {
     int column;          // 0 left, 1 centre, 2 right
     int row;             // 0 top, 2 bottom
   };
-  const Case cases[] = {{TextAnchor::UpperLeft, 100, 0, 0},
-                        {TextAnchor::MiddleCenter, 400, 1, 1},
-                        {TextAnchor::LowerRight, 700, 2, 2}};
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 100, 0, 0}, {TextAnchor::MiddleCenter, 400, 1, 1}, {TextAnchor::LowerRight, 700, 2, 2}};
   for (const Case& c : cases) {
     Label().alignment = c.anchor;
     const UiRect text = BoundsOf(QuadsOf("Canvas/Panel/Label"));
@@ -120,8 +119,7 @@ TEST_F(UiDrawListTest, ImagesFillTheirFraction) {
     std::size_t quads;
   };
   const Case cases[] = {
-      {FillMethod::Horizontal, 0.25f, {800, 100, 100, 100}, 1},
-      {FillMethod::Vertical, 0.5f, {800, 100, 400, 50}, 1},
+      {FillMethod::Horizontal, 0.25f, {800, 100, 100, 100}, 1}, {FillMethod::Vertical, 0.5f, {800, 100, 400, 50}, 1},
       {FillMethod::Horizontal, 1.5f, {800, 100, 400, 100}, 1},  // clamped
       {FillMethod::Radial, 0.5f, {1000, 100, 200, 100}, 4},     // the right half, in four eighths
       {FillMethod::Radial, 0.3f, {1000, 100, 200, 100}, 3},     // past the right edge's middle

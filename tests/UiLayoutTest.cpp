@@ -44,27 +44,27 @@ TEST_P(UiLayoutTest, AnchoredRectanglesFollowTheScreen) {
   EXPECT_NEAR(rect.height, c.expected.height, 1e-3) << c.path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoScreens, UiLayoutTest,
-    ::testing::Values(
-        // At the reference resolution one canvas unit is one pixel.
-        LayoutCase{1640, 740, "Canvas/Score", {620, 640, 400, 80}},
-        LayoutCase{1640, 740, "Canvas/Bar", {20, 10, 1600, 30}},
-        LayoutCase{1640, 740, "Canvas/Pause", {1510, 630, 120, 100}},
-        LayoutCase{1640, 740, "Canvas/Pause/Caption", {1520, 640, 100, 80}},
-        // The low resolution shows the same layout at half the size.
-        LayoutCase{820, 370, "Canvas/Score", {310, 320, 200, 40}},
-        LayoutCase{820, 370, "Canvas/Bar", {10, 5, 800, 15}},
-        LayoutCase{820, 370, "Canvas/Pause", {755, 315, 60, 50}},
-        LayoutCase{820, 370, "Canvas/Pause/Caption", {760, 320, 50, 40}},
-        // A wider screen: the geometric blend of 2x wide and 1x high scales by the square root of 2,
-        // and stretched elements take the extra width.
-        LayoutCase{3280, 740, "Canvas/Bar", {28.2843f, 14.1421f, 3223.4314f, 42.4264f}}),
-    [](const auto& info) {
-      std::string name = info.param.path.substr(info.param.path.rfind('/') + 1) + "At" +
-                         std::to_string(info.param.screenWidth) + "x" + std::to_string(info.param.screenHeight);
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(TwoScreens, UiLayoutTest,
+                         ::testing::Values(
+                             // At the reference resolution one canvas unit is one pixel.
+                             LayoutCase{1640, 740, "Canvas/Score", {620, 640, 400, 80}},
+                             LayoutCase{1640, 740, "Canvas/Bar", {20, 10, 1600, 30}},
+                             LayoutCase{1640, 740, "Canvas/Pause", {1510, 630, 120, 100}},
+                             LayoutCase{1640, 740, "Canvas/Pause/Caption", {1520, 640, 100, 80}},
+                             // The low resolution shows the same layout at half the size.
+                             LayoutCase{820, 370, "Canvas/Score", {310, 320, 200, 40}},
+                             LayoutCase{820, 370, "Canvas/Bar", {10, 5, 800, 15}},
+                             LayoutCase{820, 370, "Canvas/Pause", {755, 315, 60, 50}},
+                             LayoutCase{820, 370, "Canvas/Pause/Caption", {760, 320, 50, 40}},
+                             // A wider screen: the geometric blend of 2x wide and 1x high scales by the square root of
+                             // 2, and stretched elements take the extra width.
+                             LayoutCase{3280, 740, "Canvas/Bar", {28.2843f, 14.1421f, 3223.4314f, 42.4264f}}),
+                         [](const auto& info) {
+                           std::string name = info.param.path.substr(info.param.path.rfind('/') + 1) + "At" +
+                                              std::to_string(info.param.screenWidth) + "x" +
+                                              std::to_string(info.param.screenHeight);
+                           return name;
+                         });
 
 class UiScaleTest : public EngineFixture {};
 

@@ -40,8 +40,8 @@ TEST_F(UiTouchControlsTest, BrakeIsHeldWhileThePointerIsDownInsideIt) {
     bool held;
   };
   const Case cases[] = {
-      {"centre", 1520, 120, true},       {"lower-left corner", 1440, 40, true}, {"left of it", 1439, 120, false},
-      {"above it", 1520, 201, false},    {"screen centre", 820, 370, false},
+      {"centre", 1520, 120, true},    {"lower-left corner", 1440, 40, true}, {"left of it", 1439, 120, false},
+      {"above it", 1520, 201, false}, {"screen centre", 820, 370, false},
   };
   for (const Case& c : cases) {
     In().PointerDown(c.x, c.y);

@@ -26,7 +26,7 @@ struct AnimatorState {
   float duration = 0.3f;  // seconds of game time for one pass
   bool loop = false;      // a state that does not loop returns to the animator's defaultState
   AnimatorEffect effect = AnimatorEffect::None;
-  float strength = 0.25f;     // Pulse: extra scale at the peak, 0.25 grows by a quarter
+  float strength = 0.25f;      // Pulse: extra scale at the peak, 0.25 grows by a quarter
   std::string speedParameter;  // a float parameter that multiplies the playback rate, or empty
 
   static void Describe(TypeBuilder<AnimatorState>& type);

@@ -22,7 +22,7 @@ class RectTransform : public Component {
   Vector3 anchorMin{0.5f, 0.5f, 0};
   Vector3 anchorMax{0.5f, 0.5f, 0};
   Vector3 pivot{0.5f, 0.5f, 0};
-  Vector3 anchoredPosition;             // canvas units from the anchor point to the pivot
+  Vector3 anchoredPosition;              // canvas units from the anchor point to the pivot
   Vector3 sizeDelta{100.0f, 100.0f, 0};  // canvas units added to the anchor box; the size for equal anchors
 
   // The rectangle of the last layout, in screen pixels.

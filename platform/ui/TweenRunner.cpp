@@ -13,7 +13,8 @@ constexpr std::size_t kExpectedTweens = 64;
 TweenRunner::TweenRunner(const GameClock& clock) : clock_(clock) { tweens_.reserve(kExpectedTweens); }
 
 void TweenRunner::MoveAnchorY(RectTransform& rect, float to, float seconds, Ease ease) {
-  auto existing = std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& tween) { return tween.target == &rect; });
+  auto existing =
+      std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& tween) { return tween.target == &rect; });
   Tween& tween = existing != tweens_.end() ? *existing : tweens_.emplace_back();
   tween.target = Ref<RectTransform>(&rect);
   tween.from = rect.anchoredPosition.y;

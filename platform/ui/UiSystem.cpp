@@ -202,7 +202,8 @@ void UiSystem::AppendGraphics(const Element& element) {
   if (const Button* button = object.GetComponent<Button>(); button && button->IsEnabled()) {
     tint = button->CurrentTint(pressed_.Get() == button);
   }
-  if (const TouchButton* touch = object.GetComponent<TouchButton>(); touch && touch->IsEnabled() && touch->IsHeld(input_)) {
+  if (const TouchButton* touch = object.GetComponent<TouchButton>();
+      touch && touch->IsEnabled() && touch->IsHeld(input_)) {
     tint = Multiply(tint, touch->heldTint);
   }
 
