@@ -11,6 +11,9 @@
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ravelmoor {
 
@@ -24,8 +27,12 @@ Engine::Engine(EngineConfig config)
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
+      ui_(std::make_unique<UiSystem>(*log_, *clock_, *input_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
-      world_(std::make_unique<World>(*this)) {}
+      world_(std::make_unique<World>(*this)) {
+  RegisterUiTypes(*types_);
+  RegisterAnimationTypes(*types_);
+}
 
 Engine::~Engine() {
   // Components' handlers still reach every service while the world is torn down.
@@ -35,6 +42,7 @@ Engine::~Engine() {
 void Engine::RunFrame(double unscaledSeconds) {
   if (quit_) return;
   mainThreadQueue_->RunPending();
+  ui_->PollPointer();
   clock_->BeginFrame(unscaledSeconds);
   world_->RunPendingStarts();
 
@@ -50,6 +58,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   world_->RunUpdates();
   delayedCalls_->RunDue();
   routines_->ResumeDue();
+  ui_->AdvanceFrame();
   world_->EndFrame();
   clock_->EndFrame();
 }

@@ -22,6 +22,7 @@ class MainThreadQueue;
 class Random;
 class RoutineRunner;
 class TypeRegistry;
+class UiSystem;
 class World;
 
 struct EngineConfig {
@@ -50,6 +51,7 @@ class Engine {
   World& GetWorld() { return *world_; }
   DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
   RoutineRunner& GetRoutines() { return *routines_; }
+  UiSystem& GetUi() { return *ui_; }
 
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void RunFrame(double unscaledSeconds);
@@ -70,6 +72,7 @@ class Engine {
   std::unique_ptr<MainThreadQueue> mainThreadQueue_;
   std::unique_ptr<DelayedCalls> delayedCalls_;
   std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<UiSystem> ui_;  // before the world: canvases leave it as the world is torn down
   std::unique_ptr<ContentStore> content_;
   std::unique_ptr<World> world_;
   std::vector<std::function<void(StateReport&)>> stateProviders_;

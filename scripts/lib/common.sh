@@ -7,6 +7,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 required_packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsdl2-dev
+  libepoxy-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,14 @@
+#include "platform/animation/AnimationTypes.h"
+
+#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+
+namespace ravelmoor {
+
+void RegisterAnimationTypes(TypeRegistry& types) {
+  types.Register<AnimatorState>("AnimatorState");
+  types.Register<AnimatorParameter>("AnimatorParameter");
+  types.Register<Animator>("Animator");
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,63 @@
+#include "platform/ui/Button.h"
+
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+void ButtonBinding::Describe(TypeBuilder<ButtonBinding>& type) {
+  type.Field("target", &ButtonBinding::target);
+  type.Field("component", &ButtonBinding::component);
+  type.Field("method", &ButtonBinding::method);
+}
+
+Component* Button::FindReceiver(const ButtonBinding& binding) const {
+  GameObject* target = binding.target.Get();
+  if (!target) return nullptr;
+  for (const auto& component : target->Components()) {
+    const TypeInfo& type = component->Type();
+    if (!binding.component.empty() && type.name != binding.component) continue;
+    if (type.FindMethod(binding.method)) return component.get();
+  }
+  return nullptr;
+}
+
+// Checked once when the button wakes, so a misspelt binding shows in the log before anyone taps.
+void Button::Awake() {
+  for (const ButtonBinding& binding : onClick) {
+    if (FindReceiver(binding)) continue;
+    const std::string where = binding.target ? binding.target->Path() : std::string("(no target)");
+    GetLog().Error("Button " + Object().Path() + ": no component" +
+                   (binding.component.empty() ? std::string() : " of type " + binding.component) + " on " + where +
+                   " has an operation \"" + binding.method +
+                   "\"; register it with TypeBuilder::Method or fix the onClick entry");
+  }
+}
+
+void Button::Click() {
+  if (!interactable) return;
+  // A bound operation may edit onClick or destroy this button's object; walk a stable count.
+  const std::size_t count = onClick.size();
+  for (std::size_t i = 0; i < count && i < onClick.size(); ++i) {
+    const ButtonBinding& binding = onClick[i];
+    if (Component* receiver = FindReceiver(binding)) {
+      receiver->Type().FindMethod(binding.method)->call(*receiver);
+    }
+  }
+}
+
+Color Button::CurrentTint(bool pressed) const {
+  if (!interactable) return disabledTint;
+  if (pressed) return pressedTint;
+  return {};
+}
+
+void Button::Describe(TypeBuilder<Button>& type) {
+  type.Field("interactable", &Button::interactable);
+  type.Field("onClick", &Button::onClick);
+  type.Field("pressedTint", &Button::pressedTint);
+  type.Field("disabledTint", &Button::disabledTint);
+  type.Method("Click", &Button::Click);
+}
+
+}  // namespace ravelmoor

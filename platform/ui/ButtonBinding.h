@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace ravelmoor {
+
+template <class T>
+class TypeBuilder;
+
+// One operation a button calls when tapped: `method` on the object `target`, on its component
+// of type `component`, or, with `component` empty, on the first of its components that has it.
+struct ButtonBinding {
+  Ref<GameObject> target;
+  std::string component;
+  std::string method;
+
+  static void Describe(TypeBuilder<ButtonBinding>& type);
+};
+
+}  // namespace ravelmoor

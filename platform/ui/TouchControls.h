@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelmoor {
+
+class Input;
+class Log;
+class TouchButton;
+
+// The on-screen touch controls layer as the game asks it: is the button of this name held?
+// The buttons themselves are TouchButton components on a canvas; they join while running.
+class TouchControls {
+ public:
+  TouchControls(const Input& input, Log& log) : input_(input), log_(log) {}
+
+  // Held when any running touch button of this name is held. A name with no button on screen
+  // logs one warning and counts as not held.
+  bool IsHeld(std::string_view buttonName);
+
+  void Add(TouchButton& button);
+  void Remove(TouchButton& button);
+
+ private:
+  const Input& input_;
+  Log& log_;
+  std::vector<TouchButton*> buttons_;
+  std::vector<std::string> namesReportedMissing_;
+};
+
+}  // namespace ravelmoor

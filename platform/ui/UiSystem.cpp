@@ -1,0 +1,251 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/UiPass.h"
+
+namespace ravelmoor {
+
+namespace {
+
+// DejaVu Sans Bold from Debian's fonts-dejavu-core: clear at small sizes on a phone.
+constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A busy screen has a few hundred elements; room for them keeps layout free of allocations.
+constexpr std::size_t kExpectedElements = 512;
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A point on the border of the unit square [-1, 1]^2 in the direction `turns` of a full turn
+// clockwise from straight up. Mapped onto a rectangle it gives the radial fill's outline.
+void SquareBorderPoint(float turns, float& x, float& y) {
+  const float angle = turns * 2 * std::numbers::pi_v<float>;
+  const float dx = std::sin(angle), dy = std::cos(angle);
+  const float reach = std::max(std::abs(dx), std::abs(dy));
+  x = dx / reach;
+  y = dy / reach;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
+    : log_(log),
+      input_(input),
+      tweens_(clock),
+      touch_(input, log),
+      fontFile_(kDefaultFontFile),
+      pass_(std::make_unique<UiPass>(*this)) {
+  elements_.reserve(kExpectedElements);
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  const auto after = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
+                                      [](int order, const Canvas* other) { return order < other->sortingOrder; });
+  canvases_.insert(after, &canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void UiSystem::Layout() { Layout(input_.ScreenWidth(), input_.ScreenHeight()); }
+
+void UiSystem::Layout(int screenWidth, int screenHeight) {
+  elements_.clear();
+  for (Canvas* canvas : canvases_) {
+    const float scale = canvas->ScaleFactor(screenWidth, screenHeight);
+    const UiRect root{0, 0, static_cast<float>(screenWidth) / scale, static_cast<float>(screenHeight) / scale};
+    LayoutTree(canvas->Object(), root, Mapping{0, 0, scale, scale}, true);
+  }
+}
+
+void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping,
+                          bool isCanvasRoot) {
+  RectTransform* rectTransform = object.GetComponent<RectTransform>();
+  UiRect rect = parentRect;
+  Mapping mapping = parentMapping;
+  if (!isCanvasRoot && rectTransform) {
+    rect = rectTransform->LocalRectIn(parentRect);
+    // Scaling by k about the pivot q: p -> q + k (p - q), folded into the mapping.
+    const Vector3 scale = object.GetTransform().LocalScale();
+    const float pivotX = rect.x + rect.width * rectTransform->pivot.x;
+    const float pivotY = rect.y + rect.height * rectTransform->pivot.y;
+    mapping.offsetX += parentMapping.scaleX * pivotX * (1 - scale.x);
+    mapping.offsetY += parentMapping.scaleY * pivotY * (1 - scale.y);
+    mapping.scaleX *= scale.x;
+    mapping.scaleY *= scale.y;
+  }
+  const UiRect screen{mapping.offsetX + mapping.scaleX * rect.x, mapping.offsetY + mapping.scaleY * rect.y,
+                      mapping.scaleX * rect.width, mapping.scaleY * rect.height};
+  if (rectTransform) rectTransform->SetLaidOut(screen, mapping.scaleY);
+  elements_.push_back({&object, screen, mapping.scaleY});
+
+  for (GameObject* child : object.Children()) {
+    // A canvas inside this one is laid out and drawn as its own root.
+    if (!child->IsActiveSelf() || child->GetComponent<Canvas>()) continue;
+    LayoutTree(*child, rect, mapping, false);
+  }
+}
+
+bool UiSystem::CatchesPointer(const GameObject& object) {
+  for (const auto& component : object.Components()) {
+    if (!component->IsEnabled()) continue;
+    if (dynamic_cast<const Button*>(component.get()) || dynamic_cast<const TouchButton*>(component.get())) return true;
+    if (const auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->raycastTarget) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The button that a tap on this element belongs to: its own, or that of the nearest ancestor
+// (a label on a button is part of the button).
+Button* UiSystem::ButtonOf(const GameObject& object) {
+  for (const GameObject* current = &object; current; current = current->Parent()) {
+    if (Button* button = current->GetComponent<Button>(); button && button->IsEnabled()) return button;
+    if (current->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+const UiSystem::Element* UiSystem::TopmostTarget(float x, float y) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    if (it->screen.Contains(x, y) && CatchesPointer(*it->object)) return &*it;
+  }
+  return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi(float x, float y) {
+  Layout();
+  return TopmostTarget(x, y) != nullptr;
+}
+
+bool UiSystem::HandlePointer(PointerPhase phase, float x, float y) {
+  Layout();
+  const Element* hit = TopmostTarget(x, y);
+  Button* under = hit ? ButtonOf(*hit->object) : nullptr;
+  switch (phase) {
+    case PointerPhase::Down:
+      pressed_.Reset(under && under->interactable ? under : nullptr);
+      return hit != nullptr;
+    case PointerPhase::Move:
+      return hit != nullptr || pressed_.IsSet();
+    case PointerPhase::Up: {
+      Button* pressed = pressed_.Get();
+      pressed_.Reset();
+      if (pressed && pressed == under && pressed->interactable) pressed->Click();
+      return hit != nullptr || pressed != nullptr;
+    }
+  }
+  return false;
+}
+
+void UiSystem::PollPointer() {
+  const bool held = input_.IsPointerHeld();
+  const Vector3 position = input_.PointerPosition();
+  if (held && !pointerWasHeld_) {
+    pointerTaken_ = HandlePointer(PointerPhase::Down, position.x, position.y);
+  } else if (!held && pointerWasHeld_) {
+    pointerTaken_ = HandlePointer(PointerPhase::Up, position.x, position.y);
+  } else if (held) {
+    pointerTaken_ = HandlePointer(PointerPhase::Move, position.x, position.y);
+  } else {
+    pointerTaken_ = false;
+  }
+  pointerWasHeld_ = held;
+}
+
+void UiSystem::AdvanceFrame() {
+  tweens_.Advance();
+  Layout();
+}
+
+const FontAtlas& UiSystem::Font() {
+  if (!fontTried_) {
+    fontTried_ = true;
+    font_.Load(fontFile_, log_);
+  }
+  return font_;
+}
+
+void UiSystem::SetFontFile(std::filesystem::path fontFile) {
+  fontFile_ = std::move(fontFile);
+  fontTried_ = false;
+}
+
+OverlayPass& UiSystem::Pass() { return *pass_; }
+
+const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
+  Font();
+  Layout(screenWidth, screenHeight);
+  drawList_.Clear();
+  for (const Element& element : elements_) AppendGraphics(element);
+  return drawList_;
+}
+
+void UiSystem::AppendGraphics(const Element& element) {
+  const GameObject& object = *element.object;
+  Color tint;
+  if (const Button* button = object.GetComponent<Button>(); button && button->IsEnabled()) {
+    tint = button->CurrentTint(pressed_.Get() == button);
+  }
+  if (const TouchButton* touch = object.GetComponent<TouchButton>();
+      touch && touch->IsEnabled() && touch->IsHeld(input_)) {
+    tint = Multiply(tint, touch->heldTint);
+  }
+
+  if (const Image* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
+    const Color color = Multiply(image->color, tint);
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float u = font_.WhiteU(), v = font_.WhiteV();
+    UiRect rect = element.screen;
+    if (color.a > 0 && fill > 0) {
+      switch (image->fillMethod) {
+        case FillMethod::Horizontal:
+          rect.width *= fill;
+          drawList_.AddRect(rect, u, v, u, v, color, UiQuad::Kind::Solid, &object);
+          break;
+        case FillMethod::Vertical:
+          rect.height *= fill;
+          drawList_.AddRect(rect, u, v, u, v, color, UiQuad::Kind::Solid, &object);
+          break;
+        case FillMethod::Radial: {
+          // One triangle per eighth of a turn: inside an eighth the border is one straight edge.
+          const float halfWidth = rect.width * 0.5f, halfHeight = rect.height * 0.5f;
+          for (int eighth = 0; eighth < 8 && eighth < fill * 8; ++eighth) {
+            float x0, y0, x1, y1;
+            SquareBorderPoint(eighth / 8.0f, x0, y0);
+            SquareBorderPoint(std::min((eighth + 1) / 8.0f, fill), x1, y1);
+            UiQuad quad;
+            quad.corners = {UiVertex{rect.CenterX(), rect.CenterY(), u, v},
+                            UiVertex{rect.CenterX() + x1 * halfWidth, rect.CenterY() + y1 * halfHeight, u, v},
+                            UiVertex{rect.CenterX() + x0 * halfWidth, rect.CenterY() + y0 * halfHeight, u, v},
+                            UiVertex{rect.CenterX() + x0 * halfWidth, rect.CenterY() + y0 * halfHeight, u, v}};
+            quad.color = color;
+            quad.source = &object;
+            drawList_.Add(quad);
+          }
+          break;
+        }
+      }
+    }
+  }
+  if (const Text* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
+    TextLayout::Append(*text, element.screen, element.pixelScale, Multiply(text->color, tint), font_, drawList_);
+  }
+}
+
+}  // namespace ravelmoor

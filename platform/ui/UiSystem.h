@@ -1,0 +1,107 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/TouchControls.h"
+#include "platform/ui/TweenRunner.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRect.h"
+
+namespace ravelmoor {
+
+class Button;
+class Canvas;
+class GameClock;
+class GameObject;
+class Input;
+class Log;
+class OverlayPass;
+class UiPass;
+
+// The user interface of the running scenes: lays out the active canvases against the screen,
+// routes the primary pointer to buttons, runs the value tweens, holds the touch controls, and
+// builds the frame's draw list for its overlay pass. Owned by the Engine.
+//
+// In a frame (see docs/ARCHITECTURE.md): the pointer is polled before the frame's updates, so a
+// tap's operations run before them; tweens advance and the layout is redone after the routines.
+class UiSystem {
+ public:
+  enum class PointerPhase { Down, Move, Up };
+
+  UiSystem(Log& log, const GameClock& clock, const Input& input);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // A tap is a Down and an Up on the same visible, interactable button; the Up calls its bound
+  // operations. Returns whether the UI took the event (it was over an element that catches the
+  // pointer, or ends a press that began on one): the caller sends only the others on to the
+  // scene (a camera ray to a collider).
+  bool HandlePointer(PointerPhase phase, float x, float y);
+  bool IsPointerOverUi(float x, float y);
+  // Turns the Input's pointer changes since the last call into HandlePointer calls. The Engine
+  // calls it at the start of each frame.
+  void PollPointer();
+  // Whether the last PollPointer's pointer change (or the held pointer) was the UI's.
+  bool PointerTakenThisFrame() const { return pointerTaken_; }
+
+  // Tweens by the scaled frame time, then the layout. The Engine calls it once per frame.
+  void AdvanceFrame();
+  // Lays out every active canvas for a screen of this size (pixels); at the Input's size without.
+  void Layout(int screenWidth, int screenHeight);
+  void Layout();
+  // The draw list of the user interface for a screen of this size, laid out afresh.
+  const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
+
+  TweenRunner& Tweens() { return tweens_; }
+  TouchControls& Touch() { return touch_; }
+  // Baked on first use from the font file; see SetFontFile.
+  const FontAtlas& Font();
+  void SetFontFile(std::filesystem::path fontFile);
+  // The pass that draws the user interface; the renderer calls it after each 3D frame.
+  OverlayPass& Pass();
+  Log& GetLog() const { return log_; }
+
+  // Used by Canvas while it runs.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+ private:
+  // An element laid out this frame, in drawing order.
+  struct Element {
+    GameObject* object = nullptr;
+    UiRect screen;
+    float pixelScale = 1;
+  };
+  // Screen position = offset + scale * canvas position.
+  struct Mapping {
+    float offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+  };
+
+  void LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot);
+  const Element* TopmostTarget(float x, float y) const;
+  static bool CatchesPointer(const GameObject& object);
+  static Button* ButtonOf(const GameObject& object);
+  void AppendGraphics(const Element& element);
+
+  Log& log_;
+  const Input& input_;
+  std::vector<Canvas*> canvases_;  // by sortingOrder, then in the order they started running
+  std::vector<Element> elements_;
+  UiDrawList drawList_;
+  TweenRunner tweens_;
+  TouchControls touch_;
+  FontAtlas font_;
+  std::filesystem::path fontFile_;
+  bool fontTried_ = false;
+  Ref<Button> pressed_;
+  bool pointerWasHeld_ = false;
+  bool pointerTaken_ = false;
+  std::unique_ptr<UiPass> pass_;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ravelmoor {
+
+class TypeRegistry;
+
+// Makes the user-interface components nameable in content: "Canvas", "RectTransform", "Text",
+// "Image", "Button" (with its "ButtonBinding" records) and "TouchButton".
+void RegisterUiTypes(TypeRegistry& types);
+
+}  // namespace ravelmoor
