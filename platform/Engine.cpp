@@ -8,6 +8,8 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
@@ -24,8 +26,11 @@ Engine::Engine(EngineConfig config)
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
+      render_(std::make_unique<RenderWorld>(*log_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
-      world_(std::make_unique<World>(*this)) {}
+      world_(std::make_unique<World>(*this)) {
+  RegisterRenderTypes(*types_);
+}
 
 Engine::~Engine() {
   // Components' handlers still reach every service while the world is torn down.
