@@ -86,7 +86,8 @@ void ParticleEmitter::Simulate(float seconds) {
     }
     const float cycleLeft = std::max(duration - time_, 0.0f);
     emissionDebt_ += rateOverTime * std::min(seconds, cycleLeft);
-    const int owed = static_cast<int>(emissionDebt_);
+    // The slack lets ten frames of 0.1 particles make one despite rounding.
+    const int owed = static_cast<int>(emissionDebt_ + 1e-4f);
     emissionDebt_ -= static_cast<float>(owed);
     Emit(owed);
     time_ += seconds;
