@@ -467,6 +467,8 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
+void Renderer::Finish() const { glFinish(); }
+
 Viewport Renderer::FrameSize() const { return gl_->frameSize; }
 const FrameStats& Renderer::LastFrameStats() const { return gl_->stats; }
 

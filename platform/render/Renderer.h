@@ -45,6 +45,8 @@ class Renderer {
   // The last frame's pixels, RGBA, bottom row first.
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;
   Viewport FrameSize() const;
+  // Waits until the GL has drawn everything sent so far, for timing whole frames.
+  void Finish() const;
   const FrameStats& LastFrameStats() const;
 
  private:
