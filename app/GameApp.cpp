@@ -192,8 +192,7 @@ int RunGame(const LaunchOptions& options) {
   if (options.headless) {
     RunHeadless(engine, options, script);
   } else {
-    const WindowMode mode =
-        options.offscreen || !Window::HasDisplay() ? WindowMode::Offscreen : WindowMode::Desktop;
+    const WindowMode mode = options.offscreen || !Window::HasDisplay() ? WindowMode::Offscreen : WindowMode::Desktop;
     const RenderedRun run = RunRendered(engine, options, script, mode);
     if (run == RenderedRun::NoWindow) return kExitContentError;
     if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;

@@ -8,11 +8,11 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/RenderWorld.h"
 
 namespace ravelmoor {
 

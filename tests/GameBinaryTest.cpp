@@ -66,8 +66,8 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_EQ(png, ReadFile(second)) << "offscreen frames last a fixed simulated time, so the pictures match";
 
-  const RunResult unwritable = Run("--content '" RAVELMOOR_CONTENT_DIR
-                                   "' --offscreen --scene RenderTest --screenshot /no/such/folder/x.png");
+  const RunResult unwritable =
+      Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot /no/such/folder/x.png");
   EXPECT_EQ(unwritable.exitStatus, 2);
   EXPECT_THAT(unwritable.err, HasSubstr("cannot write the screenshot to /no/such/folder/x.png"));
 }

@@ -5,11 +5,11 @@
 #include "platform/World.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleEmitter.h"
-#include "platform/render/TrailEmitter.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TrailEmitter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {
@@ -141,8 +141,7 @@ TEST_F(RenderBatchTest, BadRenderContentFailsTheLoadNamingTheField) {
     const char* field;
   };
   const Case cases[] = {
-      {R"({ "objects": [ { "name": "X", "components": [ { "type": "MeshRenderer", "mesh": "Teapot" } ] } ] })",
-       "mesh"},
+      {R"({ "objects": [ { "name": "X", "components": [ { "type": "MeshRenderer", "mesh": "Teapot" } ] } ] })", "mesh"},
       {R"({ "objects": [ { "name": "X", "components": [ { "type": "MeshRenderer", "parts": [ { "shape": 3 } ] } ] } ] })",
        "shape"},
       {R"({ "objects": [ { "name": "X", "components": [ { "type": "Light", "shadows": "Blurry" } ] } ] })", "shadows"},

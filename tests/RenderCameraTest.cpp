@@ -36,9 +36,9 @@ TEST_F(RenderCameraTest, ScreenPointToRayCountsPixelsFromTheBottomLeft) {
   };
   // With a 90 degree vertical field the plane one unit ahead spans ±1 up and ±2 across.
   const Case cases[] = {
-      {0, 0, {-2, -1, 1}, {10 - 8, -4, 1}},   {200, 0, {2, -1, 1}, {10 + 8, -4, 1}},
-      {0, 100, {-2, 1, 1}, {10 - 8, 4, 1}},   {200, 100, {2, 1, 1}, {10 + 8, 4, 1}},
-      {100, 50, {0, 0, 1}, {10, 0, 1}},       {150, 25, {1, -0.5f, 1}, {10 + 4, -2, 1}},
+      {0, 0, {-2, -1, 1}, {10 - 8, -4, 1}}, {200, 0, {2, -1, 1}, {10 + 8, -4, 1}},
+      {0, 100, {-2, 1, 1}, {10 - 8, 4, 1}}, {200, 100, {2, 1, 1}, {10 + 8, 4, 1}},
+      {100, 50, {0, 0, 1}, {10, 0, 1}},     {150, 25, {1, -0.5f, 1}, {10 + 4, -2, 1}},
   };
   const Camera& eye = CameraOf("Eye");
   const Camera& map = CameraOf("Map");
@@ -104,13 +104,15 @@ TEST_F(RenderCameraTest, ProjectionsPutTheViewsEdgesOnTheFramesEdges) {
   // Turned 90 degrees to the right, the camera looks along +x and its right is −z.
   const Camera& eye = CameraOf("Eye");
   const Matrix4 perspective = eye.ProjectionMatrix(2) * eye.ViewMatrix();
-  EXPECT_TRUE(Near(perspective.TransformPoint({1 + 10, 2 + 10, 3 - 20}), {1, 1, perspective.TransformPoint({11, 2, 3}).z}));
+  EXPECT_TRUE(
+      Near(perspective.TransformPoint({1 + 10, 2 + 10, 3 - 20}), {1, 1, perspective.TransformPoint({11, 2, 3}).z}));
   EXPECT_NEAR(perspective.TransformPoint({2, 2, 3}).z, -1, 1e-4f) << "the near plane";
   EXPECT_NEAR(perspective.TransformPoint({101, 2, 3}).z, 1, 1e-3f) << "the far plane";
 
   const Camera& map = CameraOf("Map");
   const Matrix4 orthographic = map.ProjectionMatrix(2) * map.ViewMatrix();
-  EXPECT_TRUE(Near(orthographic.TransformPoint({50, 2 - 3, 3 + 6}), {-1, -1, orthographic.TransformPoint({50, 2, 3}).z}));
+  EXPECT_TRUE(
+      Near(orthographic.TransformPoint({50, 2 - 3, 3 + 6}), {-1, -1, orthographic.TransformPoint({50, 2, 3}).z}));
 }
 
 }  // namespace

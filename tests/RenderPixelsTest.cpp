@@ -118,8 +118,8 @@ TEST_F(RenderPixelsTest, ShadowQualityDecidesWhetherTheShadowIsDrawn) {
     bool shadowed;
   };
   const Case cases[] = {
-      {ShadowQuality::All, LightShadows::Soft, true},      {ShadowQuality::HardOnly, LightShadows::Soft, true},
-      {ShadowQuality::All, LightShadows::Hard, true},      {ShadowQuality::Disable, LightShadows::Soft, false},
+      {ShadowQuality::All, LightShadows::Soft, true},  {ShadowQuality::HardOnly, LightShadows::Soft, true},
+      {ShadowQuality::All, LightShadows::Hard, true},  {ShadowQuality::Disable, LightShadows::Soft, false},
       {ShadowQuality::All, LightShadows::None, false},
   };
   ASSERT_TRUE(LoadScene(kBoxScene));

@@ -104,7 +104,8 @@ void DrawList::BuildEffects(RenderWorld& world, double now) {
       const float length = along.Length();
       if (length <= 0) continue;
       const Vector3 middle = (from.position + to.position) * 0.5f + Vector3{0, kMarkLift, 0};
-      const Matrix4 model = Matrix4::TRS(middle, Quaternion::LookRotation(along), {trail->width, kMarkThickness, length});
+      const Matrix4 model =
+          Matrix4::TRS(middle, Quaternion::LookRotation(along), {trail->width, kMarkThickness, length});
       batch.instances.push_back(MakeInstance(model, trail->Fade(from, now)));
     }
   }

@@ -23,7 +23,7 @@ class Light : public Component {
   Color color{1, 0.96f, 0.88f, 1};
   float intensity = 1;  // 1 for daylight
   LightShadows shadows = LightShadows::Soft;
-  float shadowStrength = 0.8f;  // 0 no darkening, 1 shadowed surfaces get ambient light only
+  float shadowStrength = 0.8f;                // 0 no darkening, 1 shadowed surfaces get ambient light only
   Color ambientColor{0.36f, 0.4f, 0.48f, 1};  // the sky's light on every surface
 
   void OnEnable() override;

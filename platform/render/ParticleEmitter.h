@@ -25,15 +25,15 @@ class ParticleEmitter : public Component {
  public:
   bool playOnAwake = true;  // plays from time 0 each time the object is activated
   bool looping = true;
-  float duration = 5;         // seconds of one cycle
-  float rateOverTime = 10;    // particles per second while playing; 20 for tyre smoke
-  int burstCount = 0;         // at the start of every cycle; 40 for an explosion
-  float startLifetime = 1;    // seconds
-  float startSpeed = 2;       // world units per second
-  float startSize = 0.3f;     // edge of a particle's block, world units
-  float endSize = 0.6f;       // the same at the end of its life
-  float spreadAngle = 25;     // half-angle of the cone, degrees; 90 throws over a half-sphere
-  float gravity = 0;          // world units per second², downward; negative makes smoke rise
+  float duration = 5;       // seconds of one cycle
+  float rateOverTime = 10;  // particles per second while playing; 20 for tyre smoke
+  int burstCount = 0;       // at the start of every cycle; 40 for an explosion
+  float startLifetime = 1;  // seconds
+  float startSpeed = 2;     // world units per second
+  float startSize = 0.3f;   // edge of a particle's block, world units
+  float endSize = 0.6f;     // the same at the end of its life
+  float spreadAngle = 25;   // half-angle of the cone, degrees; 90 throws over a half-sphere
+  float gravity = 0;        // world units per second², downward; negative makes smoke rise
   Color color{1, 1, 1, 1};
   Material* material = nullptr;  // when set, its colour replaces `color` (a spray's paint)
   int maxParticles = 100;

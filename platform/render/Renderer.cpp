@@ -196,7 +196,8 @@ GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
                pictureScratch.data());
   // Square-edged patterns stay sharp; a gradient has no edges to lose.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sprite->pattern == SpritePattern::Gradient ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  sprite->pattern == SpritePattern::Gradient ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   spriteTextures.push_back(entry);
@@ -336,8 +337,8 @@ void Renderer::Gl::DrawEffects() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  stats.drawCalls += Draw(drawList.EffectBatches(), static_cast<std::size_t>(drawList.EffectBatchCount()),
-                          effectBatches, false);
+  stats.drawCalls +=
+      Draw(drawList.EffectBatches(), static_cast<std::size_t>(drawList.EffectBatchCount()), effectBatches, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

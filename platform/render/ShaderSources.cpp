@@ -3,13 +3,13 @@
 namespace ravelmoor::shaders {
 
 // Per vertex: position and face normal; per instance: the model matrix's four columns and a tint.
-#define RAVELMOOR_INSTANCED_INPUTS                 \
-  "layout(location = 0) in vec3 aPosition;\n"      \
-  "layout(location = 1) in vec3 aNormal;\n"        \
-  "layout(location = 2) in vec4 aModel0;\n"        \
-  "layout(location = 3) in vec4 aModel1;\n"        \
-  "layout(location = 4) in vec4 aModel2;\n"        \
-  "layout(location = 5) in vec4 aModel3;\n"        \
+#define RAVELMOOR_INSTANCED_INPUTS            \
+  "layout(location = 0) in vec3 aPosition;\n" \
+  "layout(location = 1) in vec3 aNormal;\n"   \
+  "layout(location = 2) in vec4 aModel0;\n"   \
+  "layout(location = 3) in vec4 aModel1;\n"   \
+  "layout(location = 4) in vec4 aModel2;\n"   \
+  "layout(location = 5) in vec4 aModel3;\n"   \
   "layout(location = 6) in vec4 aTint;\n"
 
 const char* const kLitVertex = "#version 330 core\n" RAVELMOOR_INSTANCED_INPUTS R"(

@@ -9,8 +9,8 @@
 namespace ravelmoor {
 
 struct TrailPoint {
-  Vector3 position;  // world units
-  double time = 0;   // scaled game time it was laid, seconds
+  Vector3 position;     // world units
+  double time = 0;      // scaled game time it was laid, seconds
   bool joined = false;  // a mark runs from the point before to this one
 };
 
@@ -20,11 +20,11 @@ struct TrailPoint {
 class TrailEmitter : public Component {
  public:
   bool emitting = false;
-  float time = 8;                 // seconds a mark stays
-  float width = 0.25f;            // world units; a tyre's width
-  float minVertexDistance = 0.2f; // world units between points
+  float time = 8;                  // seconds a mark stays
+  float width = 0.25f;             // world units; a tyre's width
+  float minVertexDistance = 0.2f;  // world units between points
   Color color{0.08f, 0.08f, 0.08f, 0.85f};
-  int maxPoints = 400;            // the oldest point goes first when full
+  int maxPoints = 400;  // the oldest point goes first when full
 
   void Awake() override;
   void OnEnable() override;
