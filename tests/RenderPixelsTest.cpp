@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayPass.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -197,6 +198,53 @@ TEST_F(RenderPixelsTest, OnlyTheEnabledCameraRendersAndItsOrthographicSizeZooms)
   farCamera.orthographicSize = 10;
   Draw();
   EXPECT_NEAR(boxWidth(), nearWidth / 4.0, 2);
+}
+
+// Notes each call with the frame size it was given.
+class RecordingOverlay : public OverlayPass {
+ public:
+  RecordingOverlay(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+  void Draw(const Viewport& viewport) override {
+    calls_.push_back(name_ + " " + std::to_string(viewport.width) + "x" + std::to_string(viewport.height));
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+  std::string name_;
+};
+
+TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize) {
+  ASSERT_TRUE(LoadScene(kBoxScene));
+  std::vector<std::string> calls;
+  RecordingOverlay interface(calls, "interface"), touchControls(calls, "touch");
+  renderer_->AddOverlayPass(interface);
+  renderer_->AddOverlayPass(touchControls);
+  renderer_->AddOverlayPass(interface);  // once is enough
+  Draw();
+  Draw();
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"interface 320x180", "touch 320x180", "interface 320x180", "touch 320x180"}));
+  calls.clear();
+  renderer_->RemoveOverlayPass(interface);
+  Draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"touch 320x180"}));
+  renderer_->RemoveOverlayPass(touchControls);
+}
+
+TEST_F(RenderPixelsTest, ANewResolutionResizesTheFrameAndTheScreenInput) {
+  const ScreenResolution choices[] = {{820, 370, true}, {1230, 555, true}, {400, 200, false}};
+  for (const ScreenResolution& choice : choices) {
+    window_.SetResolution(choice.width, choice.height, choice.fullScreen);
+    const Viewport drawable = window_.DrawableSize();
+    EXPECT_EQ(drawable.width, choice.width);
+    EXPECT_EQ(drawable.height, choice.height);
+    window_.PollEvents(GetEngine().GetInput());
+    EXPECT_EQ(GetEngine().GetInput().ScreenWidth(), choice.width);
+    EXPECT_EQ(GetEngine().GetInput().ScreenHeight(), choice.height);
+    renderer_->RenderFrame(drawable, 0);
+    EXPECT_EQ(renderer_->FrameSize().width, choice.width);
+    EXPECT_EQ(renderer_->FrameSize().height, choice.height);
+  }
 }
 
 }  // namespace
