@@ -35,6 +35,27 @@ std::string StorePositiveSeconds(std::optional<double>& field, std::string_view 
   return {};
 }
 
+std::string StoreSeconds(double& field, std::string_view value) {
+  double seconds = 0;
+  const char* end = value.data() + value.size();
+  const std::from_chars_result result = std::from_chars(value.data(), end, seconds);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(seconds) || seconds < 0) {
+    return Quoted(value) + " is not a number of seconds of 0 or more";
+  }
+  field = seconds;
+  return {};
+}
+
+// Flags that only make sense together; empty when the combination is fine.
+std::string CheckCombination(const LaunchOptions& options) {
+  if (options.screenshotAtGiven && options.screenshotFile.empty()) return "--at needs --screenshot FILE";
+  if (!options.screenshotFile.empty() && options.headless) {
+    return "--screenshot needs rendering: use --offscreen instead of --headless";
+  }
+  if (options.offscreen && options.headless) return "--offscreen renders and --headless does not: choose one";
+  return {};
+}
+
 std::string StoreSeed(std::uint64_t& field, std::string_view value) {
   std::uint64_t seed = 0;
   const char* end = value.data() + value.size();
@@ -51,6 +72,21 @@ const FlagRule kFlagRules[] = {
      [](LaunchOptions& o, std::string_view) {
        o.headless = true;
        return std::string();
+     }},
+    {"--offscreen", "", "", "Render without a display (the default when there is none)",
+     [](LaunchOptions& o, std::string_view) {
+       o.offscreen = true;
+       return std::string();
+     }},
+    {"--screenshot", "", "FILE", "Write the frame at --at as a PNG to FILE, then quit",
+     [](LaunchOptions& o, std::string_view v) {
+       o.screenshotFile = v;
+       return std::string();
+     }},
+    {"--at", "", "S", "Take the screenshot at S simulated seconds (default 0: the first frame)",
+     [](LaunchOptions& o, std::string_view v) {
+       o.screenshotAtGiven = true;
+       return StoreSeconds(o.screenshotAt, v);
      }},
     {"--help", "-h", "", "Print this help and exit",
      [](LaunchOptions& o, std::string_view) {
@@ -153,6 +189,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
       result.error = std::string(name) + ": " + problem;
       return result;
     }
+  }
+  const std::string conflict = CheckCombination(options);
+  if (!conflict.empty()) {
+    result.error = conflict;
+    return result;
   }
   result.options = std::move(options);
   return result;

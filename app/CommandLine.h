@@ -11,6 +11,7 @@ namespace ravelmoor {
 // What the game was asked to do on its command line.
 struct LaunchOptions {
   bool headless = false;
+  bool offscreen = false;  // --offscreen: render without a display (chosen anyway when there is none)
   bool help = false;
   std::optional<std::string> scene;  // --scene NAME
   std::optional<double> seconds;     // --seconds S, simulated seconds, > 0
@@ -21,6 +22,9 @@ struct LaunchOptions {
   std::string reportFile;            // --report FILE, "-" for standard output
   std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
   std::string contentDir;            // --content DIR; empty: found next to the game
+  std::string screenshotFile;        // --screenshot FILE: a PNG of the frame at --at, then quit
+  double screenshotAt = 0;           // --at S, simulated seconds, >= 0
+  bool screenshotAtGiven = false;
 };
 
 struct CommandLineResult {

@@ -19,6 +19,9 @@
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "platform/World.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
 
 namespace ravelmoor {
 namespace {
@@ -86,32 +89,79 @@ bool ReachedTimeLimit(Engine& engine, const LaunchOptions& options) {
   return options.seconds && engine.GetClock().UnscaledTime() >= *options.seconds - 1e-9;
 }
 
+// A resolution set by the game reaches the screen (or, headless, only Input's screen size).
+void ApplyResolutionRequest(Engine& engine, Window* window) {
+  const std::optional<ScreenResolution> request = engine.GetRender().Settings().TakeResolutionRequest();
+  if (!request) return;
+  if (window) {
+    window->SetResolution(request->width, request->height, request->fullScreen);
+  } else {
+    engine.GetInput().SetScreenSize(request->width, request->height);
+  }
+}
+
+bool ScreenshotDue(Engine& engine, const LaunchOptions& options) {
+  return !options.screenshotFile.empty() &&
+         engine.GetClock().UnscaledTime() >= options.screenshotAt - GameClock::kTimeTolerance;
+}
+
 void RunHeadless(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script) {
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+    ApplyResolutionRequest(engine, nullptr);
     if (script) DeliverScriptedInput(engine, *script);
     engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
   }
 }
 
-bool RunWindowed(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script) {
+enum class RenderedRun { Finished, NoWindow, ScreenshotFailed };
+
+bool WriteScreenshot(const Renderer& renderer, const std::string& file) {
+  std::vector<std::uint8_t> pixels;
+  renderer.ReadPixels(pixels);
+  const Viewport size = renderer.FrameSize();
+  if (!WritePng(file, size.width, size.height, pixels)) {
+    std::cerr << "error: cannot write the screenshot to " << file << "\n";
+    return false;
+  }
+  return true;
+}
+
+// A window on the desktop or, offscreen, the same drawing without a display. Offscreen frames
+// last 1 / target frame rate of simulated time, as headless ones do, so a screenshot at a given
+// second is the same picture every run.
+RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script,
+                        WindowMode mode) {
   Window window;
   std::string error;
   const Input& input = engine.GetInput();
-  if (!window.Open("Ravelmoor", input.ScreenWidth(), input.ScreenHeight(), false, error)) {
-    std::cerr << "error: " << error << " (run with --headless where there is no display)\n";
-    return false;
+  Renderer renderer(engine.GetRender());
+  if (!window.Open("Ravelmoor", input.ScreenWidth(), input.ScreenHeight(), false, mode, error) ||
+      !renderer.Initialise(error)) {
+    std::cerr << "error: " << error
+              << (mode == WindowMode::Desktop ? " (try --offscreen, or --headless to render nothing)\n" : "\n");
+    return RenderedRun::NoWindow;
   }
-  double frameSeconds = 1.0 / engine.GetClock().TargetFrameRate();
+  const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
+  double frameSeconds = simulatedFrame;
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
     const Window::Events events = window.PollEvents(engine.GetInput());
     if (events.focusLost) engine.GetWorld().NotifyFocusLost();
     if (events.quitRequested) break;
+    ApplyResolutionRequest(engine, &window);
     if (script) DeliverScriptedInput(engine, *script);
     engine.RunFrame(frameSeconds);
-    window.Present();
-    frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
+    const Viewport drawable = window.DrawableSize();
+    renderer.RenderFrame(drawable, engine.GetClock().Time());
+    if (ScreenshotDue(engine, options)) {
+      return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished : RenderedRun::ScreenshotFailed;
+    }
+    if (mode == WindowMode::Desktop) {
+      renderer.PresentTo(drawable);
+      window.Present();
+      frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
+    }
   }
-  return true;
+  return RenderedRun::Finished;
 }
 
 }  // namespace
@@ -144,8 +194,11 @@ int RunGame(const LaunchOptions& options) {
 
   if (options.headless) {
     RunHeadless(engine, options, script);
-  } else if (!RunWindowed(engine, options, script)) {
-    return kExitContentError;
+  } else {
+    const WindowMode mode = options.offscreen || !Window::HasDisplay() ? WindowMode::Offscreen : WindowMode::Desktop;
+    const RenderedRun run = RunRendered(engine, options, script, mode);
+    if (run == RenderedRun::NoWindow) return kExitContentError;
+    if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
   }
   engine.Quit();
 

@@ -12,6 +12,8 @@
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -27,9 +29,11 @@ Engine::Engine(EngineConfig config)
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
+      render_(std::make_unique<RenderWorld>(*log_)),
       ui_(std::make_unique<UiSystem>(*log_, *clock_, *input_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
       world_(std::make_unique<World>(*this)) {
+  RegisterRenderTypes(*types_);
   RegisterUiTypes(*types_);
   RegisterAnimationTypes(*types_);
 }

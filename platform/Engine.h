@@ -20,6 +20,7 @@ class Input;
 class Log;
 class MainThreadQueue;
 class Random;
+class RenderWorld;
 class RoutineRunner;
 class TypeRegistry;
 class UiSystem;
@@ -51,6 +52,8 @@ class Engine {
   World& GetWorld() { return *world_; }
   DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
   RoutineRunner& GetRoutines() { return *routines_; }
+  // What there is to draw and the render settings; plain data, with or without a GL context.
+  RenderWorld& GetRender() { return *render_; }
   UiSystem& GetUi() { return *ui_; }
 
   // One frame of `unscaledSeconds` of real (or simulated) time.
@@ -72,6 +75,7 @@ class Engine {
   std::unique_ptr<MainThreadQueue> mainThreadQueue_;
   std::unique_ptr<DelayedCalls> delayedCalls_;
   std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<RenderWorld> render_;
   std::unique_ptr<UiSystem> ui_;  // before the world: canvases leave it as the world is torn down
   std::unique_ptr<ContentStore> content_;
   std::unique_ptr<World> world_;

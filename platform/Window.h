@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/OverlayPass.h"
+
 namespace ravelmoor {
 
 class Input;
 
-// The game's window on SDL, with its event pump. Drawing is the renderer's; until a frame is
-// drawn the window shows a plain background.
+// Where the game's frames go: a window on the desktop, or SDL's offscreen video driver, which
+// needs no display and still renders for real (screenshots, tests, benchmarks).
+enum class WindowMode { Desktop, Offscreen };
+
+// The game's window on SDL with its OpenGL 3.3 core context and its event pump.
 class Window {
  public:
   struct Events {
@@ -21,14 +26,25 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Returns false, with what went wrong in `error`, when no window can be opened.
-  bool Open(const std::string& title, int width, int height, bool fullScreen, std::string& error);
+  // Opens the window and makes its GL context current. Returns false, with what went wrong in
+  // `error`, when no window or context can be had.
+  bool Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error);
   // Feeds pointer, key and size events to `input` and reports quit and focus loss.
   Events PollEvents(Input& input);
+  // Shows the drawn frame.
   void Present();
   // Sleeps what is left of a frame of 1 / framesPerSecond since the last call, and returns the
   // real seconds since the last call.
   double PaceFrame(int framesPerSecond);
+
+  // Resizes the window, or switches the screen to width × height in full screen.
+  void SetResolution(int width, int height, bool fullScreen);
+  // The size the game draws at, in pixels.
+  Viewport DrawableSize() const;
+  WindowMode Mode() const;
+
+  // Whether a desktop session is there to open a window on.
+  static bool HasDisplay();
 
  private:
   struct State;

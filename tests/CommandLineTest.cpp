@@ -22,7 +22,9 @@ std::string Describe(const LaunchOptions& options) {
   }
   text << " seed=" << options.seed << " dataDir='" << options.dataDir << "' logFile='" << options.logFile
        << "' inputFile='" << options.inputFile << "' reportFile='" << options.reportFile << "' dumpSceneFile='"
-       << options.dumpSceneFile << "' contentDir='" << options.contentDir << "'";
+       << options.dumpSceneFile << "' contentDir='" << options.contentDir << "' offscreen=" << options.offscreen
+       << " screenshotFile='" << options.screenshotFile << "' screenshotAt=" << options.screenshotAt
+       << " screenshotAtGiven=" << options.screenshotAtGiven;
   return text.str();
 }
 
@@ -78,6 +80,27 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   }
 }
 
+TEST(CommandLineTest, RenderingFlagsAreStoredInBothForms) {
+  LaunchOptions expected;
+  expected.offscreen = true;
+  expected.screenshotFile = "shot.png";
+  expected.screenshotAt = 1.5;
+  expected.screenshotAtGiven = true;
+  const std::vector<std::vector<std::string_view>> commandLines = {
+      {"--offscreen", "--screenshot", "shot.png", "--at", "1.5"},
+      {"--at=1.5", "--screenshot=shot.png", "--offscreen"},
+  };
+  for (const std::vector<std::string_view>& args : commandLines) {
+    SCOPED_TRACE(Joined(args));
+    const CommandLineResult result = Parse(args);
+    ASSERT_TRUE(result.options.has_value()) << result.error;
+    EXPECT_EQ(Describe(*result.options), Describe(expected));
+  }
+  const CommandLineResult firstFrame = Parse({"--screenshot", "shot.png", "--at", "0"});
+  ASSERT_TRUE(firstFrame.options.has_value()) << firstFrame.error;
+  EXPECT_EQ(firstFrame.options->screenshotAt, 0.0);
+}
+
 TEST(CommandLineTest, AFlagGivenTwiceKeepsTheLastValue) {
   const CommandLineResult result =
       Parse({"--seed", "3", "--scene=Menu", "--seed=0", "--scene", "GameScene", "--seconds=1e2"});
@@ -115,6 +138,10 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--seed=18446744073709551616"},
        "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
       {{"--seed", "0x10"}, "--seed: '0x10' is not a whole number from 0 to 18446744073709551615"},
+      {{"--screenshot", "a.png", "--at", "-1"}, "--at: '-1' is not a number of seconds of 0 or more"},
+      {{"--at", "1"}, "--at needs --screenshot FILE"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot needs rendering: use --offscreen instead of --headless"},
+      {{"--offscreen", "--headless"}, "--offscreen renders and --headless does not: choose one"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));
@@ -127,9 +154,9 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
-  const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME", "--seconds S",
-                         "--seed N",      "--data-dir DIR",    "--log FILE",   "--input FILE",
-                         "--report FILE", "--dump-scene FILE", "--content DIR"};
+  const char* flags[] = {"--headless",     "-h, --help",  "--scene NAME",      "--seconds S",   "--seed N",
+                         "--data-dir DIR", "--log FILE",  "--input FILE",      "--report FILE", "--dump-scene FILE",
+                         "--content DIR",  "--offscreen", "--screenshot FILE", "--at S"};
   for (const char* flag : flags) {
     EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;
   }

@@ -54,6 +54,24 @@ class GameBinaryTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun) {
+  const std::filesystem::path first = folder_ / "first.png", second = folder_ / "second.png";
+  for (const std::filesystem::path& shot : {first, second}) {
+    const RunResult run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot '" +
+                              shot.string() + "' --at 1");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+  }
+  const std::string png = ReadFile(first);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(png, ReadFile(second)) << "offscreen frames last a fixed simulated time, so the pictures match";
+
+  const RunResult unwritable =
+      Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot /no/such/folder/x.png");
+  EXPECT_EQ(unwritable.exitStatus, 2);
+  EXPECT_THAT(unwritable.err, HasSubstr("cannot write the screenshot to /no/such/folder/x.png"));
+}
+
 TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   const RunResult run = Run("--headless --seconds 5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;

@@ -8,6 +8,9 @@ required_packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsdl2-dev
   libepoxy-dev libstb-dev fonts-dejavu-core
+  # OpenGL 3.3 core through EGL with Mesa's software driver: SDL's offscreen video driver needs
+  # these to render with no display and no GPU (screenshots, tests, benchmarks).
+  libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/TypeBuilder.h"
+#include "platform/render/Material.h"
+#include "platform/render/Matrix4.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshShape.h"
+
+namespace ravelmoor {
+
+class RenderWorld;
+
+// Draws a mesh with a material at its object's placement while it is enabled on an active
+// object: disabling it hides it. The mesh is a unit shape or, when `parts` is not empty, the
+// shapes of `parts` composed in the object's own axes.
+class MeshRenderer : public Component {
+ public:
+  MeshShape mesh = MeshShape::Box;
+  std::vector<MeshPart> parts;
+  Material* material = nullptr;  // none: the engine's plain grey
+  bool castShadows = true;
+  // Scenery that never moves while shown: its placement is taken when it is shown and it is
+  // drawn from batches built once, which keeps a city to a few draw calls.
+  bool isStatic = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  const Mesh& GetMesh();
+  // A mesh built in code (see MeshBuilder and MeshLibrary::Add).
+  void SetMesh(const Mesh& customMesh);
+  Material& GetMaterial();
+  void SetMaterial(Material* newMaterial);
+
+  bool IsVisible() const { return IsActiveAndEnabled(); }
+  // The placement the renderer draws at: taken when shown for a static renderer, live otherwise.
+  Matrix4 WorldMatrix() const;
+
+  static void Describe(TypeBuilder<MeshRenderer>& type);
+
+ private:
+  RenderWorld& Render() const;
+
+  const Mesh* resolvedMesh_ = nullptr;
+  Matrix4 staticMatrix_;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Vector3.h"
+
+namespace ravelmoor {
+
+// A half-line from `origin` along the unit vector `direction`.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction = Vector3::Forward();
+
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/FieldType.h"
+
+namespace ravelmoor {
+
+class Log;
+
+// No shadows, hard-edged shadows only, or every kind (soft, filtered edges where a light asks).
+enum class ShadowQuality { Disable, HardOnly, All };
+
+template <>
+struct EnumNames<ShadowQuality> {
+  static constexpr std::array<std::string_view, 3> names{"Disable", "HardOnly", "All"};
+};
+
+struct ScreenResolution {
+  int width = 0;
+  int height = 0;
+  bool fullScreen = false;
+  constexpr bool operator==(const ScreenResolution&) const = default;
+};
+
+// The graphics choices the settings screen and the cameras drive. The renderer reads them every
+// frame; a resolution request is taken by whoever owns the screen (the window, or the headless
+// runner, which only passes the size on to Input).
+class RenderSettings {
+ public:
+  explicit RenderSettings(Log& log) : log_(log) {}
+
+  ShadowQuality GetShadowQuality() const { return shadowQuality_; }
+  void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+  // World units from the camera within which shadows are drawn; 90 for the third-person
+  // camera, 500 for the isometric one.
+  float ShadowDistance() const { return shadowDistance_; }
+  void SetShadowDistance(float distance);
+
+  // The drawing size in pixels, full screen or windowed. Sizes under 1 pixel are refused.
+  void SetResolution(int width, int height, bool fullScreen);
+  // The last resolution set, if any.
+  std::optional<ScreenResolution> Resolution() const { return resolution_; }
+  // The resolution set since the last call, once.
+  std::optional<ScreenResolution> TakeResolutionRequest();
+
+ private:
+  Log& log_;
+  ShadowQuality shadowQuality_ = ShadowQuality::All;
+  float shadowDistance_ = 150;
+  std::optional<ScreenResolution> resolution_;
+  bool resolutionPending_ = false;
+};
+
+}  // namespace ravelmoor

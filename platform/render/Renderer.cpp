@@ -1,0 +1,476 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr int kShadowTextureUnit = 1;
+constexpr int kSpritePictureSize = 64;  // texels along each edge of a generated picture
+
+struct GpuMesh {
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+};
+
+// The GPU side of one DrawBatch: its instance buffer and the vertex array that joins it to the mesh.
+struct GpuBatch {
+  GLuint vertexArray = 0;
+  GLuint instanceBuffer = 0;
+  std::size_t capacity = 0;  // instances the buffer holds
+  int meshId = -1;
+};
+
+struct SpriteTexture {
+  const Sprite* sprite = nullptr;
+  GLuint texture = 0;
+};
+
+struct LitUniforms {
+  int viewProjection = -1, lightViewProjection = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1;
+  int shadowMode = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1;
+};
+
+}  // namespace
+
+struct Renderer::Gl {
+  GlProgram lit, depth, sprite;
+  LitUniforms litUniforms;
+  int depthLightViewProjection = -1;
+  int spriteModelViewProjection = -1, spriteColor = -1, spritePicture = -1;
+  std::unique_ptr<ShadowMap> shadowMap;
+  DrawList drawList;
+  std::vector<GpuMesh> meshes;
+  std::vector<GpuBatch> staticBatches, dynamicBatches, effectBatches;
+  GLuint quadArray = 0, quadBuffer = 0;
+  std::vector<SpriteTexture> spriteTextures;
+  GLuint plainTexture = 0;
+  std::vector<std::uint8_t> pictureScratch;
+  GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  Viewport frameSize;
+  FrameStats stats;
+
+  ~Gl();
+  const GpuMesh& MeshBuffers(const Mesh& mesh);
+  void Upload(const DrawBatch& batch, GpuBatch& gpu);
+  int Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu, bool shadowPass);
+  GLuint TextureFor(const Sprite* sprite);
+  void EnsureFrame(Viewport size);
+
+  // The steps of one frame, in order.
+  void UploadBatches();
+  void DrawShadowPass(const Matrix4& lightViewProjection);
+  void BeginScenePass(const Camera* camera);
+  void SetLighting(const Matrix4& viewProjection, const Light* light, int shadowMode,
+                   const Matrix4& lightViewProjection);
+  void DrawOpaque();
+  void DrawSprites(const RenderWorld& world, const Matrix4& viewProjection);
+  void DrawEffects();
+  void DrawOverlays(const std::vector<OverlayPass*>& overlays);
+};
+
+Renderer::Gl::~Gl() {
+  for (const GpuMesh& mesh : meshes) {
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+  }
+  for (auto* list : {&staticBatches, &dynamicBatches, &effectBatches}) {
+    for (const GpuBatch& batch : *list) {
+      glDeleteVertexArrays(1, &batch.vertexArray);
+      glDeleteBuffers(1, &batch.instanceBuffer);
+    }
+  }
+  for (const SpriteTexture& entry : spriteTextures) glDeleteTextures(1, &entry.texture);
+  glDeleteTextures(1, &plainTexture);
+  glDeleteVertexArrays(1, &quadArray);
+  glDeleteBuffers(1, &quadBuffer);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &colorBuffer);
+  glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
+  if (mesh.id >= static_cast<int>(meshes.size())) meshes.resize(static_cast<std::size_t>(mesh.id) + 1);
+  GpuMesh& gpu = meshes[static_cast<std::size_t>(mesh.id)];
+  if (gpu.vertexBuffer == 0) {
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  }
+  return gpu;
+}
+
+void Renderer::Gl::Upload(const DrawBatch& batch, GpuBatch& gpu) {
+  if (gpu.vertexArray == 0) {
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glGenBuffers(1, &gpu.instanceBuffer);
+  }
+  glBindVertexArray(gpu.vertexArray);
+  if (gpu.meshId != batch.mesh->id) {
+    const GpuMesh& mesh = MeshBuffers(*batch.mesh);
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column) {
+      glEnableVertexAttribArray(2 + column);
+      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<const void*>(offsetof(InstanceData, model) + column * 4 * sizeof(float)));
+      glVertexAttribDivisor(2 + column, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(offsetof(InstanceData, tint)));
+    glVertexAttribDivisor(6, 1);
+    gpu.meshId = batch.mesh->id;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
+  const std::size_t count = batch.instances.size();
+  if (count > gpu.capacity) {
+    gpu.capacity = std::max(count, gpu.capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.capacity * sizeof(InstanceData)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  if (count > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), batch.instances.data());
+  }
+  glBindVertexArray(0);
+}
+
+int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu,
+                       bool shadowPass) {
+  int calls = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const DrawBatch& batch = batches[i];
+    if (batch.instances.empty() || (shadowPass && !batch.castShadows)) continue;
+    if (!shadowPass) {
+      const Color color = batch.CurrentColor();
+      glUniform4f(litUniforms.color, color.r, color.g, color.b, color.a);
+    }
+    glBindVertexArray(gpu[i].vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++calls;
+    if (!shadowPass) stats.instances += static_cast<int>(batch.instances.size());
+  }
+  glBindVertexArray(0);
+  return calls;
+}
+
+GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
+  if (!sprite) return plainTexture;
+  for (const SpriteTexture& entry : spriteTextures) {
+    if (entry.sprite == sprite) return entry.texture;
+  }
+  sprite->GeneratePixels(kSpritePictureSize, pictureScratch);
+  SpriteTexture entry{sprite, 0};
+  glGenTextures(1, &entry.texture);
+  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpritePictureSize, kSpritePictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pictureScratch.data());
+  // Square-edged patterns stay sharp; a gradient has no edges to lose.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  sprite->pattern == SpritePattern::Gradient ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  spriteTextures.push_back(entry);
+  return entry.texture;
+}
+
+void Renderer::Gl::EnsureFrame(Viewport size) {
+  if (framebuffer != 0 && size.width == frameSize.width && size.height == frameSize.height) return;
+  if (framebuffer == 0) {
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colorBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+  }
+  frameSize = size;
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+}
+
+void Renderer::Gl::UploadBatches() {
+  if (drawList.StaticRebuilt()) {
+    const auto& batches = drawList.StaticBatches();
+    if (staticBatches.size() < batches.size()) staticBatches.resize(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) Upload(batches[i], staticBatches[i]);
+  }
+  const auto& dynamic = drawList.DynamicBatches();
+  if (dynamicBatches.size() < dynamic.size()) dynamicBatches.resize(dynamic.size());
+  for (std::size_t i = 0; i < dynamic.size(); ++i) {
+    if (!dynamic[i].instances.empty()) Upload(dynamic[i], dynamicBatches[i]);
+  }
+  const auto& effects = drawList.EffectBatches();
+  const auto effectCount = static_cast<std::size_t>(drawList.EffectBatchCount());
+  if (effectBatches.size() < effectCount) effectBatches.resize(effectCount);
+  for (std::size_t i = 0; i < effectCount; ++i) Upload(effects[i], effectBatches[i]);
+}
+
+void Renderer::Gl::DrawShadowPass(const Matrix4& lightViewProjection) {
+  shadowMap->BeginPass();
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // Planes and open shapes cast too, so both sides are drawn; the offset keeps lit faces from
+  // shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth.Use();
+  glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+  int calls = Draw(drawList.StaticBatches(), drawList.StaticBatches().size(), staticBatches, true);
+  calls += Draw(drawList.DynamicBatches(), drawList.DynamicBatches().size(), dynamicBatches, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  stats.shadowDrawCalls = calls;
+  stats.drawCalls += calls;
+}
+
+void Renderer::Gl::BeginScenePass(const Camera* camera) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, frameSize.width, frameSize.height);
+  const Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+  glClearColor(background.r, background.g, background.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // The view flips z into OpenGL's eye space, so faces seen from outside wind clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+}
+
+void Renderer::Gl::SetLighting(const Matrix4& viewProjection, const Light* light, int shadowMode,
+                               const Matrix4& lightViewProjection) {
+  lit.Use();
+  const LitUniforms& u = litUniforms;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+  if (light) {
+    const Vector3 toLight = -light->Object().GetTransform().Forward();
+    const Color c = light->color;
+    const Color a = light->ambientColor;
+    glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(u.lightColor, c.r * light->intensity, c.g * light->intensity, c.b * light->intensity);
+    glUniform3f(u.ambient, a.r, a.g, a.b);
+    glUniform1f(u.shadowStrength, light->shadowStrength);
+  } else {
+    glUniform3f(u.toLight, 0, 1, 0);
+    glUniform3f(u.lightColor, 0, 0, 0);
+    glUniform3f(u.ambient, 1, 1, 1);
+    glUniform1f(u.shadowStrength, 0);
+  }
+  glUniform1i(u.shadowMode, shadowMode);
+  glUniform2f(u.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
+  glUniform1i(u.shadowMap, kShadowTextureUnit);
+  shadowMap->BindForSampling(kShadowTextureUnit, shadowMode == 2);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Gl::DrawOpaque() {
+  stats.drawCalls += Draw(drawList.StaticBatches(), drawList.StaticBatches().size(), staticBatches, false);
+  stats.drawCalls += Draw(drawList.DynamicBatches(), drawList.DynamicBatches().size(), dynamicBatches, false);
+}
+
+void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProjection) {
+  if (world.SpriteRenderers().empty()) return;
+  sprite.Use();
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUniform1i(spritePicture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadArray);
+  for (const SpriteRenderer* picture : world.SpriteRenderers()) {
+    const Transform& transform = picture->Object().GetTransform();
+    const Vector3 scale = Vector3::Scale(transform.LossyScale(), {picture->width, picture->height, 1});
+    const Matrix4 modelViewProjection =
+        viewProjection * Matrix4::TRS(transform.Position(), transform.Rotation(), scale);
+    glUniformMatrix4fv(spriteModelViewProjection, 1, GL_FALSE, modelViewProjection.m);
+    const Color c = picture->color;
+    glUniform4f(spriteColor, c.r, c.g, c.b, c.a);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(picture->sprite));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Gl::DrawEffects() {
+  if (drawList.EffectBatchCount() == 0) return;
+  lit.Use();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  stats.drawCalls +=
+      Draw(drawList.EffectBatches(), static_cast<std::size_t>(drawList.EffectBatchCount()), effectBatches, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::DrawOverlays(const std::vector<OverlayPass*>& overlays) {
+  if (overlays.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (OverlayPass* pass : overlays) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, frameSize.width, frameSize.height);
+    pass->Draw(frameSize);
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+Renderer::Renderer(RenderWorld& world) : world_(world), gl_(std::make_unique<Gl>()) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Initialise(std::string& error) {
+  Gl& gl = *gl_;
+  if (!gl.lit.Build(shaders::kLitVertex, shaders::kLitFragment, error) ||
+      !gl.depth.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+      !gl.sprite.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, error)) {
+    return false;
+  }
+  LitUniforms& u = gl.litUniforms;
+  u.viewProjection = gl.lit.Uniform("uViewProjection");
+  u.lightViewProjection = gl.lit.Uniform("uLightViewProjection");
+  u.color = gl.lit.Uniform("uColor");
+  u.toLight = gl.lit.Uniform("uToLight");
+  u.lightColor = gl.lit.Uniform("uLightColor");
+  u.ambient = gl.lit.Uniform("uAmbient");
+  u.shadowMode = gl.lit.Uniform("uShadowMode");
+  u.shadowStrength = gl.lit.Uniform("uShadowStrength");
+  u.shadowTexel = gl.lit.Uniform("uShadowTexel");
+  u.shadowMap = gl.lit.Uniform("uShadowMap");
+  gl.depthLightViewProjection = gl.depth.Uniform("uLightViewProjection");
+  gl.spriteModelViewProjection = gl.sprite.Uniform("uModelViewProjection");
+  gl.spriteColor = gl.sprite.Uniform("uColor");
+  gl.spritePicture = gl.sprite.Uniform("uPicture");
+
+  gl.shadowMap = std::make_unique<ShadowMap>();
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+  glGenVertexArrays(1, &gl.quadArray);
+  glGenBuffers(1, &gl.quadBuffer);
+  glBindVertexArray(gl.quadArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.quadBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &gl.plainTexture);
+  glBindTexture(GL_TEXTURE_2D, gl.plainTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+void Renderer::AddOverlayPass(OverlayPass& pass) {
+  if (std::find(overlays_.begin(), overlays_.end(), &pass) == overlays_.end()) overlays_.push_back(&pass);
+}
+
+void Renderer::RemoveOverlayPass(OverlayPass& pass) { std::erase(overlays_, &pass); }
+
+void Renderer::RenderFrame(Viewport size, double gameTime) {
+  Gl& gl = *gl_;
+  gl.stats = {};
+  gl.EnsureFrame({std::max(size.width, 1), std::max(size.height, 1)});
+  gl.drawList.Build(world_, gameTime);
+  gl.UploadBatches();
+
+  const Camera* camera = world_.RenderingCamera();
+  const Light* light = world_.MainLight();
+  const float aspect = static_cast<float>(gl.frameSize.width) / static_cast<float>(gl.frameSize.height);
+  const RenderSettings& settings = world_.Settings();
+  int shadowMode = 0;
+  if (camera && light && settings.ShadowDistance() > 0) {
+    const int allowed = settings.GetShadowQuality() == ShadowQuality::All        ? 2
+                        : settings.GetShadowQuality() == ShadowQuality::HardOnly ? 1
+                                                                                 : 0;
+    shadowMode = std::min(allowed, static_cast<int>(light->shadows));
+  }
+  Matrix4 lightViewProjection;
+  if (shadowMode > 0) {
+    lightViewProjection = ShadowMap::LightViewProjection(*camera, aspect, settings.ShadowDistance(),
+                                                         light->Object().GetTransform().Rotation());
+    gl.DrawShadowPass(lightViewProjection);
+  }
+
+  gl.BeginScenePass(camera);
+  if (camera) {
+    const Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    gl.SetLighting(viewProjection, light, shadowMode, lightViewProjection);
+    gl.DrawOpaque();
+    gl.DrawSprites(world_, viewProjection);
+    gl.lit.Use();
+    gl.DrawEffects();
+  }
+  gl.DrawOverlays(overlays_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::PresentTo(Viewport drawable) {
+  const Gl& gl = *gl_;
+  if (gl.framebuffer == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, gl.frameSize.width, gl.frameSize.height, 0, 0, drawable.width, drawable.height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+  const Gl& gl = *gl_;
+  rgba.resize(static_cast<std::size_t>(gl.frameSize.width) * gl.frameSize.height * 4);
+  if (gl.framebuffer == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, gl.frameSize.width, gl.frameSize.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+void Renderer::Finish() const { glFinish(); }
+
+Viewport Renderer::FrameSize() const { return gl_->frameSize; }
+const FrameStats& Renderer::LastFrameStats() const { return gl_->stats; }
+
+}  // namespace ravelmoor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/OverlayPass.h"
+
+namespace ravelmoor {
+
+class RenderWorld;
+
+// Figures of the last drawn frame.
+struct FrameStats {
+  int drawCalls = 0;        // every draw call, shadow pass included
+  int shadowDrawCalls = 0;  // of them, the shadow pass's
+  int instances = 0;        // meshes, particles and mark pieces drawn in the main pass
+};
+
+// Draws the RenderWorld with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 also has: the
+// sun's shadow pass, the lit scene (static batches, moving renderers, sprites, then blended
+// particles and trail marks), then every overlay pass, into a frame of its own that the window
+// shows and screenshots read. GPU objects are made when first needed. Needs a current GL
+// context for its whole life.
+class Renderer {
+ public:
+  explicit Renderer(RenderWorld& world);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False, with the reason in `error`, when the shaders cannot be built on this GL.
+  bool Initialise(std::string& error);
+
+  // Overlays are drawn after the scene in the order they were added. A pass must be removed
+  // before it is destroyed.
+  void AddOverlayPass(OverlayPass& pass);
+  void RemoveOverlayPass(OverlayPass& pass);
+
+  // Draws one frame of `size` pixels; `gameTime` is the scaled game time (trail fading).
+  void RenderFrame(Viewport size, double gameTime);
+  // Copies the last frame to the window's framebuffer, scaled to `drawable`.
+  void PresentTo(Viewport drawable);
+  // The last frame's pixels, RGBA, bottom row first.
+  void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+  Viewport FrameSize() const;
+  // Waits until the GL has drawn everything sent so far, for timing whole frames.
+  void Finish() const;
+  const FrameStats& LastFrameStats() const;
+
+ private:
+  struct Gl;
+  RenderWorld& world_;
+  std::vector<OverlayPass*> overlays_;
+  std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace ravelmoor

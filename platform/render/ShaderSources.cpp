@@ -1,0 +1,106 @@
+#include "platform/render/ShaderSources.h"
+
+namespace ravelmoor::shaders {
+
+// Per vertex: position and face normal; per instance: the model matrix's four columns and a tint.
+#define RAVELMOOR_INSTANCED_INPUTS            \
+  "layout(location = 0) in vec3 aPosition;\n" \
+  "layout(location = 1) in vec3 aNormal;\n"   \
+  "layout(location = 2) in vec4 aModel0;\n"   \
+  "layout(location = 3) in vec4 aModel1;\n"   \
+  "layout(location = 4) in vec4 aModel2;\n"   \
+  "layout(location = 5) in vec4 aModel3;\n"   \
+  "layout(location = 6) in vec4 aTint;\n"
+
+const char* const kLitVertex = "#version 330 core\n" RAVELMOOR_INSTANCED_INPUTS R"(
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec4 vLightPosition;
+out vec4 vTint;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vLightPosition = uLightViewProjection * world;
+  vTint = aTint;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// uShadowMode: 0 none, 1 hard (one comparison), 2 soft (3 × 3 filtered comparisons).
+const char* const kLitFragment = R"(#version 330 core
+precision highp float;
+in vec3 vNormal;
+in vec4 vLightPosition;
+in vec4 vTint;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform highp sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Unshadowed() {
+  if (uShadowMode == 0) return 1.0;
+  vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  p.z -= 0.0005;
+  if (uShadowMode == 1) return texture(uShadowMap, p);
+  float sum = 0.0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(dx), float(dy)) * uShadowTexel, p.z));
+    }
+  }
+  return sum / 9.0;
+}
+
+void main() {
+  vec3 normal = normalize(vNormal);
+  float diffuse = max(dot(normal, uToLight), 0.0);
+  float lit = diffuse > 0.0 ? mix(1.0, Unshadowed(), uShadowStrength) : 1.0;
+  vec3 rgb = uColor.rgb * vTint.rgb * (uAmbient + uLightColor * diffuse * lit);
+  fragColor = vec4(rgb, uColor.a * vTint.a);
+}
+)";
+
+const char* const kDepthVertex = "#version 330 core\n" RAVELMOOR_INSTANCED_INPUTS R"(
+uniform mat4 uLightViewProjection;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uModelViewProjection;
+out vec2 vUv;
+void main() {
+  vUv = aCorner + 0.5;
+  gl_Position = uModelViewProjection * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uPicture, vUv) * uColor;
+}
+)";
+
+#undef RAVELMOOR_INSTANCED_INPUTS
+
+}  // namespace ravelmoor::shaders

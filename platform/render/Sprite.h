@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/DataAsset.h"
+#include "platform/FieldType.h"
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+// How a picture is generated: one colour, a top-to-bottom blend, squares or horizontal bands.
+enum class SpritePattern { Solid, Gradient, Checker, Stripes };
+
+template <>
+struct EnumNames<SpritePattern> {
+  static constexpr std::array<std::string_view, 4> names{"Solid", "Gradient", "Checker", "Stripes"};
+};
+
+// A picture made in code from two colours (content/data/NAME.json, {"type": "Sprite", ...}),
+// for background pictures; the renderer turns it into a texture the first time it draws it.
+class Sprite : public DataAsset {
+ public:
+  SpritePattern pattern = SpritePattern::Solid;
+  Color color{1, 1, 1, 1};        // the top of a gradient, the first squares or bands
+  Color secondColor{0, 0, 0, 1};  // the bottom of a gradient, the other squares or bands
+  int tiles = 8;                  // squares or bands across the picture
+
+  // RGBA bytes of a size × size picture, first row at the bottom.
+  void GeneratePixels(int size, std::vector<std::uint8_t>& rgba) const;
+
+  static void Describe(TypeBuilder<Sprite>& type);
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayPass.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr float kAspect = static_cast<float>(kWidth) / kHeight;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Brightness() const { return r + g + b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// A sun shining down at 45 degrees toward +x, a white ground, a red 2 × 2 × 2 box standing on
+// the origin and an orthographic camera looking straight down with +z at the top of the frame.
+// The box's shadow therefore lies on the ground from x = 1 to x = 3, for z from −1 to 1.
+constexpr std::string_view kBoxScene = R"({ "objects": [
+  { "name": "Sun", "rotation": [45, 90, 0], "components": [ { "type": "Light", "shadowStrength": 1 } ] },
+  { "name": "Camera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+    "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5 } ] },
+  { "name": "Ground", "scale": [40, 1, 40], "components": [ { "type": "MeshRenderer", "mesh": "Plane", "isStatic": true } ] },
+  { "name": "Box", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [ { "type": "MeshRenderer" } ] }
+] })";
+
+// Renders offscreen into a small frame; skips when this machine cannot make an offscreen GL
+// context at all.
+class RenderPixelsTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!window_.Open("RenderPixelsTest", kWidth, kHeight, false, WindowMode::Offscreen, error)) {
+      GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << error;
+    }
+    renderer_ = std::make_unique<Renderer>(GetEngine().GetRender());
+    ASSERT_TRUE(renderer_->Initialise(error)) << error;
+    GetEngine().GetInput().SetScreenSize(kWidth, kHeight);
+  }
+
+  void Draw() {
+    renderer_->RenderFrame({kWidth, kHeight}, 0);
+    renderer_->ReadPixels(pixels_);
+  }
+
+  Rgb PixelAt(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+    return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
+  }
+
+  // The pixel showing ground point (x, z) through the top-down camera of kBoxScene.
+  Rgb GroundPixel(float x, float z, float orthographicSize = 5) const {
+    const int px = static_cast<int>((x / (orthographicSize * kAspect) + 1) / 2 * kWidth);
+    const int py = static_cast<int>((z / orthographicSize + 1) / 2 * kHeight);
+    return PixelAt(px, py);
+  }
+
+  void ShowRedBox() {
+    red_.color = {1, 0, 0, 1};
+    Find("Box").GetComponent<MeshRenderer>()->SetMaterial(&red_);
+  }
+
+  Window window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<std::uint8_t> pixels_;
+  Material red_;
+};
+
+TEST_F(RenderPixelsTest, TheLitBoxAndItsShadowLieWhereTheSunPutsThem) {
+  ASSERT_TRUE(LoadScene(kBoxScene));
+  ShowRedBox();
+  Draw();
+
+  const Rgb boxTop = GroundPixel(0, 0);
+  EXPECT_GT(boxTop.r, 140) << "box top " << boxTop;
+  EXPECT_LT(boxTop.g, 40) << "box top " << boxTop;
+
+  const Rgb shadow = GroundPixel(2, 0);
+  const Rgb litBeforeBox = GroundPixel(-3, 0);
+  const Rgb litPastShadow = GroundPixel(4, 0);
+  const Rgb besideShadow = GroundPixel(2, 2.5f);
+  EXPECT_LT(shadow.Brightness() * 10, litBeforeBox.Brightness() * 7)
+      << "shadow " << shadow << " against lit ground " << litBeforeBox;
+  for (const Rgb& lit : {litPastShadow, besideShadow}) {
+    EXPECT_NEAR(lit.Brightness(), litBeforeBox.Brightness(), 6) << lit << " against " << litBeforeBox;
+  }
+
+  const std::filesystem::path file = DataFolder() / "box.png";
+  ASSERT_TRUE(WritePng(file, kWidth, kHeight, pixels_));
+  EXPECT_GT(std::filesystem::file_size(file), 100u);
+}
+
+TEST_F(RenderPixelsTest, ShadowQualityDecidesWhetherTheShadowIsDrawn) {
+  struct Case {
+    ShadowQuality quality;
+    LightShadows lightShadows;
+    bool shadowed;
+  };
+  const Case cases[] = {
+      {ShadowQuality::All, LightShadows::Soft, true},  {ShadowQuality::HardOnly, LightShadows::Soft, true},
+      {ShadowQuality::All, LightShadows::Hard, true},  {ShadowQuality::Disable, LightShadows::Soft, false},
+      {ShadowQuality::All, LightShadows::None, false},
+  };
+  ASSERT_TRUE(LoadScene(kBoxScene));
+  RenderSettings& settings = GetEngine().GetRender().Settings();
+  for (const Case& c : cases) {
+    settings.SetShadowQuality(c.quality);
+    Find("Sun").GetComponent<Light>()->shadows = c.lightShadows;
+    Draw();
+    const Rgb shadow = GroundPixel(2, 0), lit = GroundPixel(-3, 0);
+    const bool darker = shadow.Brightness() * 10 < lit.Brightness() * 7;
+    EXPECT_EQ(darker, c.shadowed) << "quality " << static_cast<int>(c.quality) << ", light "
+                                  << static_cast<int>(c.lightShadows) << ": " << shadow << " against " << lit;
+  }
+  settings.SetShadowQuality(ShadowQuality::All);
+  settings.SetShadowDistance(0);
+  Draw();
+  EXPECT_NEAR(GroundPixel(2, 0).Brightness(), GroundPixel(-3, 0).Brightness(), 6) << "a shadow distance of 0";
+}
+
+TEST_F(RenderPixelsTest, ChangingAMaterialsColourRecoloursEveryRendererUsingIt) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Camera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5 } ] },
+    { "name": "Left", "position": [-3, 0, 0], "components": [ { "type": "MeshRenderer", "isStatic": true } ] },
+    { "name": "Right", "position": [3, 0, 0], "components": [ { "type": "MeshRenderer" } ] }
+  ] })"));
+  Material paint;
+  paint.color = {1, 0, 0, 1};
+  Find("Left").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+  Find("Right").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+  Draw();
+  for (float x : {-3.0f, 3.0f}) {
+    const Rgb c = GroundPixel(x, 0);
+    EXPECT_TRUE(c.r > 200 && c.b < 30) << "red at x " << x << ": " << c;
+  }
+
+  paint.color = {0, 0, 1, 1};
+  Draw();
+  for (float x : {-3.0f, 3.0f}) {
+    const Rgb c = GroundPixel(x, 0);
+    EXPECT_TRUE(c.b > 200 && c.r < 30) << "blue at x " << x << ": " << c;
+  }
+}
+
+TEST_F(RenderPixelsTest, OnlyTheEnabledCameraRendersAndItsOrthographicSizeZooms) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Near", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 2.5, "backgroundColor": [0, 1, 0] } ] },
+    { "name": "Far", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 1], "enabled": false } ] },
+    { "name": "Box", "scale": [2, 2, 2], "components": [ { "type": "MeshRenderer" } ] }
+  ] })"));
+  ShowRedBox();
+  // The box's width in pixels along the middle row.
+  auto boxWidth = [this] {
+    int red = 0;
+    for (int x = 0; x < kWidth; ++x) red += PixelAt(x, kHeight / 2).r > 100 ? 1 : 0;
+    return red;
+  };
+  Camera& nearCamera = *Find("Near").GetComponent<Camera>();
+  Camera& farCamera = *Find("Far").GetComponent<Camera>();
+
+  Draw();
+  EXPECT_GT(PixelAt(2, 2).g, 200) << "the near camera's background " << PixelAt(2, 2);
+  const int nearWidth = boxWidth();
+  // 2 units of a view 2 × 2.5 × aspect units across.
+  EXPECT_NEAR(nearWidth, kWidth * 2 / (2 * 2.5f * kAspect), 2);
+
+  nearCamera.SetEnabled(false);
+  farCamera.SetEnabled(true);
+  Draw();
+  EXPECT_GT(PixelAt(2, 2).b, 200) << "the far camera's background " << PixelAt(2, 2);
+  EXPECT_NEAR(boxWidth(), nearWidth / 2.0, 2);
+
+  farCamera.orthographicSize = 10;
+  Draw();
+  EXPECT_NEAR(boxWidth(), nearWidth / 4.0, 2);
+}
+
+// Notes each call with the frame size it was given.
+class RecordingOverlay : public OverlayPass {
+ public:
+  RecordingOverlay(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+  void Draw(const Viewport& viewport) override {
+    calls_.push_back(name_ + " " + std::to_string(viewport.width) + "x" + std::to_string(viewport.height));
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+  std::string name_;
+};
+
+TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize) {
+  ASSERT_TRUE(LoadScene(kBoxScene));
+  std::vector<std::string> calls;
+  RecordingOverlay interface(calls, "interface"), touchControls(calls, "touch");
+  renderer_->AddOverlayPass(interface);
+  renderer_->AddOverlayPass(touchControls);
+  renderer_->AddOverlayPass(interface);  // once is enough
+  Draw();
+  Draw();
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"interface 320x180", "touch 320x180", "interface 320x180", "touch 320x180"}));
+  calls.clear();
+  renderer_->RemoveOverlayPass(interface);
+  Draw();
+  EXPECT_EQ(calls, (std::vector<std::string>{"touch 320x180"}));
+  renderer_->RemoveOverlayPass(touchControls);
+}
+
+TEST_F(RenderPixelsTest, ANewResolutionResizesTheFrameAndTheScreenInput) {
+  const ScreenResolution choices[] = {{820, 370, true}, {1230, 555, true}, {400, 200, false}};
+  for (const ScreenResolution& choice : choices) {
+    window_.SetResolution(choice.width, choice.height, choice.fullScreen);
+    const Viewport drawable = window_.DrawableSize();
+    EXPECT_EQ(drawable.width, choice.width);
+    EXPECT_EQ(drawable.height, choice.height);
+    window_.PollEvents(GetEngine().GetInput());
+    EXPECT_EQ(GetEngine().GetInput().ScreenWidth(), choice.width);
+    EXPECT_EQ(GetEngine().GetInput().ScreenHeight(), choice.height);
+    renderer_->RenderFrame(drawable, 0);
+    EXPECT_EQ(renderer_->FrameSize().width, choice.width);
+    EXPECT_EQ(renderer_->FrameSize().height, choice.height);
+  }
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
