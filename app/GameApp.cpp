@@ -22,6 +22,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
 namespace {
@@ -141,6 +142,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, std::optio
               << (mode == WindowMode::Desktop ? " (try --offscreen, or --headless to render nothing)\n" : "\n");
     return RenderedRun::NoWindow;
   }
+  renderer.AddOverlayPass(engine.GetUi().Pass());
   const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
   double frameSeconds = simulatedFrame;
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {

@@ -17,6 +17,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {
@@ -229,6 +230,43 @@ TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize
   Draw();
   EXPECT_EQ(calls, (std::vector<std::string>{"touch 320x180"}));
   renderer_->RemoveOverlayPass(touchControls);
+}
+
+TEST_F(RenderPixelsTest, TheInterfaceIsDrawnOverTheLitScene) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Sun", "rotation": [45, 90, 0], "components": [ { "type": "Light", "shadowStrength": 1 } ] },
+    { "name": "Camera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5 } ] },
+    { "name": "Ground", "scale": [40, 1, 40], "components": [ { "type": "MeshRenderer", "mesh": "Plane", "isStatic": true } ] },
+    { "name": "Box", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [ { "type": "MeshRenderer" } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Title", "components": [
+          { "type": "RectTransform", "anchorMin": [0.02, 0.75, 0], "anchorMax": [0.6, 0.98, 0], "sizeDelta": [0, 0, 0] },
+          { "type": "Text", "text": "WANTED", "fontSize": 150, "alignment": "UpperLeft", "color": [0, 0, 0, 1] } ] },
+      { "name": "Go", "components": [
+          { "type": "RectTransform", "anchorMin": [0.7, 0.05, 0], "anchorMax": [0.95, 0.25, 0], "sizeDelta": [0, 0, 0] },
+          { "type": "Image", "color": [0, 0, 1, 1] }, { "type": "Button" } ] } ] }
+  ] })"));
+  ShowRedBox();
+  renderer_->AddOverlayPass(GetEngine().GetUi().Pass());
+  RunFrames(1);
+  Draw();
+  renderer_->RemoveOverlayPass(GetEngine().GetUi().Pass());
+
+  // Dark glyph pixels inside the title's rectangle, none in the lit ground below it.
+  auto darkPixelsIn = [this](int x0, int y0, int x1, int y1) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) dark += PixelAt(x, y).Brightness() < 60 ? 1 : 0;
+    }
+    return dark;
+  };
+  EXPECT_GT(darkPixelsIn(6, 135, 192, 176), 100) << "the title's letters";
+  EXPECT_EQ(darkPixelsIn(6, 60, 100, 120), 0) << "the ground under the title";
+
+  const Rgb button = PixelAt(265, 27), box = GroundPixel(0, 0);
+  EXPECT_TRUE(button.b > 200 && button.r < 30) << "the button " << button;
+  EXPECT_GT(box.r, 140) << "the box still shows beside the interface " << box;
 }
 
 TEST_F(RenderPixelsTest, ANewResolutionResizesTheFrameAndTheScreenInput) {
