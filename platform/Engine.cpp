@@ -11,6 +11,8 @@
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace ravelmoor {
 
@@ -25,7 +27,10 @@ Engine::Engine(EngineConfig config)
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
-      world_(std::make_unique<World>(*this)) {}
+      physics_(std::make_unique<Physics>(*log_)),
+      world_(std::make_unique<World>(*this)) {
+  RegisterPhysicsTypes(*types_);
+}
 
 Engine::~Engine() {
   // Components' handlers still reach every service while the world is torn down.
@@ -43,6 +48,8 @@ void Engine::RunFrame(double unscaledSeconds) {
     clock_->BeginPhysicsStep();
     world_->RunPendingStarts();
     world_->RunFixedUpdates();
+    physics_->Step(clock_->FixedDeltaTime());
+    physics_->DispatchNotifications();
     clock_->EndPhysicsStep();
   }
 

@@ -19,6 +19,7 @@ class GameClock;
 class Input;
 class Log;
 class MainThreadQueue;
+class Physics;
 class Random;
 class RoutineRunner;
 class TypeRegistry;
@@ -50,6 +51,8 @@ class Engine {
   World& GetWorld() { return *world_; }
   DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
   RoutineRunner& GetRoutines() { return *routines_; }
+  // Rigid bodies, colliders and ray casts.
+  Physics& GetPhysics() { return *physics_; }
 
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void RunFrame(double unscaledSeconds);
@@ -71,6 +74,8 @@ class Engine {
   std::unique_ptr<DelayedCalls> delayedCalls_;
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<ContentStore> content_;
+  // Outlives the world, whose objects unregister their bodies as they go.
+  std::unique_ptr<Physics> physics_;
   std::unique_ptr<World> world_;
   std::vector<std::function<void(StateReport&)>> stateProviders_;
   bool quit_ = false;

@@ -8,6 +8,7 @@ required_packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev librecast-dev
 )
 
 missing_packages() {
