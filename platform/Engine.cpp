@@ -11,6 +11,8 @@
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -28,8 +30,10 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
       physics_(std::make_unique<Physics>(*log_)),
+      navigation_(std::make_unique<Navigation>(*this)),
       world_(std::make_unique<World>(*this)) {
   RegisterPhysicsTypes(*types_);
+  RegisterNavigationTypes(*types_);
 }
 
 Engine::~Engine() {
@@ -48,6 +52,7 @@ void Engine::RunFrame(double unscaledSeconds) {
     clock_->BeginPhysicsStep();
     world_->RunPendingStarts();
     world_->RunFixedUpdates();
+    navigation_->Step(clock_->FixedDeltaTime());
     physics_->Step(clock_->FixedDeltaTime());
     physics_->DispatchNotifications();
     clock_->EndPhysicsStep();

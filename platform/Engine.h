@@ -19,6 +19,7 @@ class GameClock;
 class Input;
 class Log;
 class MainThreadQueue;
+class Navigation;
 class Physics;
 class Random;
 class RoutineRunner;
@@ -53,6 +54,8 @@ class Engine {
   RoutineRunner& GetRoutines() { return *routines_; }
   // Rigid bodies, colliders and ray casts.
   Physics& GetPhysics() { return *physics_; }
+  // The navigation mesh and its path agents.
+  Navigation& GetNavigation() { return *navigation_; }
 
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void RunFrame(double unscaledSeconds);
@@ -76,6 +79,7 @@ class Engine {
   std::unique_ptr<ContentStore> content_;
   // Outlives the world, whose objects unregister their bodies as they go.
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<World> world_;
   std::vector<std::function<void(StateReport&)>> stateProviders_;
   bool quit_ = false;
