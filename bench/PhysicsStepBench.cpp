@@ -82,13 +82,16 @@ void Measure(benchmark::State& state, const char* kind, StepFunction step) {
   const double steps = static_cast<double>(state.iterations());
   const Figures figures{took.count() / steps, static_cast<double>(AllocationsSoFar() - allocationsBefore) / steps};
   state.counters["allocsPerStep"] = figures.allocationsPerStep;
-  Results()[{kind, static_cast<int>(state.range(0))}] = figures;
+  // The best of the repetitions: other work on the machine only ever adds time.
+  const auto [entry, fresh] = Results().try_emplace({kind, static_cast<int>(state.range(0))}, figures);
+  if (!fresh && figures.microsecondsPerStep < entry->second.microsecondsPerStep) entry->second = figures;
 }
 
 // The city as scene objects with our components.
 class LayerCity {
  public:
-  explicit LayerCity(int cars)
+  // Crates rest on the road, touching it every step, unlike the sprung cars.
+  explicit LayerCity(int cars, int crates = 0)
       : dataDir_(std::filesystem::temp_directory_path() / ("ravelmoor-physics-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dataDir_);
     EngineConfig config;
@@ -117,6 +120,12 @@ class LayerCity {
       body.angularDrag = 0.5f;
       car.AddComponent<BoxCollider>().size = kCarSize;
       bodies_.push_back(&body);
+    }
+    for (int i = 0; i < crates; ++i) {
+      GameObject& crate = world.CreateObject("Crate");
+      crate.GetTransform().SetPosition(CarPosition(i) + Vector3{4, 0, 0});
+      crate.AddComponent<Rigidbody>().mass = 50;
+      crate.AddComponent<BoxCollider>();
     }
   }
   ~LayerCity() {
@@ -231,16 +240,39 @@ void BM_StepThroughLayer(benchmark::State& state) {
   Measure(state, "layer", [&] { city.Step(); });
 }
 
+// Many touching pairs every step: the contact bookkeeping must not allocate either.
+void BM_StepWithRestingCrates(benchmark::State& state) {
+  LayerCity city(0, static_cast<int>(state.range(0)));
+  Measure(state, "crates", [&] { city.Step(); });
+}
+
 void BM_StepOnRawBullet(benchmark::State& state) {
   RawCity city(static_cast<int>(state.range(0)));
   Measure(state, "raw", [&] { city.Step(); });
 }
 
-BENCHMARK(BM_StepThroughLayer)->ArgName("cars")->Arg(1)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepOnRawBullet)->ArgName("cars")->Arg(1)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+// Layer and raw side by side for each count, so that both see the same load on the machine.
+void RegisterBenchmarks() {
+  for (const int cars : {1, 10, 30, 100}) {
+    for (int round = 0; round < 3; ++round) {
+      benchmark::RegisterBenchmark("BM_StepThroughLayer", BM_StepThroughLayer)
+          ->ArgName("cars")
+          ->Arg(cars)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_StepOnRawBullet", BM_StepOnRawBullet)
+          ->ArgName("cars")
+          ->Arg(cars)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  benchmark::RegisterBenchmark("BM_StepWithRestingCrates", BM_StepWithRestingCrates)
+      ->ArgName("crates")
+      ->Arg(100)
+      ->Unit(benchmark::kMicrosecond);
+}
 
 void PrintTable() {
-  std::printf("\n%6s %14s %14s %8s %16s %16s\n", "cars", "layer us/step", "raw us/step", "ratio", "layer allocs/step",
+  std::printf("\nBest of three rounds, microseconds per physics step:\n%6s %14s %14s %8s %16s %16s\n", "cars", "layer us/step", "raw us/step", "ratio", "layer allocs/step",
               "raw allocs/step");
   for (const int cars : {1, 10, 30, 100}) {
     const auto layer = Results().find({"layer", cars});
@@ -256,6 +288,7 @@ void PrintTable() {
 }  // namespace ravelmoor
 
 int main(int argc, char** argv) {
+  ravelmoor::RegisterBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
 
@@ -23,6 +24,14 @@ inline btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Grows whenever the object or any of its parents is moved by anyone, so that one comparison
+// tells a physics participant that code placed it.
+inline std::uint64_t PoseSignature(const GameObject& object) {
+  std::uint64_t sum = 0;
+  for (const GameObject* node = &object; node; node = node->Parent()) sum += node->GetTransform().ChangeCount();
+  return sum;
+}
 
 // What a Bullet collision object's user index says its user pointer is.
 enum BulletOwnerKind : int { kOwnerBody = 1, kOwnerCollider = 2 };
@@ -55,7 +64,6 @@ struct ColliderState {
   Rigidbody* body = nullptr;  // the body it belongs to (as a compound child, or a trigger moving with it)
   GameObject* owner = nullptr;  // who hears about its contacts: the body's object, or its own
   std::uint32_t id = 0;          // new at every entry into the world, so that a returning pair begins again
-  std::uint64_t poseSignature = 0;
   Rigidbody* nextBody = nullptr;  // scratch of the attachment pass
   bool registered = false;
   bool warnedAboutMeshOnBody = false;

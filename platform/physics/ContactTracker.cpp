@@ -18,6 +18,7 @@ void ContactTracker::Add(std::uint32_t idA, GameObject* a, std::uint32_t idB, Ga
                          Vector3 point, Vector3 normalTowardA) {
   if (idA == idB) return;
   Pair pair;
+  pair.order = static_cast<std::uint32_t>(current_.size());
   pair.trigger = trigger;
   pair.point = point;
   if (idA < idB) {
@@ -35,8 +36,10 @@ void ContactTracker::Add(std::uint32_t idA, GameObject* a, std::uint32_t idB, Ga
 }
 
 void ContactTracker::EndStep() {
-  // Stable, so that the first manifold of a pair gives its point, as in every run with this seed.
-  std::stable_sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+  // By arrival within a pair, so that its first manifold gives the point in every run with this
+  // seed; std::sort, unlike stable_sort, needs no scratch memory.
+  std::sort(current_.begin(), current_.end(),
+            [](const Pair& a, const Pair& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const Pair& a, const Pair& b) { return a.key == b.key; }),
                  current_.end());

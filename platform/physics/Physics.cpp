@@ -19,14 +19,6 @@ namespace {
 
 constexpr float kLongestRay = 100000;  // world units; a ray of "any length" stops here
 
-// Grows whenever the object or any of its parents is moved by anyone, so that one comparison
-// tells a physics participant that code placed it.
-std::uint64_t PoseSignature(const GameObject& object) {
-  std::uint64_t sum = 0;
-  for (const GameObject* node = &object; node; node = node->Parent()) sum += node->GetTransform().ChangeCount();
-  return sum;
-}
-
 // Bullet damps by v × (1 − d)^dt; the game's drag removes drag × dt of the velocity per step.
 float BulletDamping(float drag, float stepSeconds) {
   const float lost = std::clamp(drag * stepSeconds, 0.0f, 0.999f);
@@ -95,6 +87,10 @@ btTransform ColliderWorldTransform(const Collider& collider) {
   return btTransform(ToBullet(rotation), ToBullet(transform.Position() + rotation * center));
 }
 
+bool IsIdentity(const btTransform& transform) {
+  return transform.getOrigin().length2() < 1e-12f && std::fabs(transform.getRotation().w()) > 0.999999f;
+}
+
 btTransform BodyWorldTransform(const Rigidbody& body) {
   const Transform& transform = body.GetTransform();
   const Quaternion rotation = transform.Rotation();
@@ -115,9 +111,9 @@ Physics::Physics(Log& log) : log_(log), bullet_(std::make_unique<BulletWorld>())
 Physics::~Physics() {
   // Components outlive nothing here: the world is shut down before the engine's services go.
   for (Rigidbody* body : bodies_) RemoveFromWorld(*body);
-  for (Collider* collider : looseColliders_) {
-    bullet_->world.removeCollisionObject(collider->state_->loose.get());
-    collider->state_->loose.reset();
+  for (LooseCollider& loose : looseColliders_) {
+    bullet_->world.removeCollisionObject(loose.collider->state_->loose.get());
+    loose.collider->state_->loose.reset();
   }
 }
 
@@ -156,7 +152,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 void Physics::Step(float seconds) {
   ApplyStructureChanges();
   for (Rigidbody* body : bodies_) SyncBodyBeforeStep(*body, seconds);
-  for (Collider* collider : looseColliders_) SyncLooseCollider(*collider);
+  for (LooseCollider& loose : looseColliders_) SyncLooseCollider(loose);
   contacts_->BeginStep();
   bullet_->world.stepSimulation(seconds, 0, seconds);
   for (Rigidbody* body : bodies_) WriteBodyBack(*body);
@@ -316,12 +312,22 @@ void Physics::RebuildBody(Rigidbody& body, std::vector<Collider*>& children) {
   state.appliedCenterOfMass = body.centerOfMass;
   state.appliedMass = -1;  // mass properties follow the new shape at the next settings sync
 
+  // One shape at the centre of mass needs no compound, and Bullet is quicker without one.
+  btCollisionShape* shape = compound.getNumChildShapes() == 1 && IsIdentity(compound.getChildTransform(0))
+                                ? compound.getChildShape(0)
+                                : &compound;
   if (!state.rigid) {
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, state.compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
     state.rigid = std::make_unique<btRigidBody>(info);
     state.rigid->setUserPointer(&body);
     state.rigid->setUserIndex(kOwnerBody);
     state.rigid->setActivationState(DISABLE_DEACTIVATION);
+  } else if (shape != &compound || state.rigid->getCollisionShape() != &compound) {
+    // Bullet keeps collision algorithms made for the old shape: the body re-enters the world
+    // (keeping its id, so that its touching pairs do not begin again).
+    if (state.inWorld) bullet_->world.removeRigidBody(state.rigid.get());
+    state.rigid->setCollisionShape(shape);
+    if (state.inWorld) bullet_->world.addRigidBody(state.rigid.get(), kBodyGroup, kBodyGroup | kSceneryGroup);
   } else if (state.inWorld) {
     bullet_->world.updateSingleAabb(state.rigid.get());
   }
@@ -369,12 +375,12 @@ void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
   object.setWorldTransform(ColliderWorldTransform(collider));
   state.body = movesWith;
   state.owner = movesWith ? &movesWith->Object() : &collider.Object();
-  state.poseSignature = PoseSignature(collider.Object());
+  const std::uint64_t signature = PoseSignature(collider.Object());
   state.id = nextId_++;
   const int group = movesWith ? kBodyGroup : kSceneryGroup;
   const int mask = movesWith ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
   bullet_->world.addCollisionObject(&object, group, mask);
-  looseColliders_.push_back(&collider);
+  looseColliders_.push_back({&collider.Object(), signature, &collider});
 }
 
 void Physics::RemoveLoose(Collider& collider) {
@@ -382,7 +388,9 @@ void Physics::RemoveLoose(Collider& collider) {
   bullet_->world.removeCollisionObject(state.loose.get());
   state.loose.reset();
   state.body = nullptr;
-  Remove(looseColliders_, &collider);
+  const auto found = std::find_if(looseColliders_.begin(), looseColliders_.end(),
+                                  [&](const LooseCollider& loose) { return loose.collider == &collider; });
+  if (found != looseColliders_.end()) looseColliders_.erase(found);
 }
 
 void Physics::SyncBodyBeforeStep(Rigidbody& body, float seconds) {
@@ -447,13 +455,13 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
   }
 }
 
-void Physics::SyncLooseCollider(Collider& collider) {
-  ColliderState& state = *collider.state_;
-  const std::uint64_t signature = PoseSignature(collider.Object());
-  if (signature == state.poseSignature) return;
-  state.poseSignature = signature;
-  state.loose->setWorldTransform(ColliderWorldTransform(collider));
-  bullet_->world.updateSingleAabb(state.loose.get());
+void Physics::SyncLooseCollider(LooseCollider& loose) {
+  const std::uint64_t signature = PoseSignature(*loose.object);
+  if (signature == loose.poseSignature) return;
+  loose.poseSignature = signature;
+  btCollisionObject& object = *loose.collider->state_->loose;
+  object.setWorldTransform(ColliderWorldTransform(*loose.collider));
+  bullet_->world.updateSingleAabb(&object);
 }
 
 void Physics::WriteBodyBack(Rigidbody& body) {

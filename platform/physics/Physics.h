@@ -65,7 +65,8 @@ class Physics {
   void RebuildBody(Rigidbody& body, std::vector<Collider*>& children);
   void SyncBodyBeforeStep(Rigidbody& body, float seconds);
   void SyncBodySettings(Rigidbody& body, float seconds);
-  void SyncLooseCollider(Collider& collider);
+  struct LooseCollider;
+  void SyncLooseCollider(LooseCollider& loose);
   void WriteBodyBack(Rigidbody& body);
   void CollectContacts();
   void AddToWorld(Rigidbody& body);
@@ -81,7 +82,14 @@ class Physics {
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> looseColliders_;
+  // Colliders in the world on their own, watched for code moving them: kept compact, because
+  // every step reads all of them (a city has thousands).
+  struct LooseCollider {
+    const GameObject* object;
+    std::uint64_t poseSignature;
+    Collider* collider;
+  };
+  std::vector<LooseCollider> looseColliders_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Collider*> scratchChildren_;
   std::vector<WheelCollider*> scratchWheels_;

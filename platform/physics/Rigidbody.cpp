@@ -55,13 +55,21 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
   state_->rigid->setAngularVelocity(ToBullet(value));
 }
 
+// The simulation's pose is the transform's unless code moved the object since the last step.
+bool Rigidbody::BodyPoseIsCurrent() const {
+  return state_ && state_->inWorld && PoseSignature(Object()) == state_->poseSignature;
+}
+
 Vector3 Rigidbody::worldCenterOfMass() const {
+  if (BodyPoseIsCurrent()) return FromBullet(state_->rigid->getCenterOfMassPosition());
   const Transform& transform = GetTransform();
   return transform.Position() + transform.Rotation() * centerOfMass;
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-  return velocity() + Vector3::Cross(angularVelocity(), worldPoint - worldCenterOfMass());
+  if (!state_ || !state_->inWorld || isKinematic) return Vector3::Zero();
+  const btRigidBody& rigid = *state_->rigid;
+  return FromBullet(rigid.getVelocityInLocalPoint(ToBullet(worldPoint - worldCenterOfMass())));
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {

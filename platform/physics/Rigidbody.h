@@ -72,6 +72,7 @@ class Rigidbody : public Component {
     Vector3 angularNow;        // radians per second
   };
   Vector3 AngularChange(Vector3 torque, ForceMode mode) const;
+  bool BodyPoseIsCurrent() const;
 
   std::unique_ptr<BodyState> state_;
   Physics* physics_ = nullptr;
