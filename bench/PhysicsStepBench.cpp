@@ -34,13 +34,14 @@ constexpr int kBuildings = 200;
 constexpr int kWarmUpSteps = 100;  // the cars settle on their springs
 constexpr int kDrivableLayer = 3;
 constexpr int kVehicleLayer = 6;
-constexpr float kCarMass = 1200;                  // kilograms
-constexpr float kSpringStiffness = 30000;         // newtons per unit of compression
-constexpr float kDamperStiffness = 3000;          // newton seconds per metre
-constexpr float kRestLength = 0.5f;               // from the mount to the ground at rest
+constexpr float kCarMass = 1200;           // kilograms
+constexpr float kSpringStiffness = 30000;  // newtons per unit of compression
+constexpr float kDamperStiffness = 3000;   // newton seconds per metre
+constexpr float kRestLength = 0.5f;        // from the mount to the ground at rest
 constexpr float kRayLength = 1.0f;
 const Vector3 kCarSize{2, 1, 4};
-const std::array<Vector3, 4> kMounts{{{-0.9f, -0.5f, 1.6f}, {0.9f, -0.5f, 1.6f}, {-0.9f, -0.5f, -1.6f}, {0.9f, -0.5f, -1.6f}}};
+const std::array<Vector3, 4> kMounts{
+    {{-0.9f, -0.5f, 1.6f}, {0.9f, -0.5f, 1.6f}, {-0.9f, -0.5f, -1.6f}, {0.9f, -0.5f, -1.6f}}};
 
 Vector3 TilePosition(int i) {
   const float half = kTilesPerSide * kTileSize / 2;
@@ -164,7 +165,8 @@ class RawCity {
   explicit RawCity(int cars) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
-    for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i) AddScenery(tileShape_, TilePosition(i), 1 << kDrivableLayer);
+    for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i)
+      AddScenery(tileShape_, TilePosition(i), 1 << kDrivableLayer);
     for (int i = 0; i < kBuildings; ++i) AddScenery(buildingShape_, BuildingPosition(i), 1);
     btVector3 inertia;
     carShape_.calculateLocalInertia(kCarMass, inertia);
@@ -172,7 +174,8 @@ class RawCity {
       btRigidBody::btRigidBodyConstructionInfo info(kCarMass, nullptr, &carShape_, inertia);
       auto body = std::make_unique<btRigidBody>(info);
       const Vector3 position = CarPosition(i);
-      body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
+      body->setCenterOfMassTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
       body->setActivationState(DISABLE_DEACTIVATION);
       body->setDamping(0, 1 - std::pow(1 - 0.5f * kStep, 1 / kStep));
       body->setUserIndex(1 << kVehicleLayer);
@@ -272,8 +275,8 @@ void RegisterBenchmarks() {
 }
 
 void PrintTable() {
-  std::printf("\nBest of three rounds, microseconds per physics step:\n%6s %14s %14s %8s %16s %16s\n", "cars", "layer us/step", "raw us/step", "ratio", "layer allocs/step",
-              "raw allocs/step");
+  std::printf("\nBest of three rounds, microseconds per physics step:\n%6s %14s %14s %8s %16s %16s\n", "cars",
+              "layer us/step", "raw us/step", "ratio", "layer allocs/step", "raw allocs/step");
   for (const int cars : {1, 10, 30, 100}) {
     const auto layer = Results().find({"layer", cars});
     const auto raw = Results().find({"raw", cars});

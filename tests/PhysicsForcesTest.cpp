@@ -36,10 +36,10 @@ struct ModeCase {
 
 TEST_F(PhysicsForcesTest, EachForceModeChangesVelocityByItsRule) {
   const ModeCase cases[] = {
-      {ForceMode::Force, 2, 10 * kStep / 2},        {ForceMode::Force, 50, 10 * kStep / 50},
-      {ForceMode::Acceleration, 2, 10 * kStep},     {ForceMode::Acceleration, 50, 10 * kStep},
-      {ForceMode::Impulse, 2, 10.0f / 2},           {ForceMode::Impulse, 50, 10.0f / 50},
-      {ForceMode::VelocityChange, 2, 10},           {ForceMode::VelocityChange, 50, 10},
+      {ForceMode::Force, 2, 10 * kStep / 2},    {ForceMode::Force, 50, 10 * kStep / 50},
+      {ForceMode::Acceleration, 2, 10 * kStep}, {ForceMode::Acceleration, 50, 10 * kStep},
+      {ForceMode::Impulse, 2, 10.0f / 2},       {ForceMode::Impulse, 50, 10.0f / 50},
+      {ForceMode::VelocityChange, 2, 10},       {ForceMode::VelocityChange, 50, 10},
   };
   for (const ModeCase& c : cases) {
     ASSERT_TRUE(LoadScene(FloatingCube(c.mass)));
@@ -135,6 +135,13 @@ TEST_F(PhysicsForcesTest, AReactivatedBodyStartsAtRestWhereItsObjectIs) {
   Step();
   EXPECT_EQ(Body().velocity(), Vector3::Zero());
   EXPECT_NEAR(object.GetTransform().Position().z, -7, 1e-4f);
+
+  // A velocity given in the same breath as the activation is not lost.
+  object.SetActive(false);
+  object.SetActive(true);
+  Body().SetVelocity({0, 0, 1});
+  Step();
+  EXPECT_NEAR(object.GetTransform().Position().z, -7 + kStep, 1e-4f);
 }
 
 }  // namespace

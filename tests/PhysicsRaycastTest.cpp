@@ -84,7 +84,8 @@ TEST_F(PhysicsRaycastTest, AMovedOrDisabledColliderIsSeenByTheNextRay) {
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "scenery moved by code is met where it now is";
   Find("Wall").Components()[0]->SetEnabled(false);
-  EXPECT_FALSE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit)) << "a disabled collider is gone at once";
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit))
+      << "a disabled collider is gone at once";
   Find("Wall").Components()[0]->SetEnabled(true);
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit)) << "and back at once";
 }

@@ -71,8 +71,7 @@ bool Voxelise(rcContext& context, const NavGeometry& geometry, const rcConfig& c
          rcErodeWalkableArea(&context, config.walkableRadius, *parts.compact) &&
          rcBuildDistanceField(&context, *parts.compact) &&
          rcBuildRegions(&context, *parts.compact, 0, config.minRegionArea, config.mergeRegionArea) &&
-         rcBuildContours(&context, *parts.compact, config.maxSimplificationError, config.maxEdgeLen,
-                         *parts.contours) &&
+         rcBuildContours(&context, *parts.compact, config.maxSimplificationError, config.maxEdgeLen, *parts.contours) &&
          rcBuildPolyMesh(&context, *parts.contours, config.maxVertsPerPoly, *parts.polygons) &&
          rcBuildPolyMeshDetail(&context, *parts.polygons, *parts.compact, config.detailSampleDist,
                                config.detailSampleMaxError, *parts.detail);

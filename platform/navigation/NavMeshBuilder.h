@@ -10,8 +10,8 @@ class Log;
 
 // Triangles for the navigation mesh, with which of them agents may walk on.
 struct NavGeometry {
-  std::vector<float> vertices;  // x, y, z per vertex
-  std::vector<int> triangles;   // three vertex indices per triangle
+  std::vector<float> vertices;          // x, y, z per vertex
+  std::vector<int> triangles;           // three vertex indices per triangle
   std::vector<unsigned char> walkable;  // one flag per triangle
 };
 

@@ -37,7 +37,8 @@ bool IsWalkable(const GameObject& object) {
 
 void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, bool walkableObject) {
   const int first = static_cast<int>(geometry.vertices.size() / 3);
-  for (const Vector3& corner : corners) geometry.vertices.insert(geometry.vertices.end(), {corner.x, corner.y, corner.z});
+  for (const Vector3& corner : corners)
+    geometry.vertices.insert(geometry.vertices.end(), {corner.x, corner.y, corner.z});
   geometry.triangles.insert(geometry.triangles.end(), {first, first + 1, first + 2});
   const Vector3 normal = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]).Normalized();
   geometry.walkable.push_back(walkableObject && std::fabs(normal.y) >= 0.7071f ? 1 : 0);
@@ -50,7 +51,8 @@ void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
     const Vector3 sign{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
     corner[i] = transform.TransformPoint(box.center + Vector3::Scale(box.size, sign));
   }
-  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (const auto& face : kFaces) {
     AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, walkable);
     AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, walkable);
@@ -66,10 +68,11 @@ void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
         indices[i + 2] >= count) {
       continue;
     }
-    AddTriangle(geometry,
-                {transform.TransformPoint(mesh.vertices[indices[i]]), transform.TransformPoint(mesh.vertices[indices[i + 1]]),
-                 transform.TransformPoint(mesh.vertices[indices[i + 2]])},
-                walkable);
+    AddTriangle(
+        geometry,
+        {transform.TransformPoint(mesh.vertices[indices[i]]), transform.TransformPoint(mesh.vertices[indices[i + 1]]),
+         transform.TransformPoint(mesh.vertices[indices[i + 2]])},
+        walkable);
   }
 }
 

@@ -18,8 +18,9 @@ Vector3 Absolute(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(
 std::unique_ptr<btCollisionShape> BuildCapsule(const ShapeDescription& shape, Vector3 scale) {
   const int axis = std::clamp(shape.direction, 0, 2);
   const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-  const float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
-                                                                          : std::max(scale.x, scale.y);
+  const float across = axis == 0   ? std::max(scale.y, scale.z)
+                       : axis == 1 ? std::max(scale.x, scale.z)
+                                   : std::max(scale.x, scale.y);
   const float radius = shape.radius * across;
   const float cylinder = std::max(shape.height * along - 2 * radius, 0.0f);
   if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
@@ -31,9 +32,8 @@ std::unique_ptr<btCollisionShape> BuildMesh(const Collider& collider, const Shap
                                             ColliderState& state) {
   const std::vector<Vector3>& vertices = *shape.vertices;
   const std::vector<int>& triangles = *shape.triangles;
-  const auto bad = std::find_if(triangles.begin(), triangles.end(), [&](int index) {
-    return index < 0 || index >= static_cast<int>(vertices.size());
-  });
+  const auto bad = std::find_if(triangles.begin(), triangles.end(),
+                                [&](int index) { return index < 0 || index >= static_cast<int>(vertices.size()); });
   if (triangles.empty() || triangles.size() % 3 != 0 || bad != triangles.end()) {
     collider.GetLog().WarningOnce("mesh:" + collider.Object().Path(),
                                   "MeshCollider on " + collider.Object().Path() +

@@ -61,9 +61,9 @@ struct ColliderState {
   // A collider in the world on its own (scenery, triggers); otherwise it is a child of a body's
   // compound shape or out of the simulation.
   std::unique_ptr<btCollisionObject> loose;
-  Rigidbody* body = nullptr;  // the body it belongs to (as a compound child, or a trigger moving with it)
-  GameObject* owner = nullptr;  // who hears about its contacts: the body's object, or its own
-  std::uint32_t id = 0;          // new at every entry into the world, so that a returning pair begins again
+  Rigidbody* body = nullptr;      // the body it belongs to (as a compound child, or a trigger moving with it)
+  GameObject* owner = nullptr;    // who hears about its contacts: the body's object, or its own
+  std::uint32_t id = 0;           // new at every entry into the world, so that a returning pair begins again
   Rigidbody* nextBody = nullptr;  // scratch of the attachment pass
   bool registered = false;
   bool warnedAboutMeshOnBody = false;
@@ -73,8 +73,8 @@ struct BodyState {
   Rigidbody* body = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
-  std::vector<Collider*> children;  // in compound child order
-  std::vector<Collider*> nextChildren;  // scratch of the attachment pass
+  std::vector<Collider*> children;        // in compound child order
+  std::vector<Collider*> nextChildren;    // scratch of the attachment pass
   std::unique_ptr<VehicleWheels> wheels;  // when wheel colliders hang from the body
   std::uint32_t id = 0;
   std::uint64_t poseSignature = 0;

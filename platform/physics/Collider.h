@@ -18,10 +18,10 @@ struct ShapeDescription {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
   Vector3 center;
-  Vector3 size = Vector3::One();  // box: full extents
-  float radius = 0.5f;            // sphere, capsule
-  float height = 2;               // capsule: end to end, caps included
-  int direction = 1;              // capsule axis: 0 x, 1 y, 2 z
+  Vector3 size = Vector3::One();                   // box: full extents
+  float radius = 0.5f;                             // sphere, capsule
+  float height = 2;                                // capsule: end to end, caps included
+  int direction = 1;                               // capsule axis: 0 x, 1 y, 2 z
   const std::vector<Vector3>* vertices = nullptr;  // mesh
   const std::vector<int>* triangles = nullptr;     // mesh: three vertex indices per triangle
 };

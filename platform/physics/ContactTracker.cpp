@@ -40,9 +40,9 @@ void ContactTracker::EndStep() {
   // seed; std::sort, unlike stable_sort, needs no scratch memory.
   std::sort(current_.begin(), current_.end(),
             [](const Pair& a, const Pair& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Pair& a, const Pair& b) { return a.key == b.key; }),
-                 current_.end());
+  current_.erase(
+      std::unique(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+      current_.end());
   began_.clear();
   currentKeys_.clear();
   for (const Pair& pair : current_) {

@@ -16,7 +16,7 @@ class GameObject;
 class ContactTracker {
  public:
   struct Pair {
-    std::uint64_t key = 0;  // the two participants' ids, smaller first
+    std::uint64_t key = 0;    // the two participants' ids, smaller first
     std::uint32_t order = 0;  // of arrival in the step, so that sorting keeps Bullet's order
     bool trigger = false;
     GameObject* first = nullptr;  // the participant with the smaller id

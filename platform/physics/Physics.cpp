@@ -47,7 +47,8 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kOwnerCollider) return Accepts(static_cast<const Collider*>(object->getUserPointer()));
+    if (object->getUserIndex() == kOwnerCollider)
+      return Accepts(static_cast<const Collider*>(object->getUserPointer()));
     const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
     for (const Collider* child : body->state_->children) {
       if (Accepts(child)) return true;
@@ -99,7 +100,8 @@ btTransform BodyWorldTransform(const Rigidbody& body) {
 
 }  // namespace
 
-Physics::Physics(Log& log) : log_(log), bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
+Physics::Physics(Log& log)
+    : log_(log), bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
   bullet_->world.setGravity(btVector3(0, -9.81f, 0));
   // Scenery never moves by itself; it is re-measured when code moves it.
   bullet_->world.setForceUpdateAllAabbs(false);
@@ -286,14 +288,14 @@ void Physics::RebuildAttachments() {
 
 void Physics::RebuildBody(Rigidbody& body, std::vector<Collider*>& children) {
   BodyState& state = *body.state_;
-  const bool sameChildren = state.rigid && children == state.children &&
-                            body.centerOfMass == state.appliedCenterOfMass;
+  const bool sameChildren = state.rigid && children == state.children && body.centerOfMass == state.appliedCenterOfMass;
   if (sameChildren) return;
   if (!state.compound) state.compound = std::make_unique<btCompoundShape>();
   btCompoundShape& compound = *state.compound;
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   for (Collider* child : state.children) {
-    if (std::find(children.begin(), children.end(), child) == children.end() && child->state_) child->state_->body = nullptr;
+    if (std::find(children.begin(), children.end(), child) == children.end() && child->state_)
+      child->state_->body = nullptr;
   }
   state.children = children;
 
@@ -401,7 +403,8 @@ void Physics::SyncBodyBeforeStep(Rigidbody& body, float seconds) {
   Rigidbody::PendingMotion& pending = body.pending_;
   if (!body.isKinematic) {
     btRigidBody& rigid = *state.rigid;
-    rigid.setLinearVelocity(rigid.getLinearVelocity() + ToBullet(pending.linearPerSecond * seconds + pending.linearNow));
+    rigid.setLinearVelocity(rigid.getLinearVelocity() +
+                            ToBullet(pending.linearPerSecond * seconds + pending.linearNow));
     rigid.setAngularVelocity(rigid.getAngularVelocity() +
                              ToBullet(pending.angularPerSecond * seconds + pending.angularNow));
   }
@@ -426,7 +429,8 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
     } else {
       inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of half a unit
     }
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.isKinematic) {
       rigid.setMassProps(0, btVector3(0, 0, 0));
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;

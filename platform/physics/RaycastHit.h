@@ -14,7 +14,7 @@ struct RaycastHit {
   float distance = 0;  // from the ray's origin to `point`
   Vector3 normal;      // of the surface hit, pointing back toward the ray
   Collider* collider = nullptr;
-  GameObject* object = nullptr;   // the collider's object
+  GameObject* object = nullptr;    // the collider's object
   Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 };
 

@@ -35,22 +35,32 @@ void Rigidbody::OnDestroy() {
 
 bool Rigidbody::IsSimulated() const { return state_ && state_->registered; }
 
+// A body enabled this frame enters the simulation at the next step; code that reads or sets its
+// motion before then brings that forward.
+void Rigidbody::EnterSimulationNow() const {
+  if (physics_ && state_ && state_->registered && !state_->inWorld) physics_->ApplyStructureChanges();
+}
+
 Vector3 Rigidbody::velocity() const {
+  EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return Vector3::Zero();
   return FromBullet(state_->rigid->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(Vector3 value) {
+  EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return;
   state_->rigid->setLinearVelocity(ToBullet(value));
 }
 
 Vector3 Rigidbody::angularVelocity() const {
+  EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return Vector3::Zero();
   return FromBullet(state_->rigid->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
+  EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return;
   state_->rigid->setAngularVelocity(ToBullet(value));
 }
@@ -76,10 +86,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic) return;
   const float inverseMass = 1 / std::max(mass, 1e-4f);
   switch (mode) {
-    case ForceMode::Force: pending_.linearPerSecond += force * inverseMass; break;
-    case ForceMode::Acceleration: pending_.linearPerSecond += force; break;
-    case ForceMode::Impulse: pending_.linearNow += force * inverseMass; break;
-    case ForceMode::VelocityChange: pending_.linearNow += force; break;
+    case ForceMode::Force:
+      pending_.linearPerSecond += force * inverseMass;
+      break;
+    case ForceMode::Acceleration:
+      pending_.linearPerSecond += force;
+      break;
+    case ForceMode::Impulse:
+      pending_.linearNow += force * inverseMass;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.linearNow += force;
+      break;
   }
 }
 

@@ -24,8 +24,8 @@ class Rigidbody : public Component {
   Rigidbody();
   ~Rigidbody() override;
 
-  float mass = 1;            // kilograms; 1,200 for a car, 80 for the driver
-  float drag = 0;            // per second: each step removes drag × step time of the velocity
+  float mass = 1;             // kilograms; 1,200 for a car, 80 for the driver
+  float drag = 0;             // per second: each step removes drag × step time of the velocity
   float angularDrag = 0.05f;  // per second, the same for the angular velocity
   bool useGravity = true;
   bool isKinematic = false;  // moved only by code; forces do nothing and the body freezes in place
@@ -73,6 +73,7 @@ class Rigidbody : public Component {
   };
   Vector3 AngularChange(Vector3 torque, ForceMode mode) const;
   bool BodyPoseIsCurrent() const;
+  void EnterSimulationNow() const;
 
   std::unique_ptr<BodyState> state_;
   Physics* physics_ = nullptr;

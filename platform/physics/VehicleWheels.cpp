@@ -130,12 +130,13 @@ void VehicleWheels::AfterStep() {
   if (!vehicle_ || !acting_) return;
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     const int index = static_cast<int>(i);
+    WheelCollider& wheel = *wheels_[i];
+    // Read first: placing the wheel clears Bullet's contact flag.
+    wheel.grounded_ = vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
     vehicle_->updateWheelTransform(index, false);
     const btTransform& pose = vehicle_->getWheelTransformWS(index);
-    WheelCollider& wheel = *wheels_[i];
     wheel.posePosition_ = FromBullet(pose.getOrigin());
     wheel.poseRotation_ = FromBullet(pose.getRotation()).Normalized();
-    wheel.grounded_ = vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
   }
 }
 

@@ -13,13 +13,13 @@ class Rigidbody;
 // position along its down axis; the wheel turns about the object's up axis by the steer angle.
 class WheelCollider : public Component {
  public:
-  float radius = 0.4f;                // world units
-  float suspensionDistance = 0.3f;    // travel below the mount point at rest, world units
-  float suspensionSpring = 35000;     // newtons per metre; 35,000 for a 1,500 kg car
-  float suspensionDamper = 4500;      // newton seconds per metre
-  float maxSuspensionForce = 60000;   // newtons
-  float frictionSlip = 1.5f;          // tyre grip: the largest friction force over the wheel's load
-  float rollInfluence = 0.1f;         // 0 to 1: how much the side forces roll the body
+  float radius = 0.4f;               // world units
+  float suspensionDistance = 0.3f;   // travel below the mount point at rest, world units
+  float suspensionSpring = 35000;    // newtons per metre; 35,000 for a 1,500 kg car
+  float suspensionDamper = 4500;     // newton seconds per metre
+  float maxSuspensionForce = 60000;  // newtons
+  float frictionSlip = 1.5f;         // tyre grip: the largest friction force over the wheel's load
+  float rollInfluence = 0.1f;        // 0 to 1: how much the side forces roll the body
 
   float steerAngle = 0;   // degrees; positive turns toward the right
   float motorTorque = 0;  // newton metres; positive drives forward
