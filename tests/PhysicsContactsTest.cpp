@@ -135,5 +135,21 @@ TEST_F(PhysicsContactsTest, ChildCollidersMoveWithTheirBodyAndReportAsIt) {
   EXPECT_NEAR(Find("Car/Chassis").GetTransform().Position().z, 1.0f, 0.01f);
 }
 
+TEST_F(PhysicsContactsTest, NotificationsFollowTheirStepAndPrecedeTheFrameUpdate) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Crate", "position": [0, 1.1, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "Recorder", "label": "crate"}, {"type": "ContactProbe"}]}
+  ]})"));
+  std::vector<std::string> journal;
+  for (int frame = 0; frame < 100; ++frame) {
+    RunFrames(1);
+    journal = TakeJournal();
+    if (Count(journal, "Crate touched Ground") > 0) break;
+  }
+  const std::vector<std::string> expected{"crate.FixedUpdate", "Crate touched Ground", "crate.Update"};
+  EXPECT_EQ(journal, expected) << Joined(journal);
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing
