@@ -122,6 +122,21 @@ TEST_F(PhysicsBodiesTest, WheelCollidersCarryDriveAndSteerTheBody) {
   EXPECT_GT(car.GetTransform().Forward().x, 0.1f) << "a positive steer angle turns right";
 }
 
+TEST_F(PhysicsBodiesTest, AWheelDestroyedWhileItsCarIsPooledLeavesTheOthersWorking) {
+  ASSERT_TRUE(LoadScene(OnGround(std::string(kWheeledCar))));
+  RunSeconds(1);
+  GameObject& car = Find("Car");
+  car.SetActive(false);
+  GetWorld().Destroy(Find("Car/FrontLeft"));
+  RunFrames(2);
+  car.GetTransform().SetPosition({5, 1.2f, 0});
+  car.SetActive(true);
+  RunSeconds(1);
+  EXPECT_TRUE(Find("Car/RearLeft").GetComponent<WheelCollider>()->isGrounded());
+  EXPECT_GT(car.GetTransform().Position().y, 0.5f) << "three wheels still carry it";
+  EXPECT_EQ(GetWorld().Find("Car/FrontLeft"), nullptr);
+}
+
 TEST_F(PhysicsBodiesTest, TheSameSceneAndSeedGiveTheSameMotion) {
   const std::string scene = OnGround(std::string(kWheeledCar) + R"(, {"name": "Crate", "position": [0.3, 4, 3],
     "rotation": [10, 20, 30], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})");

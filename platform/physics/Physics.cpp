@@ -230,7 +230,10 @@ void Physics::Unregister(WheelCollider& wheel) {
   if (found == wheels_.end()) return;
   wheels_.erase(found);
   structureChanged_ = true;
-  if (wheel.body_ && wheel.body_->state_ && wheel.body_->state_->wheels) ApplyStructureChanges();
+  // Its body's vehicle lets go of it now, even while the body is out of the simulation (the
+  // vehicle is rebuilt before that body steps again).
+  if (wheel.body_ && wheel.body_->state_ && wheel.body_->state_->wheels) wheel.body_->state_->wheels->Forget(wheel);
+  wheel.body_ = nullptr;
 }
 
 void Physics::Teleport(Rigidbody& body) {

@@ -92,6 +92,15 @@ void VehicleWheels::Detach() {
   acting_ = false;
 }
 
+void VehicleWheels::Forget(WheelCollider& wheel) {
+  const auto found = std::find(wheels_.begin(), wheels_.end(), &wheel);
+  if (found == wheels_.end()) return;
+  wheels_.erase(found);
+  // The vehicle still has the wheel; it must not run with the shorter list.
+  Detach();
+  vehicle_.reset();
+}
+
 void VehicleWheels::BeforeStep(float stepSeconds) {
   if (!vehicle_) return;
   // A kinematic chassis has no mass for the springs to carry; its wheels rest until it is dynamic.

@@ -23,6 +23,8 @@ class VehicleWheels {
   void Rebuild(btDiscreteDynamicsWorld& world, const std::vector<WheelCollider*>& wheels, bool bodyInWorld);
   // Out of the world with its body; Rebuild puts it back.
   void Detach();
+  // Drops a wheel that is going away; the vehicle is stale until the next Rebuild.
+  void Forget(WheelCollider& wheel);
   void BeforeStep(float stepSeconds);
   void AfterStep();
 
