@@ -82,6 +82,24 @@ TEST_F(PhysicsForcesTest, AnAccelerationTorqueAboutUpTurnsForwardTowardRight) {
   EXPECT_GT(Body().GetTransform().Forward().x, 0) << "forward " << Body().GetTransform().Forward().x;
 }
 
+TEST_F(PhysicsForcesTest, TheCentreOfMassIsSetInTheBodysAxesAndReadInTheWorlds) {
+  ASSERT_TRUE(LoadScene(FloatingCube(2)));
+  Step();
+  Body().GetTransform().SetPositionAndRotation({3, 0, 0}, Quaternion::Euler(0, 90, 0));
+  Body().centerOfMass = {1, 0, 0};  // the body's right, which now points backward
+  Step();
+  const Vector3 centre = Body().worldCenterOfMass();
+  EXPECT_NEAR(centre.x, 3, 1e-4f);
+  EXPECT_NEAR(centre.z, -1, 1e-4f);
+  EXPECT_NEAR(Body().GetTransform().Position().x, 3, 1e-4f) << "moving the centre does not move the object";
+
+  // Pushed up at the object's origin, one unit in front of the centre, the body pitches.
+  Body().AddForceAtPosition({0, 10, 0}, Body().GetTransform().Position(), ForceMode::Acceleration);
+  Step();
+  EXPECT_NEAR(Body().angularVelocity().x, -10 * kStep, 1e-4f);
+  EXPECT_NEAR(Body().angularVelocity().z, 0, 1e-4f);
+}
+
 TEST_F(PhysicsForcesTest, PointVelocityAddsTheSpin) {
   ASSERT_TRUE(LoadScene(FloatingCube(1)));
   Step();

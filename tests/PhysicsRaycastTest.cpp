@@ -88,6 +88,12 @@ TEST_F(PhysicsRaycastTest, AMovedOrDisabledColliderIsSeenByTheNextRay) {
       << "a disabled collider is gone at once";
   Find("Wall").Components()[0]->SetEnabled(true);
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit)) << "and back at once";
+
+  // A body placed directly is met at its new place before any step.
+  Find("Car").GetComponent<Rigidbody>()->MovePosition({0, 0, 3});
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDrivable, hit));
+  EXPECT_EQ(hit.object->Name(), "Wheel");
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
 }  // namespace
