@@ -12,6 +12,10 @@
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/UiSystem.h"
@@ -32,10 +36,14 @@ Engine::Engine(EngineConfig config)
       render_(std::make_unique<RenderWorld>(*log_)),
       ui_(std::make_unique<UiSystem>(*log_, *clock_, *input_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
+      physics_(std::make_unique<Physics>(*log_)),
+      navigation_(std::make_unique<Navigation>(*this)),
       world_(std::make_unique<World>(*this)) {
   RegisterRenderTypes(*types_);
   RegisterUiTypes(*types_);
   RegisterAnimationTypes(*types_);
+  RegisterPhysicsTypes(*types_);
+  RegisterNavigationTypes(*types_);
 }
 
 Engine::~Engine() {
@@ -55,6 +63,9 @@ void Engine::RunFrame(double unscaledSeconds) {
     clock_->BeginPhysicsStep();
     world_->RunPendingStarts();
     world_->RunFixedUpdates();
+    navigation_->Step(clock_->FixedDeltaTime());
+    physics_->Step(clock_->FixedDeltaTime());
+    physics_->DispatchNotifications();
     clock_->EndPhysicsStep();
   }
 

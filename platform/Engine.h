@@ -19,6 +19,8 @@ class GameClock;
 class Input;
 class Log;
 class MainThreadQueue;
+class Navigation;
+class Physics;
 class Random;
 class RenderWorld;
 class RoutineRunner;
@@ -55,6 +57,10 @@ class Engine {
   // What there is to draw and the render settings; plain data, with or without a GL context.
   RenderWorld& GetRender() { return *render_; }
   UiSystem& GetUi() { return *ui_; }
+  // Rigid bodies, colliders and ray casts.
+  Physics& GetPhysics() { return *physics_; }
+  // The navigation mesh and its path agents.
+  Navigation& GetNavigation() { return *navigation_; }
 
   // One frame of `unscaledSeconds` of real (or simulated) time.
   void RunFrame(double unscaledSeconds);
@@ -78,6 +84,9 @@ class Engine {
   std::unique_ptr<RenderWorld> render_;
   std::unique_ptr<UiSystem> ui_;  // before the world: canvases leave it as the world is torn down
   std::unique_ptr<ContentStore> content_;
+  // Outlives the world, whose objects unregister their bodies as they go.
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<World> world_;
   std::vector<std::function<void(StateReport&)>> stateProviders_;
   bool quit_ = false;

@@ -12,6 +12,7 @@ required_packages=(
   # these to render with no display and no GPU (screenshots, tests, benchmarks).
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev librecast-dev
 )
 
 missing_packages() {

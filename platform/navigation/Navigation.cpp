@@ -1,0 +1,247 @@
+#include "platform/navigation/Navigation.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr int kMaxAgents = 256;
+constexpr float kMaxAgentRadius = 3;  // world units; the crowd's neighbour searches reach this far
+constexpr float kArrivalTolerance = 0.1f;
+constexpr float kFacingSpeed = 0.1f;  // world units per second; slower agents keep their heading
+
+bool IsWalkable(const GameObject& object) {
+  for (const GameObject* node = &object; node; node = node->Parent()) {
+    const auto* marker = node->GetComponent<NavMeshWalkable>();
+    if (marker && marker->IsEnabled()) return true;
+  }
+  return false;
+}
+
+void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, bool walkableObject) {
+  const int first = static_cast<int>(geometry.vertices.size() / 3);
+  for (const Vector3& corner : corners)
+    geometry.vertices.insert(geometry.vertices.end(), {corner.x, corner.y, corner.z});
+  geometry.triangles.insert(geometry.triangles.end(), {first, first + 1, first + 2});
+  const Vector3 normal = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]).Normalized();
+  geometry.walkable.push_back(walkableObject && std::fabs(normal.y) >= 0.7071f ? 1 : 0);
+}
+
+void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
+  const Transform& transform = box.GetTransform();
+  std::array<Vector3, 8> corner;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 sign{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    corner[i] = transform.TransformPoint(box.center + Vector3::Scale(box.size, sign));
+  }
+  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  for (const auto& face : kFaces) {
+    AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, walkable);
+    AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, walkable);
+  }
+}
+
+void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
+  const Transform& transform = mesh.GetTransform();
+  const auto& indices = mesh.triangles;
+  const int count = static_cast<int>(mesh.vertices.size());
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count || indices[i + 2] < 0 ||
+        indices[i + 2] >= count) {
+      continue;
+    }
+    AddTriangle(
+        geometry,
+        {transform.TransformPoint(mesh.vertices[indices[i]]), transform.TransformPoint(mesh.vertices[indices[i + 1]]),
+         transform.TransformPoint(mesh.vertices[indices[i + 2]])},
+        walkable);
+  }
+}
+
+// Static, solid, enabled colliders of active objects: walkable ground and the obstacles on it.
+NavGeometry GatherGeometry(const World& world) {
+  NavGeometry geometry;
+  world.ForEachObject([&](GameObject& object) {
+    if (!object.IsActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+      const auto* collider = dynamic_cast<const Collider*>(component.get());
+      if (!collider || !collider->IsEnabled() || collider->isTrigger || collider->attachedRigidbody()) continue;
+      const bool walkable = IsWalkable(object);
+      if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) AddBox(geometry, *box, walkable);
+      if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) AddMesh(geometry, *mesh, walkable);
+    }
+  });
+  return geometry;
+}
+
+dtCrowdAgentParams AgentParams(const NavMeshAgent& agent) {
+  dtCrowdAgentParams params{};
+  params.radius = std::min(agent.radius, kMaxAgentRadius);
+  params.height = agent.height;
+  params.maxAcceleration = agent.acceleration;
+  params.maxSpeed = agent.speed;
+  params.collisionQueryRange = params.radius * 12;
+  params.pathOptimizationRange = params.radius * 30;
+  params.separationWeight = 2;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  return params;
+}
+
+}  // namespace
+
+Navigation::Navigation(Engine& engine) : engine_(engine) { agents_.reserve(kMaxAgents); }
+
+Navigation::~Navigation() { Clear(); }
+
+void Navigation::Clear() {
+  dtFreeCrowd(crowd_);
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(navMesh_);
+  crowd_ = nullptr;
+  query_ = nullptr;
+  navMesh_ = nullptr;
+}
+
+void Navigation::EnsureBuilt() {
+  if (!dirty_) return;
+  dirty_ = false;
+  Build();
+}
+
+void Navigation::Build() {
+  for (NavMeshAgent* agent : agents_) agent->crowdIndex_ = -1;
+  Clear();
+  World& world = engine_.GetWorld();
+  NavBuildSettings settings;
+  if (const auto* sceneSettings = world.FindComponent<NavMeshSettings>()) {
+    settings = {sceneSettings->agentRadius, sceneSettings->agentHeight, sceneSettings->agentClimb,
+                sceneSettings->cellSize};
+  }
+  navMesh_ = NavMeshBuilder::Build(GatherGeometry(world), settings, engine_.GetLog());
+  if (!navMesh_) return;
+  query_ = dtAllocNavMeshQuery();
+  query_->init(navMesh_, 2048);
+  crowd_ = dtAllocCrowd();
+  crowd_->init(kMaxAgents, kMaxAgentRadius, navMesh_);
+  const std::vector<NavMeshAgent*> waiting = agents_;
+  agents_.clear();
+  for (NavMeshAgent* agent : waiting) Add(*agent);
+}
+
+bool Navigation::NearestPoint(Vector3 point, float searchDistance, Vector3& nearest) {
+  EnsureBuilt();
+  if (!query_) return false;
+  const float extents[3] = {searchDistance, searchDistance, searchDistance};
+  dtQueryFilter filter;
+  dtPolyRef polygon = 0;
+  float found[3];
+  const float center[3] = {point.x, point.y, point.z};
+  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &polygon, found)) || polygon == 0) return false;
+  nearest = {found[0], found[1], found[2]};
+  return true;
+}
+
+void Navigation::Add(NavMeshAgent& agent) {
+  agent.navigation_ = this;
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+  EnsureBuilt();
+  if (!crowd_ || agent.crowdIndex_ >= 0) return;
+  const Vector3 position = agent.GetTransform().Position() - Vector3{0, agent.baseOffset, 0};
+  Vector3 onMesh;
+  if (!NearestPoint(position, std::max(agent.radius * 2, agent.height), onMesh)) {
+    engine_.GetLog().WarningOnce("agent off mesh:" + agent.Object().Path(),
+                                 "NavMeshAgent on " + agent.Object().Path() +
+                                     " is not on the navigation mesh and stands still: place it on walkable ground");
+    return;
+  }
+  const float start[3] = {onMesh.x, onMesh.y, onMesh.z};
+  const dtCrowdAgentParams params = AgentParams(agent);
+  agent.crowdIndex_ = crowd_->addAgent(start, &params);
+  if (agent.crowdIndex_ >= 0 && agent.hasDestination_ && !agent.stopped_) RequestMove(agent, agent.destination_);
+}
+
+void Navigation::Remove(NavMeshAgent& agent) {
+  if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.velocity_ = Vector3::Zero();
+  const auto found = std::find(agents_.begin(), agents_.end(), &agent);
+  if (found != agents_.end()) agents_.erase(found);
+}
+
+bool Navigation::RequestMove(NavMeshAgent& agent, Vector3 target) {
+  EnsureBuilt();
+  if (!crowd_ || agent.crowdIndex_ < 0) return false;
+  const float extents[3] = {50, 50, 50};  // a destination off the mesh is taken to its nearest point
+  const float center[3] = {target.x, target.y, target.z};
+  dtQueryFilter filter;
+  dtPolyRef polygon = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &polygon, nearest)) || polygon == 0) {
+    return false;
+  }
+  return crowd_->requestMoveTarget(agent.crowdIndex_, polygon, nearest);
+}
+
+void Navigation::Halt(NavMeshAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  crowd_->resetMoveTarget(agent.crowdIndex_);
+}
+
+void Navigation::Step(float seconds) {
+  if (agents_.empty()) return;
+  EnsureBuilt();
+  if (!crowd_) return;
+  crowd_->update(seconds, nullptr);
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ >= 0) ApplyToObject(*agent, seconds);
+  }
+}
+
+void Navigation::ApplyToObject(NavMeshAgent& agent, float seconds) {
+  const dtCrowdAgent* state = crowd_->getAgent(agent.crowdIndex_);
+  const Vector3 position{state->npos[0], state->npos[1], state->npos[2]};
+  agent.velocity_ = {state->vel[0], state->vel[1], state->vel[2]};
+  if (agent.hasDestination_ && !agent.stopped_ && state->targetState != DT_CROWDAGENT_TARGET_NONE) {
+    const Vector3 target{state->targetPos[0], state->targetPos[1], state->targetPos[2]};
+    if (Vector3::Distance(position, target) <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
+      crowd_->resetMoveTarget(agent.crowdIndex_);
+      dtCrowdAgent* editable = crowd_->getEditableAgent(agent.crowdIndex_);
+      std::fill(std::begin(editable->vel), std::end(editable->vel), 0.0f);
+      std::fill(std::begin(editable->dvel), std::end(editable->dvel), 0.0f);
+      agent.velocity_ = Vector3::Zero();
+    }
+  }
+  Transform& transform = agent.GetTransform();
+  transform.SetPosition(position + Vector3{0, agent.baseOffset, 0});
+  const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
+  if (flat.Length() > kFacingSpeed) {
+    const Quaternion facing = Quaternion::LookRotation(flat);
+    transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), facing, agent.angularSpeed * seconds));
+  }
+  // A body under the agent moves with it rather than piling up fall speed between placements.
+  if (auto* body = agent.Object().GetComponent<Rigidbody>(); body && !body->isKinematic) {
+    body->SetVelocity(agent.velocity_);
+    body->SetAngularVelocity(Vector3::Zero());
+  }
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Vector3.h"
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace ravelmoor {
+
+class Engine;
+class NavMeshAgent;
+
+// The scene's navigation mesh, built from its static colliders the first time an agent needs it
+// after a scene load, and the path agents that move over it in the physics loop.
+class Navigation {
+ public:
+  explicit Navigation(Engine& engine);
+  ~Navigation();
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  // Marks the mesh as out of date: a scene brought settings or walkable ground.
+  void Invalidate() { dirty_ = true; }
+  // Moves every enabled agent by one step of `seconds`.
+  void Step(float seconds);
+  bool HasMesh() const { return navMesh_ != nullptr; }
+  // The nearest point of the mesh within `searchDistance`; false when there is none.
+  bool NearestPoint(Vector3 point, float searchDistance, Vector3& nearest);
+
+  void Add(NavMeshAgent& agent);
+  void Remove(NavMeshAgent& agent);
+  bool RequestMove(NavMeshAgent& agent, Vector3 target);
+  void Halt(NavMeshAgent& agent);
+
+ private:
+  void EnsureBuilt();
+  void Build();
+  void Clear();
+  void ApplyToObject(NavMeshAgent& agent, float seconds);
+
+  Engine& engine_;
+  dtNavMesh* navMesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  std::vector<NavMeshAgent*> agents_;
+  bool dirty_ = true;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/physics/BulletState.h"
+
+namespace ravelmoor {
+
+// The Bullet shape of a collider at its object's current scale, centred on the collider's centre;
+// null (with the reason logged once) when a mesh has nothing to collide with.
+std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& collider, ColliderState& state);
+
+}  // namespace ravelmoor

@@ -1,0 +1,529 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/BulletState.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleWheels.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr float kLongestRay = 100000;  // world units; a ray of "any length" stops here
+
+// Bullet damps by v × (1 − d)^dt; the game's drag removes drag × dt of the velocity per step.
+float BulletDamping(float drag, float stepSeconds) {
+  const float lost = std::clamp(drag * stepSeconds, 0.0f, 0.999f);
+  return 1 - std::pow(1 - lost, 1 / stepSeconds);
+}
+
+void Remove(std::vector<Collider*>& list, Collider* item) {
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found != list.end()) list.erase(found);
+}
+
+struct Participant {
+  std::uint32_t id = 0;
+  GameObject* object = nullptr;
+  Rigidbody* body = nullptr;
+  bool trigger = false;
+};
+
+}  // namespace
+
+// Ray casts that honour the layer of the very collider hit, also inside a body's compound.
+class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask)
+      : ClosestRayResultCallback(from, to), mask_(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == kOwnerCollider)
+      return Accepts(static_cast<const Collider*>(object->getUserPointer()));
+    const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+    for (const Collider* child : body->state_->children) {
+      if (Accepts(child)) return true;
+    }
+    return false;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+    Collider* collider = ColliderOf(result.m_collisionObject, child);
+    if (!Accepts(collider)) return m_closestHitFraction;
+    hitCollider = collider;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+  Collider* hitCollider = nullptr;
+
+ private:
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
+    const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->state_->children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
+    return children[childIndex];
+  }
+  bool Accepts(const Collider* collider) const {
+    return collider && !collider->isTrigger && mask_.Contains(collider->Object().Layer());
+  }
+  LayerMask mask_;
+};
+
+namespace {
+
+btTransform ColliderWorldTransform(const Collider& collider) {
+  const Transform& transform = collider.GetTransform();
+  const Quaternion rotation = transform.Rotation();
+  const Vector3 center = Vector3::Scale(transform.LossyScale(), collider.Shape().center);
+  return btTransform(ToBullet(rotation), ToBullet(transform.Position() + rotation * center));
+}
+
+bool IsIdentity(const btTransform& transform) {
+  return transform.getOrigin().length2() < 1e-12f && std::fabs(transform.getRotation().w()) > 0.999999f;
+}
+
+btTransform BodyWorldTransform(const Rigidbody& body) {
+  const Transform& transform = body.GetTransform();
+  const Quaternion rotation = transform.Rotation();
+  return btTransform(ToBullet(rotation), ToBullet(transform.Position() + rotation * body.centerOfMass));
+}
+
+}  // namespace
+
+Physics::Physics(Log& log)
+    : log_(log), bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
+  bullet_->world.setGravity(btVector3(0, -9.81f, 0));
+  // Scenery never moves by itself; it is re-measured when code moves it.
+  bullet_->world.setForceUpdateAllAabbs(false);
+  bodies_.reserve(256);
+  colliders_.reserve(4096);
+  looseColliders_.reserve(4096);
+}
+
+Physics::~Physics() {
+  // Components outlive nothing here: the world is shut down before the engine's services go.
+  for (Rigidbody* body : bodies_) RemoveFromWorld(*body);
+  for (LooseCollider& loose : looseColliders_) {
+    bullet_->world.removeCollisionObject(loose.collider->state_->loose.get());
+    loose.collider->state_->loose.reset();
+  }
+}
+
+Vector3 Physics::Gravity() const { return FromBullet(bullet_->world.getGravity()); }
+
+void Physics::SetGravity(Vector3 gravity) {
+  bullet_->world.setGravity(ToBullet(gravity));
+  for (Rigidbody* body : bodies_) body->state_->appliedGravity = !body->useGravity;  // re-applied at the next step
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask) {
+  RaycastHit ignored;
+  return Raycast(origin, direction, maxDistance, mask, ignored);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                      RaycastHit& hit) {
+  const Vector3 unit = direction.Normalized();
+  if (unit == Vector3::Zero() || !(maxDistance > 0)) return false;
+  if (structureChanged_) ApplyStructureChanges();
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBullet(origin);
+  const btVector3 to = ToBullet(origin + unit * length);
+  LayeredRayCallback callback(from, to, mask);
+  bullet_->world.rayTest(from, to, callback);
+  if (!callback.hasHit() || !callback.hitCollider) return false;
+  hit.point = FromBullet(callback.m_hitPointWorld);
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.normal = FromBullet(callback.m_hitNormalWorld).Normalized();
+  hit.collider = callback.hitCollider;
+  hit.object = &callback.hitCollider->Object();
+  hit.rigidbody = callback.hitCollider->state_->body;
+  return true;
+}
+
+void Physics::Step(float seconds) {
+  ApplyStructureChanges();
+  for (Rigidbody* body : bodies_) SyncBodyBeforeStep(*body, seconds);
+  for (LooseCollider& loose : looseColliders_) SyncLooseCollider(loose);
+  contacts_->BeginStep();
+  bullet_->world.stepSimulation(seconds, 0, seconds);
+  for (Rigidbody* body : bodies_) WriteBodyBack(*body);
+  CollectContacts();
+  contacts_->EndStep();
+}
+
+void Physics::DispatchNotifications() { contacts_->Dispatch(); }
+
+void Physics::Register(Rigidbody& body) {
+  if (!body.state_) {
+    body.state_ = std::make_unique<BodyState>();
+    body.state_->body = &body;
+  }
+  if (body.state_->registered) return;
+  body.physics_ = this;
+  body.state_->registered = true;
+  bodies_.push_back(&body);
+  structureChanged_ = true;
+}
+
+void Physics::Unregister(Rigidbody& body) {
+  if (!body.state_ || !body.state_->registered) return;
+  body.state_->registered = false;
+  RemoveFromWorld(body);
+  // Its colliders may be rebuilt as scenery meanwhile: the compound lets go of their shapes.
+  scratchChildren_.clear();
+  RebuildBody(body, scratchChildren_);
+  bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &body));
+  structureChanged_ = true;
+}
+
+void Physics::Register(Collider& collider) {
+  if (!collider.state_) {
+    collider.state_ = std::make_unique<ColliderState>();
+    collider.state_->collider = &collider;
+  }
+  if (collider.state_->registered) return;
+  collider.physics_ = this;
+  collider.state_->registered = true;
+  colliders_.push_back(&collider);
+  structureChanged_ = true;
+}
+
+void Physics::Unregister(Collider& collider) {
+  if (!collider.state_ || !collider.state_->registered) return;
+  collider.state_->registered = false;
+  if (collider.state_->loose) RemoveLoose(collider);
+  Remove(colliders_, &collider);
+  structureChanged_ = true;
+}
+
+void Physics::Forget(Rigidbody& body) {
+  Unregister(body);
+  body.state_.reset();
+}
+
+void Physics::Forget(Collider& collider) {
+  Unregister(collider);
+  // A compound may still point at the shape until the next rebuild: rebuild now.
+  if (collider.state_ && collider.state_->body) ApplyStructureChanges();
+  collider.state_.reset();
+}
+
+void Physics::Register(WheelCollider& wheel) {
+  if (std::find(wheels_.begin(), wheels_.end(), &wheel) != wheels_.end()) return;
+  wheels_.push_back(&wheel);
+  structureChanged_ = true;
+}
+
+void Physics::Unregister(WheelCollider& wheel) {
+  const auto found = std::find(wheels_.begin(), wheels_.end(), &wheel);
+  if (found == wheels_.end()) return;
+  wheels_.erase(found);
+  structureChanged_ = true;
+  // Its body's vehicle lets go of it now, even while the body is out of the simulation (the
+  // vehicle is rebuilt before that body steps again).
+  if (wheel.body_ && wheel.body_->state_ && wheel.body_->state_->wheels) wheel.body_->state_->wheels->Forget(wheel);
+  wheel.body_ = nullptr;
+}
+
+void Physics::Teleport(Rigidbody& body) {
+  BodyState* state = body.state_.get();
+  if (!state || !state->inWorld) return;
+  state->rigid->setCenterOfMassTransform(BodyWorldTransform(body));
+  state->poseSignature = PoseSignature(body.Object());
+  bullet_->world.updateSingleAabb(state->rigid.get());
+}
+
+void Physics::ApplyStructureChanges() {
+  if (!structureChanged_) return;
+  structureChanged_ = false;
+  RebuildAttachments();
+}
+
+// Which body each collider and wheel belongs to, each body's compound, and what enters the world.
+void Physics::RebuildAttachments() {
+  for (Rigidbody* body : bodies_) body->state_->nextChildren.clear();
+  for (Collider* collider : colliders_) {
+    Rigidbody* body = collider->attachedRigidbody();
+    collider->state_->nextBody = body;
+    if (body && !collider->isTrigger) {
+      if (collider->Shape().kind == ShapeDescription::Kind::Mesh) {
+        if (!collider->state_->warnedAboutMeshOnBody) {
+          log_.Warning("MeshCollider on " + collider->Object().Path() +
+                       " is ignored: a mesh collides only as static scenery; use boxes, spheres or capsules on a "
+                       "Rigidbody");
+          collider->state_->warnedAboutMeshOnBody = true;
+        }
+        collider->state_->nextBody = nullptr;
+        continue;
+      }
+      body->state_->nextChildren.push_back(collider);
+    }
+  }
+  for (Rigidbody* body : bodies_) RebuildBody(*body, body->state_->nextChildren);
+  for (Collider* collider : colliders_) {
+    ColliderState& state = *collider->state_;
+    Rigidbody* body = state.nextBody;
+    if (body && !collider->isTrigger) {
+      if (state.loose) RemoveLoose(*collider);
+      state.body = body;
+      state.owner = &body->Object();
+      continue;
+    }
+    if (state.loose && state.body != body) RemoveLoose(*collider);
+    if (!state.loose) AddLoose(*collider, body);
+  }
+  for (Rigidbody* body : bodies_) {
+    if (!body->state_->inWorld) AddToWorld(*body);
+    AttachWheels(*body);
+  }
+}
+
+void Physics::RebuildBody(Rigidbody& body, std::vector<Collider*>& children) {
+  BodyState& state = *body.state_;
+  const bool sameChildren = state.rigid && children == state.children && body.centerOfMass == state.appliedCenterOfMass;
+  if (sameChildren) return;
+  if (!state.compound) state.compound = std::make_unique<btCompoundShape>();
+  btCompoundShape& compound = *state.compound;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  for (Collider* child : state.children) {
+    if (std::find(children.begin(), children.end(), child) == children.end() && child->state_)
+      child->state_->body = nullptr;
+  }
+  state.children = children;
+
+  const Transform& transform = body.GetTransform();
+  const Quaternion inverse = transform.Rotation().Inverse();
+  const Vector3 origin = transform.Position();
+  for (Collider* child : state.children) {
+    ColliderState& childState = *child->state_;
+    childState.shape = BuildBulletShape(*child, childState);
+    const btTransform world = ColliderWorldTransform(*child);
+    const Vector3 local = inverse * (FromBullet(world.getOrigin()) - origin) - body.centerOfMass;
+    compound.addChildShape(btTransform(ToBullet(inverse * FromBullet(world.getRotation())), ToBullet(local)),
+                           childState.shape.get());
+    childState.body = &body;
+  }
+  state.appliedCenterOfMass = body.centerOfMass;
+  state.appliedMass = -1;  // mass properties follow the new shape at the next settings sync
+
+  // One shape at the centre of mass needs no compound, and Bullet is quicker without one.
+  btCollisionShape* shape = compound.getNumChildShapes() == 1 && IsIdentity(compound.getChildTransform(0))
+                                ? compound.getChildShape(0)
+                                : &compound;
+  if (!state.rigid) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+    state.rigid = std::make_unique<btRigidBody>(info);
+    state.rigid->setUserPointer(&body);
+    state.rigid->setUserIndex(kOwnerBody);
+    state.rigid->setActivationState(DISABLE_DEACTIVATION);
+  } else if (shape != &compound || state.rigid->getCollisionShape() != &compound) {
+    // Bullet keeps collision algorithms made for the old shape: the body re-enters the world
+    // (keeping its id, so that its touching pairs do not begin again).
+    if (state.inWorld) bullet_->world.removeRigidBody(state.rigid.get());
+    state.rigid->setCollisionShape(shape);
+    if (state.inWorld) bullet_->world.addRigidBody(state.rigid.get(), kBodyGroup, kBodyGroup | kSceneryGroup);
+  } else if (state.inWorld) {
+    bullet_->world.updateSingleAabb(state.rigid.get());
+  }
+}
+
+void Physics::AddToWorld(Rigidbody& body) {
+  BodyState& state = *body.state_;
+  state.appliedMass = -1;
+  state.appliedKinematic = !body.isKinematic;
+  state.appliedGravity = !body.useGravity;
+  state.appliedDrag = -1;
+  SyncBodySettings(body, static_cast<float>(GameClock::kFixedDeltaTime));
+  state.rigid->setCenterOfMassTransform(BodyWorldTransform(body));
+  state.rigid->setLinearVelocity(btVector3(0, 0, 0));
+  state.rigid->setAngularVelocity(btVector3(0, 0, 0));
+  state.rigid->clearForces();
+  state.poseSignature = PoseSignature(body.Object());
+  state.id = nextId_++;
+  bullet_->world.addRigidBody(state.rigid.get(), kBodyGroup, kBodyGroup | kSceneryGroup);
+  state.inWorld = true;
+}
+
+void Physics::RemoveFromWorld(Rigidbody& body) {
+  BodyState& state = *body.state_;
+  if (!state.inWorld) return;
+  if (state.wheels) state.wheels->Detach();
+  bullet_->world.removeRigidBody(state.rigid.get());
+  state.inWorld = false;
+}
+
+void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
+  ColliderState& state = *collider.state_;
+  state.shape = BuildBulletShape(collider, state);
+  if (!state.shape) return;
+  state.loose = std::make_unique<btCollisionObject>();
+  btCollisionObject& object = *state.loose;
+  object.setCollisionShape(state.shape.get());
+  object.setUserPointer(&collider);
+  object.setUserIndex(kOwnerCollider);
+  int flags = movesWith ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object.setCollisionFlags(flags);
+  // Scenery sleeps so that Bullet leaves its bounds alone; bodies are always awake to meet it.
+  object.setActivationState(movesWith ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  object.setWorldTransform(ColliderWorldTransform(collider));
+  state.body = movesWith;
+  state.owner = movesWith ? &movesWith->Object() : &collider.Object();
+  const std::uint64_t signature = PoseSignature(collider.Object());
+  state.id = nextId_++;
+  const int group = movesWith ? kBodyGroup : kSceneryGroup;
+  const int mask = movesWith ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
+  bullet_->world.addCollisionObject(&object, group, mask);
+  looseColliders_.push_back({&collider.Object(), signature, &collider});
+}
+
+void Physics::RemoveLoose(Collider& collider) {
+  ColliderState& state = *collider.state_;
+  bullet_->world.removeCollisionObject(state.loose.get());
+  state.loose.reset();
+  state.body = nullptr;
+  const auto found = std::find_if(looseColliders_.begin(), looseColliders_.end(),
+                                  [&](const LooseCollider& loose) { return loose.collider == &collider; });
+  if (found != looseColliders_.end()) looseColliders_.erase(found);
+}
+
+void Physics::SyncBodyBeforeStep(Rigidbody& body, float seconds) {
+  BodyState& state = *body.state_;
+  if (!state.inWorld) return;
+  SyncBodySettings(body, seconds);
+  if (PoseSignature(body.Object()) != state.poseSignature) Teleport(body);
+  Rigidbody::PendingMotion& pending = body.pending_;
+  if (!body.isKinematic) {
+    btRigidBody& rigid = *state.rigid;
+    rigid.setLinearVelocity(rigid.getLinearVelocity() +
+                            ToBullet(pending.linearPerSecond * seconds + pending.linearNow));
+    rigid.setAngularVelocity(rigid.getAngularVelocity() +
+                             ToBullet(pending.angularPerSecond * seconds + pending.angularNow));
+  }
+  pending = {};
+  if (state.wheels) state.wheels->BeforeStep(seconds);
+}
+
+void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
+  BodyState& state = *body.state_;
+  btRigidBody& rigid = *state.rigid;
+  if (body.centerOfMass != state.appliedCenterOfMass) {
+    scratchChildren_ = state.children;
+    RebuildBody(body, scratchChildren_);
+    Teleport(body);
+  }
+  const bool massChanged = body.mass != state.appliedMass || body.isKinematic != state.appliedKinematic;
+  if (massChanged) {
+    const float mass = std::max(body.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (state.compound->getNumChildShapes() > 0) {
+      state.compound->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a solid ball of half a unit
+    }
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (body.isKinematic) {
+      rigid.setMassProps(0, btVector3(0, 0, 0));
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      rigid.setLinearVelocity(btVector3(0, 0, 0));
+      rigid.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      rigid.setMassProps(mass, inertia);
+    }
+    rigid.setCollisionFlags(flags);
+    rigid.updateInertiaTensor();
+    state.appliedMass = body.mass;
+    state.appliedKinematic = body.isKinematic;
+    state.appliedGravity = !body.useGravity;  // gravity is a force and follows the mass
+  }
+  if (body.useGravity != state.appliedGravity) {
+    int flags = rigid.getFlags();
+    flags = body.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(flags);
+    rigid.setGravity(body.useGravity ? bullet_->world.getGravity() : btVector3(0, 0, 0));
+    state.appliedGravity = body.useGravity;
+  }
+  if (body.drag != state.appliedDrag || body.angularDrag != state.appliedAngularDrag) {
+    rigid.setDamping(BulletDamping(body.drag, seconds), BulletDamping(body.angularDrag, seconds));
+    state.appliedDrag = body.drag;
+    state.appliedAngularDrag = body.angularDrag;
+  }
+}
+
+void Physics::SyncLooseCollider(LooseCollider& loose) {
+  const std::uint64_t signature = PoseSignature(*loose.object);
+  if (signature == loose.poseSignature) return;
+  loose.poseSignature = signature;
+  btCollisionObject& object = *loose.collider->state_->loose;
+  object.setWorldTransform(ColliderWorldTransform(*loose.collider));
+  bullet_->world.updateSingleAabb(&object);
+}
+
+void Physics::WriteBodyBack(Rigidbody& body) {
+  BodyState& state = *body.state_;
+  if (!state.inWorld) return;
+  if (state.wheels) state.wheels->AfterStep();
+  if (body.isKinematic) return;
+  const btTransform& pose = state.rigid->getCenterOfMassTransform();
+  const Quaternion rotation = FromBullet(pose.getRotation());
+  body.GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()) - rotation * body.centerOfMass, rotation);
+  state.poseSignature = PoseSignature(body.Object());
+}
+
+void Physics::CollectContacts() {
+  const auto resolve = [](const btCollisionObject* object) {
+    Participant participant;
+    if (object->getUserIndex() == kOwnerBody) {
+      auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+      participant = {body->state_->id, &body->Object(), body, false};
+    } else {
+      auto* collider = static_cast<Collider*>(object->getUserPointer());
+      const ColliderState& state = *collider->state_;
+      participant = {state.id, state.owner, state.body, collider->isTrigger};
+    }
+    return participant;
+  };
+  btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const Participant a = resolve(manifold->getBody0());
+    const Participant b = resolve(manifold->getBody1());
+    if (a.body && a.body == b.body) continue;  // a trigger riding on its own body
+    if (a.trigger && b.trigger) continue;
+    int deepest = 0;
+    for (int p = 1; p < points; ++p) {
+      if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = p;
+    }
+    const btManifoldPoint& point = manifold->getContactPoint(deepest);
+    const Vector3 where = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    contacts_->Add(a.id, a.object, b.id, b.object, a.trigger || b.trigger, where, FromBullet(point.m_normalWorldOnB));
+  }
+}
+
+void Physics::AttachWheels(Rigidbody& body) {
+  BodyState& state = *body.state_;
+  scratchWheels_.clear();
+  for (WheelCollider* wheel : wheels_) {
+    if (wheel->FindBody() == &body) scratchWheels_.push_back(wheel);
+  }
+  if (scratchWheels_.empty() && !state.wheels) return;
+  if (!state.wheels) state.wheels = std::make_unique<VehicleWheels>(body, *state.rigid);
+  state.wheels->Rebuild(bullet_->world, scratchWheels_, state.inWorld);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// A 20 × 20 yard with a wall across its middle that leaves a gap on the right (x > 6).
+std::string Yard(const std::string& agentPosition) {
+  return R"({"objects": [
+    {"name": "Settings", "components": [{"type": "NavMeshSettings", "agentRadius": 0.5, "cellSize": 0.25}]},
+    {"name": "Yard", "position": [0, -0.5, 0], "components": [{"type": "NavMeshWalkable"},
+      {"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Wall", "position": [-2, 1, 0], "components": [{"type": "BoxCollider", "size": [16, 2, 1]}]},
+    {"name": "Walker", "position": )" +
+         agentPosition + R"(, "components": [{"type": "NavMeshAgent", "speed": 4, "acceleration": 10,
+      "angularSpeed": 360}]}
+  ]})";
+}
+
+class NavigationAgentTest : public EngineFixture {
+ protected:
+  NavMeshAgent& Agent() { return *Find("Walker").GetComponent<NavMeshAgent>(); }
+  Vector3 Position() { return Find("Walker").GetTransform().Position(); }
+};
+
+TEST_F(NavigationAgentTest, AnAgentReachesItsGoalAroundAWall) {
+  ASSERT_TRUE(LoadScene(Yard("[0, 0, -6]")));
+  ASSERT_TRUE(Agent().SetDestination({0, 0, 6}));
+  float rightmost = 0;
+  for (int frame = 0; frame < 500 && Vector3::Distance(Position(), {0, 0, 6}) > 0.3f; ++frame) {
+    RunFrames(1);
+    rightmost = std::max(rightmost, Position().x);
+  }
+  EXPECT_LT(Vector3::Distance(Position(), {0, 0, 6}), 0.3f)
+      << "at " << Position().x << ", " << Position().y << ", " << Position().z;
+  EXPECT_GT(rightmost, 6.0f) << "went through the gap, not through the wall";
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(NavigationAgentTest, StopHoldsTheAgentAndResumeGoesOn) {
+  ASSERT_TRUE(LoadScene(Yard("[8, 0, -6]")));
+  ASSERT_TRUE(Agent().SetDestination({8, 0, 6}));
+  RunSeconds(1);
+  Agent().Stop();
+  RunSeconds(0.5);  // slowing down
+  const Vector3 held = Position();
+  RunSeconds(2);
+  EXPECT_LT(Vector3::Distance(Position(), held), 0.01f) << "moved " << Vector3::Distance(Position(), held);
+  EXPECT_TRUE(Agent().isStopped());
+  Agent().Resume();
+  RunSeconds(5);
+  EXPECT_LT(Vector3::Distance(Position(), {8, 0, 6}), 0.3f) << "at z " << Position().z;
+  EXPECT_GT(Find("Walker").GetTransform().Forward().z, 0.9f) << "faces its motion";
+}
+
+TEST_F(NavigationAgentTest, ADestinationOffTheMeshLeadsToItsNearestPoint) {
+  ASSERT_TRUE(LoadScene(Yard("[8, 0, -6]")));
+  ASSERT_TRUE(Agent().SetDestination({8, 0, 40}));
+  RunSeconds(6);
+  EXPECT_NEAR(Position().x, 8, 0.5f);
+  EXPECT_GT(Position().z, 8.5f) << "at the yard's far edge, less the agent's radius";
+  EXPECT_LT(Position().z, 10.0f);
+}
+
+TEST_F(NavigationAgentTest, AnAgentOffTheMeshWarnsOnceAndStandsStill) {
+  ASSERT_TRUE(LoadScene(Yard("[40, 0, 40]")));
+  EXPECT_FALSE(Agent().SetDestination({0, 0, 6}));
+  RunSeconds(1);
+  EXPECT_EQ(Position(), (Vector3{40, 0, 40}));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Walker"), std::string::npos) << warnings[0];
+}
+
+TEST_F(NavigationAgentTest, ADisabledAgentLeavesItsObjectAlone) {
+  ASSERT_TRUE(LoadScene(Yard("[8, 0, -6]")));
+  Agent().SetDestination({8, 0, 6});
+  RunSeconds(0.5);
+  Agent().SetEnabled(false);
+  const Vector3 left = Position();
+  RunSeconds(1);
+  EXPECT_EQ(Position(), left);
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// Along +z from the origin: a trigger at 2, a wall on "Default" at 5, a ramp on "Drivable" at 10.
+constexpr std::string_view kCorridor = R"({"objects": [
+  {"name": "Mist", "position": [0, 0, 2], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+  {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]},
+  {"name": "Ramp", "layer": "Drivable", "position": [0, 0, 10], "components": [{"type": "BoxCollider"}]},
+  {"name": "Car", "layer": "Vehicle", "position": [0, 0, 15], "components": [
+    {"type": "Rigidbody", "useGravity": false}],
+   "children": [{"name": "Wheel", "layer": "Drivable", "position": [0, 0, 1], "components": [{"type": "SphereCollider"}]}]}
+]})";
+
+constexpr LayerMask kDefault{1u << 0};
+constexpr LayerMask kDrivable{1u << 3};
+
+class PhysicsRaycastTest : public EngineFixture {};
+
+TEST_F(PhysicsRaycastTest, RaysHonourTheLayerMaskAndTheMaximumDistance) {
+  ASSERT_TRUE(LoadScene(kCorridor));
+  RunFrames(1);
+  struct Case {
+    LayerMask mask;
+    float maxDistance;
+    const char* expected;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {LayerMask::Everything(), 100, "Wall", 4.5f},
+      {kDrivable, 100, "Ramp", 9.5f},
+      {kDefault, 4.4f, nullptr, 0},
+      {kDrivable, 9.4f, nullptr, 0},
+      {kDrivable, 9.6f, "Ramp", 9.5f},
+      {LayerMask{1u << 6}, 100, nullptr, 0},  // the car's own object carries no collider
+      {LayerMask{0}, 100, nullptr, 0},
+  };
+  Physics& physics = GetEngine().GetPhysics();
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool hitSomething = physics.Raycast({0, 0, 0}, {0, 0, 3}, c.maxDistance, c.mask, hit);
+    const std::string what = "mask " + std::to_string(c.mask.bits) + ", max " + std::to_string(c.maxDistance);
+    if (!c.expected) {
+      EXPECT_FALSE(hitSomething) << what << " hit " << (hit.object ? hit.object->Name() : "");
+      continue;
+    }
+    ASSERT_TRUE(hitSomething) << what;
+    EXPECT_EQ(hit.object->Name(), c.expected) << what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << what;
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f) << what;
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f) << what;
+  }
+}
+
+TEST_F(PhysicsRaycastTest, ARayPicksTheLayerOfTheChildColliderItMeets) {
+  ASSERT_TRUE(LoadScene(kCorridor));
+  RunFrames(1);
+  RaycastHit hit;
+  // From behind the car: its wheel is the first thing on the drivable layer.
+  ASSERT_TRUE(GetEngine().GetPhysics().Raycast({0, 0, 30}, {0, 0, -1}, 100, kDrivable, hit));
+  EXPECT_EQ(hit.object->Name(), "Wheel");
+  EXPECT_NEAR(hit.distance, 30 - 16.5f, 1e-3f);
+  ASSERT_NE(hit.rigidbody, nullptr);
+  EXPECT_EQ(hit.rigidbody->Object().Name(), "Car");
+  EXPECT_FALSE(GetEngine().GetPhysics().Raycast({0, 0, 30}, {0, 0, -1}, 100, LayerMask{1u << 6}));
+}
+
+TEST_F(PhysicsRaycastTest, AMovedOrDisabledColliderIsSeenByTheNextRay) {
+  ASSERT_TRUE(LoadScene(kCorridor));
+  RunFrames(1);
+  Physics& physics = GetEngine().GetPhysics();
+  RaycastHit hit;
+  Find("Wall").GetTransform().SetPosition({0, 0, 7});
+  RunFrames(1);
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "scenery moved by code is met where it now is";
+  Find("Wall").Components()[0]->SetEnabled(false);
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit))
+      << "a disabled collider is gone at once";
+  Find("Wall").Components()[0]->SetEnabled(true);
+  EXPECT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDefault, hit)) << "and back at once";
+
+  // A body placed directly is met at its new place before any step.
+  Find("Car").GetComponent<Rigidbody>()->MovePosition({0, 0, 3});
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, Vector3::Forward(), 100, kDrivable, hit));
+  EXPECT_EQ(hit.object->Name(), "Wheel");
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
