@@ -11,6 +11,7 @@ namespace ravelmoor {
 // What the game was asked to do on its command line.
 struct LaunchOptions {
   bool headless = false;
+  bool silent = false;               // --silent: a window, but no sound
   bool help = false;
   std::optional<std::string> scene;  // --scene NAME
   std::optional<double> seconds;     // --seconds S, simulated seconds, > 0
@@ -21,6 +22,7 @@ struct LaunchOptions {
   std::string reportFile;            // --report FILE, "-" for standard output
   std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
   std::string contentDir;            // --content DIR; empty: found next to the game
+  std::string exportSoundsDir;       // --export-sounds DIR: write every clip as a WAV and exit
 };
 
 struct CommandLineResult {

@@ -18,6 +18,8 @@
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "platform/World.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/WavFile.h"
 
 namespace ravelmoor {
 namespace {
@@ -56,27 +58,12 @@ std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
 void DeliverScriptedInput(Engine& engine, ScriptedInput& script) {
   Input& input = engine.GetInput();
   script.TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&](const ScriptedInputEvent& event) {
-    switch (event.kind) {
-      case ScriptedInputEvent::Kind::PointerDown:
-        input.PointerDown(event.x, event.y);
-        break;
-      case ScriptedInputEvent::Kind::PointerMove:
-        input.PointerMove(event.x, event.y);
-        break;
-      case ScriptedInputEvent::Kind::PointerUp:
-        input.PointerUp();
-        break;
-      case ScriptedInputEvent::Kind::Key:
-        input.SetKey(event.name, event.keyDown);
-        break;
-      case ScriptedInputEvent::Kind::Press:
-        if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
-          engine.GetWorld().NotifyTap(*target);
-        } else {
-          engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" +
-                                event.name + "\" to press");
-        }
-        break;
+    if (ScriptedInput::ApplyToInput(event, input)) return;
+    if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
+      engine.GetWorld().NotifyTap(*target);
+    } else {
+      engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" + event.name +
+                            "\" to press");
     }
   });
 }
@@ -116,6 +103,16 @@ bool RunWindowed(Engine& engine, const LaunchOptions& options, std::optional<Scr
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+  if (!options.exportSoundsDir.empty()) {
+    ClipLibrary clips;
+    std::string error;
+    if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
+      std::cerr << "--export-sounds: " << error << "\n";
+      return kExitBadArgument;
+    }
+    std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
+    return 0;
+  }
   std::optional<ScriptedInput> script;
   if (!options.inputFile.empty()) {
     script = LoadInputScript(options.inputFile);
@@ -126,6 +123,7 @@ int RunGame(const LaunchOptions& options) {
   config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
   config.dataDir = options.dataDir;
   config.seed = options.seed;
+  config.silentAudio = options.headless || options.silent;
   Engine engine(config);
   if (!options.logFile.empty() && !engine.GetLog().OpenFile(options.logFile)) return kExitBadArgument;
 

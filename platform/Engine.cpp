@@ -11,6 +11,8 @@
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 
 namespace ravelmoor {
 
@@ -19,13 +21,16 @@ Engine::Engine(EngineConfig config)
       types_(std::make_unique<TypeRegistry>()),
       clock_(std::make_unique<GameClock>()),
       random_(std::make_unique<Random>(config.seed)),
-      input_(std::make_unique<Input>()),
+      input_(std::make_unique<Input>(log_.get())),
+      audio_(config.silentAudio ? AudioSystem::OpenSilent(*log_) : AudioSystem::OpenSpeakers(*log_)),
       app_(std::make_unique<AppServices>(*log_, config.dataDir)),
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
-      world_(std::make_unique<World>(*this)) {}
+      world_(std::make_unique<World>(*this)) {
+  RegisterAudioTypes(*types_);
+}
 
 Engine::~Engine() {
   // Components' handlers still reach every service while the world is torn down.
@@ -51,6 +56,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   delayedCalls_->RunDue();
   routines_->ResumeDue();
   world_->EndFrame();
+  audio_->Sync(unscaledSeconds);
   clock_->EndFrame();
 }
 

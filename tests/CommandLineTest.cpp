@@ -22,7 +22,8 @@ std::string Describe(const LaunchOptions& options) {
   }
   text << " seed=" << options.seed << " dataDir='" << options.dataDir << "' logFile='" << options.logFile
        << "' inputFile='" << options.inputFile << "' reportFile='" << options.reportFile << "' dumpSceneFile='"
-       << options.dumpSceneFile << "' contentDir='" << options.contentDir << "'";
+       << options.dumpSceneFile << "' contentDir='" << options.contentDir << "' silent=" << options.silent
+       << " exportSoundsDir='" << options.exportSoundsDir << "'";
   return text.str();
 }
 
@@ -53,6 +54,8 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.reportFile = "-";
   expected.dumpSceneFile = "scene=dump.json";
   expected.contentDir = "../content";
+  expected.silent = true;
+  expected.exportSoundsDir = "sounds";
 
   const std::vector<std::vector<std::string_view>> commandLines = {
       {"--headless",   "--help",
@@ -64,10 +67,12 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
        "--input",      "drive.txt",
        "--report",     "-",
        "--dump-scene", "scene=dump.json",
-       "--content",    "../content"},
+       "--content",    "../content",
+       "--silent",     "--export-sounds",
+       "sounds"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
        "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
-       "--content=../content"},
+       "--content=../content", "--silent", "--export-sounds=sounds"},
   };
   for (const std::vector<std::string_view>& args : commandLines) {
     SCOPED_TRACE(Joined(args));
@@ -99,6 +104,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--Headless"}, "unknown flag '--Headless' (see --help)"},
       {{"GameScene"}, "unexpected argument 'GameScene' (see --help)"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--silent=1"}, "--silent takes no value"},
+      {{"--export-sounds"}, "--export-sounds needs a value"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--seconds="}, "--seconds needs a value"},
       {{"--scene", "--headless"}, "--scene needs a value"},
@@ -129,7 +136,8 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
   const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME", "--seconds S",
                          "--seed N",      "--data-dir DIR",    "--log FILE",   "--input FILE",
-                         "--report FILE", "--dump-scene FILE", "--content DIR"};
+                         "--report FILE", "--dump-scene FILE", "--content DIR",
+                         "--silent",      "--export-sounds DIR"};
   for (const char* flag : flags) {
     EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;
   }

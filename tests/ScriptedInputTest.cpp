@@ -21,6 +21,8 @@ std::string KindName(ScriptedInputEvent::Kind kind) {
       return "up";
     case ScriptedInputEvent::Kind::Key:
       return "key";
+    case ScriptedInputEvent::Kind::Axis:
+      return "axis";
     case ScriptedInputEvent::Kind::Press:
       return "press";
   }
@@ -124,9 +126,9 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
     const char* expectedError;
   };
   const Case cases[] = {
-      {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key or press)"},
-      {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key or press)"},
-      {"0", "input.txt:1: no event after the time (expected down, move, up, key or press)"},
+      {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key, axis or press)"},
+      {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key, axis or press)"},
+      {"0", "input.txt:1: no event after the time (expected down, move, up, key, axis or press)"},
       {"# fine\n0 down 5", "input.txt:2: 'down' needs X and Y"},
       {"0 down", "input.txt:1: 'down' needs X and Y"},
       {"0 move 5", "input.txt:1: 'move' needs X and Y"},
