@@ -166,8 +166,10 @@ void ClipSynth::Lead(double start, double seconds, double hertz, float gain, Wav
 }
 
 void ClipSynth::Pad(double start, double seconds, double hertz, float gain) {
+  // The chord rings on while the next one swells, so held chords join without a dip.
+  constexpr double kSwell = 0.08, kRelease = 0.3;
   const std::size_t first = IndexAt(start);
-  const std::size_t count = IndexAt(seconds);
+  const std::size_t count = IndexAt(seconds + kRelease);
   LowPass warm;
   warm.SetCutoff(900, SampleRate());
   constexpr double kDetune[3] = {0.996, 1.0, 1.004};
@@ -178,7 +180,7 @@ void ClipSynth::Pad(double start, double seconds, double hertz, float gain) {
       const double step = hertz * detune / SampleRate();
       sum += Oscillator(Wave::Saw, step * static_cast<double>(i), step);
     }
-    const double level = std::min(1.0, t / 0.25) * std::min(1.0, std::max(0.0, (seconds - t) / 0.3));
+    const double level = std::min(1.0, t / kSwell) * std::clamp((seconds + kRelease - t) / kRelease, 0.0, 1.0);
     Add(first + i, gain * warm(sum / 3) * static_cast<float>(level));
   }
 }

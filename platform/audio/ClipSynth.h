@@ -61,6 +61,7 @@ class ClipSynth {
   void HiHat(double start, float gain, bool open);
   void Bass(double start, double seconds, double hertz, float gain);
   void Lead(double start, double seconds, double hertz, float gain, Wave wave);
+  // Held for `seconds`, then dies away over 0.3 s more.
   void Pad(double start, double seconds, double hertz, float gain);
   // Struck metal: inharmonic partials that die away; `brightness` 0 to 1 keeps the upper ones.
   void Bell(double start, double seconds, double hertz, float gain, float brightness);

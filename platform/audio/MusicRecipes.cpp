@@ -143,7 +143,7 @@ ClipSamples MusicRecipes::IntroJingle() {
   synth.Kick(hit, 0.9f);
   synth.HiHat(hit, 0.5f, true);
   synth.Lead(hit, 1.6, HertzOf(84), 0.35f, ClipSynth::Wave::Square);  // C6
-  for (double note : {72.0, 76.0, 79.0}) synth.Pad(hit, 2.0, HertzOf(note), 0.22f);
+  for (double note : {72.0, 76.0, 79.0}) synth.Pad(hit, 1.8, HertzOf(note), 0.22f);
   synth.Bass(hit, 1.9, HertzOf(48), 0.6f);
   synth.Bell(hit, 2.1, HertzOf(96), 0.2f, 0.5f);
   return synth.Finish(0.85f);
@@ -158,7 +158,7 @@ ClipSamples MusicRecipes::MenuMusic() {
       {"4 - - - 2 - 0 - 2 - - - 4 - - -", "5 - - - 4 - 2 - 0 - - - . . . .", "4 - - - 7 - 6 - 4 - - - 2 - - -",
        "3 - - - 1 - - - -1 - - - . . . .", "7 - - - 6 - 4 - 2 - 4 - 0 - - -", "2 - - - 0 - 2 - 5 - - - 4 - - -",
        "4 - 2 - 4 - 7 - 6 - - - 4 - - -", "3 - - - - - - - 1 - - - . . . ."},
-      ClipSynth::Wave::Triangle, 0.75f, 0.45f, 0.18f, 0.5f, 0.2f, 0.45f, 0.15f};
+      ClipSynth::Wave::Triangle, 0.55f, 0.4f, 0.16f, 0.5f, 0.2f, 0.5f, 0.15f};
   return Render(song, kMenuMusicSeconds, 73);
 }
 
@@ -177,7 +177,7 @@ ClipSamples MusicRecipes::RunMusicA() {
        "6 - - 3 - - 1 - 3 - 6 - 8 - - -",
        "7 - 7 - 6 . 4 . 6 - 4 - 2 - 0 -", "5 - 4 - 2 . 4 . 5 - 7 - 9 - - -", "9 - 7 - 6 . 7 . 4 - 2 - 4 - - -",
        "8 - - - 6 - - - 3 - 1 - -1 - . ."},
-      ClipSynth::Wave::Square, 0.9f, 0.55f, 0.16f, 0.55f, 0.1f, 0.28f, 0.08f};
+      ClipSynth::Wave::Square, 0.65f, 0.45f, 0.14f, 0.5f, 0.1f, 0.36f, 0.1f};
   return Render(song, kRunMusicASeconds, 79);
 }
 
@@ -193,7 +193,7 @@ ClipSamples MusicRecipes::RunMusicB() {
        "-3 - - -1# - - 1 - 4 - - - . . . .",
        "7 - 6 - 4 - 2 - 4 - - - 2 - 0 -", "6 - 4 - 3 - 1 - 3 - - - 4 - - -", "5 - 4 - 2 - 0 - 2 - 4 - 5 - - -",
        "4 - - - 1 - - - -1# - - - -3 - - -"},
-      ClipSynth::Wave::Saw, 0.95f, 0.5f, 0.2f, 0.55f, 0.12f, 0.22f, 0.07f};
+      ClipSynth::Wave::Saw, 0.65f, 0.45f, 0.18f, 0.5f, 0.12f, 0.3f, 0.09f};
   return Render(song, kRunMusicBSeconds, 83);
 }
 

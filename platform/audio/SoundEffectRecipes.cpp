@@ -76,13 +76,15 @@ ClipSamples SoundEffectRecipes::EngineLoop() {
   for (int firing = 0; firing < kFirings; ++firing) {
     const double at = firing / static_cast<double>(kFirings);
     const float strength = 0.85f + 0.15f * synth.Noise();
-    Ring(synth, at, 95, 0.014, 0.8f * strength);
-    Ring(synth, at, 310, 0.004, 0.35f * strength);
+    Ring(synth, at, 95, 0.014, 0.7f * strength);
+    Ring(synth, at, 190, 0.008, 0.5f * strength);
+    Ring(synth, at, 310, 0.005, 0.45f * strength);
     NoiseBurst(synth, at, 700, 1.5f, 0.003, 0.6f * strength);
   }
-  SweptTone(synth, true, [](double) { return 45.0; }, {0.35f, 0.25f, 0.1f}, 1.0f);
+  // Small speakers drop everything below about 150 Hz, so the hum's upper harmonics carry it.
+  SweptTone(synth, true, [](double) { return 45.0; }, {0.3f, 0.25f, 0.2f, 0.2f, 0.15f, 0.12f, 0.1f, 0.08f}, 1.0f);
   ClipSynth::LowPass muffler;
-  muffler.SetCutoff(1800, synth.SampleRate());
+  muffler.SetCutoff(2500, synth.SampleRate());
   synth.FilterInPlace(muffler);
   return synth.Finish(0.8f);
 }
@@ -210,12 +212,14 @@ ClipSamples SoundEffectRecipes::Spray() {
   airy.SetCutoff(2500, synth.SampleRate());
   ClipSynth::BandPass nozzle;
   nozzle.Set(6500, 1.1f, synth.SampleRate());
+  ClipSynth::LowPass notHarsh;
+  notHarsh.SetCutoff(9000, synth.SampleRate());
   for (std::size_t i = 0; i < synth.Length(); ++i) {
     const double t = synth.TimeAt(i);
     const float noise = synth.Noise();
     const double level = std::min(1.0, t / 0.04) * std::min(1.0, (kSpraySeconds - t) / 0.2) *
                          (0.92 + 0.08 * std::sin(kTwoPi * 13 * t));
-    synth.Add(i, static_cast<float>(level) * (0.6f * airy(noise) + 0.7f * nozzle(noise)));
+    synth.Add(i, static_cast<float>(level) * (0.6f * notHarsh(airy(noise)) + 0.7f * nozzle(noise)));
   }
   NoiseBurst(synth, 0, 1800, 0.8f, 0.003, 0.5f);
   return synth.Finish(0.6f);
