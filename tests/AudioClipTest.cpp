@@ -99,10 +99,14 @@ TEST(AudioClipLibraryTest, EveryClipIsExpectedAndNamesAreExact) {
   EXPECT_FALSE(ClipLibrary::Find(""));
 }
 
-TEST(AudioClipLibraryTest, SynthesisIsTheSameEveryTime) {
+TEST(AudioClipLibraryTest, SynthesisIsTheSameEveryTimeAndOnAnyThread) {
   const int blast = *ClipLibrary::Find("Blast");
+  const int coin = *ClipLibrary::Find("Coin");
   ClipLibrary first, second;
+  const std::vector<float> coinBefore = first.Samples(coin).samples;
+  first.PrepareAllInBackground();
   EXPECT_TRUE(first.Samples(blast).samples == second.Samples(blast).samples);
+  EXPECT_TRUE(first.Samples(coin).samples == coinBefore) << "a clip already made is kept";
 }
 
 TEST(AudioClipLibraryTest, ExportWritesAPlayableWaveFilePerClip) {

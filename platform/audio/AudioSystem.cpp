@@ -25,6 +25,7 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log) {
   OpenAlAudioDevice& openAl = *device;
   auto system = std::make_unique<AudioSystem>(log, std::move(device), nullptr);
   openAl.UseClips(system->Clips());
+  system->Clips().PrepareAllInBackground();
   return system;
 }
 

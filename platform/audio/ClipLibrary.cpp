@@ -61,7 +61,7 @@ std::string_view ClipLibrary::Names() {
   return names;
 }
 
-ClipLibrary::ClipLibrary() : made_(kClipCount) {}
+ClipLibrary::ClipLibrary() : made_(kClipCount), preparing_(kClipCount) {}
 
 ClipLibrary::~ClipLibrary() = default;
 
@@ -69,11 +69,22 @@ const ClipSamples& ClipLibrary::Samples(int clip) {
   assert(clip >= 0 && clip < kClipCount);
   std::unique_ptr<ClipSamples>& made = made_[static_cast<std::size_t>(clip)];
   if (!made) {
-    made = std::make_unique<ClipSamples>(kClips[clip].generate());
+    std::future<ClipSamples>& preparing = preparing_[static_cast<std::size_t>(clip)];
+    made = std::make_unique<ClipSamples>(preparing.valid() ? preparing.get() : kClips[clip].generate());
     assert(made->samples.size() == static_cast<std::size_t>(std::lround(kClips[clip].seconds * kSampleRate)) &&
            "a clip's recipe makes the length the library promises");
   }
   return *made;
+}
+
+// The recipes are pure functions of their constants, so they may run on any thread.
+void ClipLibrary::PrepareAllInBackground() {
+  for (int clip = 0; clip < kClipCount; ++clip) {
+    std::future<ClipSamples>& preparing = preparing_[static_cast<std::size_t>(clip)];
+    if (!made_[static_cast<std::size_t>(clip)] && !preparing.valid()) {
+      preparing = std::async(std::launch::async, kClips[clip].generate);
+    }
+  }
 }
 
 }  // namespace ravelmoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -36,11 +37,15 @@ class ClipLibrary {
 
   ClipLibrary();
   ~ClipLibrary();
-  // The clip's samples, synthesized on the first call.
+  // The clip's samples, synthesized on the first call (or taken from the background work).
   const ClipSamples& Samples(int clip);
+  // Starts synthesizing every clip not made yet on worker threads, so that the first play of a
+  // music track (a fifth of a second of work) does not stall a frame. Main thread only.
+  void PrepareAllInBackground();
 
  private:
   std::vector<std::unique_ptr<ClipSamples>> made_;
+  std::vector<std::future<ClipSamples>> preparing_;
 };
 
 }  // namespace ravelmoor

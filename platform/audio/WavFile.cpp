@@ -51,6 +51,7 @@ bool WavFile::ExportAll(const std::filesystem::path& folder, ClipLibrary& clips,
     error = "cannot make the folder " + folder.string() + ": " + made.message();
     return false;
   }
+  clips.PrepareAllInBackground();
   for (int clip = 0; clip < ClipLibrary::Count(); ++clip) {
     const std::filesystem::path path = folder / (std::string(ClipLibrary::Info(clip).name) + ".wav");
     if (!Write(path, clips.Samples(clip), error)) return false;
