@@ -11,7 +11,7 @@ namespace ravelmoor {
 // What the game was asked to do on its command line.
 struct LaunchOptions {
   bool headless = false;
-  bool silent = false;               // --silent: a window, but no sound
+  bool silent = false;  // --silent: a window, but no sound
   bool help = false;
   std::optional<std::string> scene;  // --scene NAME
   std::optional<double> seconds;     // --seconds S, simulated seconds, > 0

@@ -1,13 +1,13 @@
 #include "platform/ScriptedInput.h"
 
-#include "platform/Input.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "platform/Input.h"
 
 namespace ravelmoor {
 

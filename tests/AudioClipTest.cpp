@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,11 +25,13 @@ struct ClipExpectation {
 };
 
 const ClipExpectation kExpectations[] = {
-    {"EngineLoop", 0.5, 4, true},    {"TyreSkid", 0.5, 4, true},     {"SirenWail", 2, 8, true},
-    {"SirenYelp", 0.5, 4, true},     {"ButtonClick", 0.02, 0.2, false}, {"Coin", 0.1, 1, false},
-    {"Purchase", 0.3, 2, false},     {"Blast", 1, 4, false},          {"BoneCrack", 0.1, 1, false},
-    {"Spray", 0.5, 3, false},        {"IntroJingle", 1, 5, false},    {"MenuMusic", 15, 30, true},
-    {"RunMusicA", 15, 30, true},     {"RunMusicB", 15, 30, true},
+    {"EngineLoop", 0.5, 4, true},      {"TyreSkid", 0.5, 4, true},
+    {"SirenWail", 2, 8, true},         {"SirenYelp", 0.5, 4, true},
+    {"ButtonClick", 0.02, 0.2, false}, {"Coin", 0.1, 1, false},
+    {"Purchase", 0.3, 2, false},       {"Blast", 1, 4, false},
+    {"BoneCrack", 0.1, 1, false},      {"Spray", 0.5, 3, false},
+    {"IntroJingle", 1, 5, false},      {"MenuMusic", 15, 30, true},
+    {"RunMusicA", 15, 30, true},       {"RunMusicB", 15, 30, true},
 };
 
 double Rms(const std::vector<float>& samples, std::size_t first, std::size_t count) {
@@ -38,7 +40,21 @@ double Rms(const std::vector<float>& samples, std::size_t first, std::size_t cou
   return std::sqrt(sum / static_cast<double>(count));
 }
 
+// Names the case in a failure instead of printing its bytes.
+void PrintTo(const ClipExpectation& expected, std::ostream* out) { *out << expected.name; }
+
+std::vector<ClipExpectation> Loops() {
+  std::vector<ClipExpectation> loops;
+  for (const ClipExpectation& expected : kExpectations) {
+    if (expected.loops) loops.push_back(expected);
+  }
+  return loops;
+}
+
+std::string NameOf(const ::testing::TestParamInfo<ClipExpectation>& info) { return info.param.name; }
+
 class AudioClipTest : public ::testing::TestWithParam<ClipExpectation> {};
+class AudioLoopTest : public ::testing::TestWithParam<ClipExpectation> {};
 
 TEST_P(AudioClipTest, SoundsForASaneTimeWithoutClipping) {
   const ClipExpectation& expected = GetParam();
@@ -69,15 +85,15 @@ TEST_P(AudioClipTest, SoundsForASaneTimeWithoutClipping) {
 
 // A loop is heard over and over: the jump from its last sample to its first must be no worse
 // than a step inside it, and it must not fade out or in around the seam.
-TEST_P(AudioClipTest, LoopsMeetThemselvesAtTheSeam) {
+TEST_P(AudioLoopTest, MeetsItselfAtTheSeam) {
   const ClipExpectation& expected = GetParam();
-  if (!expected.loops) GTEST_SKIP() << expected.name << " does not loop";
   ClipLibrary library;
   const ClipSamples& made = library.Samples(*ClipLibrary::Find(expected.name));
   const std::vector<float>& samples = made.samples;
 
   float largestStep = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
   const float seam = std::abs(samples.front() - samples.back());
   EXPECT_LE(seam, largestStep) << "a click at the seam: last " << samples.back() << ", first " << samples.front();
 
@@ -88,8 +104,8 @@ TEST_P(AudioClipTest, LoopsMeetThemselvesAtTheSeam) {
   EXPECT_GE(Rms(samples, 0, edge), 0.1 * whole) << "the loop fades in after its seam";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClip, AudioClipTest, ::testing::ValuesIn(kExpectations),
-                         [](const ::testing::TestParamInfo<ClipExpectation>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryClip, AudioClipTest, ::testing::ValuesIn(kExpectations), NameOf);
+INSTANTIATE_TEST_SUITE_P(EveryLoop, AudioLoopTest, ::testing::ValuesIn(Loops()), NameOf);
 
 TEST(AudioClipLibraryTest, EveryClipIsExpectedAndNamesAreExact) {
   ASSERT_EQ(ClipLibrary::Count(), static_cast<int>(std::size(kExpectations)))
@@ -124,7 +140,9 @@ TEST(AudioClipLibraryTest, ExportWritesAPlayableWaveFilePerClip) {
   std::ifstream file(folder / "four.wav", std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 44u + 8u);
-  auto word = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+  auto word = [&](std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+  };
   auto half = [&](std::size_t at) { return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8); };
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   EXPECT_EQ(word(4), 44 + 8 - 8);

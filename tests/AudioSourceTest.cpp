@@ -123,7 +123,7 @@ TEST_F(AudioSourceTest, AClipThatDoesNotLoopEndsAfterItsLengthAtItsPitchAndALoop
     bool stillPlaying;
   };
   const Case cases[] = {
-      {1, false, 0.40, true}, {1, false, 0.50, false}, {2, false, 0.20, true},
+      {1, false, 0.40, true},  {1, false, 0.50, false}, {2, false, 0.20, true},
       {2, false, 0.26, false}, {1, true, 3.00, true},
   };
   for (const Case& c : cases) {
@@ -183,8 +183,9 @@ TEST_F(AudioSourceTest, AnUnknownOrMissingClipLogsOnceAndStaysSilent) {
     std::string expectedInError;
   };
   const Case cases[] = {
-      {"SirenWial", "AudioSource on \"Music\" names the unknown clip \"SirenWial\" and stays silent; set \"clip\" to "
-                    "one of EngineLoop, TyreSkid, SirenWail"},
+      {"SirenWial",
+       "AudioSource on \"Music\" names the unknown clip \"SirenWial\" and stays silent; set \"clip\" to "
+       "one of EngineLoop, TyreSkid, SirenWail"},
       {"", "AudioSource on \"Music\" has no clip and stays silent"},
   };
   for (const Case& c : cases) {

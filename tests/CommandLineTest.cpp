@@ -134,10 +134,9 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
-  const char* flags[] = {"--headless",    "-h, --help",        "--scene NAME", "--seconds S",
-                         "--seed N",      "--data-dir DIR",    "--log FILE",   "--input FILE",
-                         "--report FILE", "--dump-scene FILE", "--content DIR",
-                         "--silent",      "--export-sounds DIR"};
+  const char* flags[] = {"--headless",     "-h, --help", "--scene NAME",       "--seconds S",   "--seed N",
+                         "--data-dir DIR", "--log FILE", "--input FILE",       "--report FILE", "--dump-scene FILE",
+                         "--content DIR",  "--silent",   "--export-sounds DIR"};
   for (const char* flag : flags) {
     EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;
   }

@@ -56,8 +56,8 @@ TEST(InputAxisTest, TheStickReadsZeroInsideTheDeadZoneAndRisesToFullBeyondIt) {
   };
   // The dead zone is 0.2 of full deflection; beyond it the rest is stretched over 0 to 1.
   const Case cases[] = {
-      {0, 0},      {0.1f, 0},     {-0.2f, 0},    {0.2f, 0}, {0.6f, 0.5f}, {-0.6f, -0.5f},
-      {1, 1},      {-1, -1},      {0.28f, 0.1f}, {3, 1},    {-3, -1},
+      {0, 0}, {0.1f, 0}, {-0.2f, 0},    {0.2f, 0}, {0.6f, 0.5f}, {-0.6f, -0.5f},
+      {1, 1}, {-1, -1},  {0.28f, 0.1f}, {3, 1},    {-3, -1},
   };
   for (const Case& c : cases) {
     Input input;

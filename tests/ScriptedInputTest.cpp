@@ -189,8 +189,8 @@ TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndHorizontalAxis) {
     Vector3 pointer;
   };
   const Step steps[] = {
-      {0, 0.5f, false, {}},           {1, 0, false, {}},          {2, -1, false, {}},
-      {3, -1, true, {100, 50, 0}},    {4, -1, true, {120, 60, 0}}, {5, -1, false, {120, 60, 0}},
+      {0, 0.5f, false, {}},        {1, 0, false, {}},           {2, -1, false, {}},
+      {3, -1, true, {100, 50, 0}}, {4, -1, true, {120, 60, 0}}, {5, -1, false, {120, 60, 0}},
   };
   Input input;
   std::vector<std::string> presses;

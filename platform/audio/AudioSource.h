@@ -21,7 +21,7 @@ class AudioSource : public Component {
   float volume = 1;          // gain, 0 to 1
   float pitch = 1;           // playback-rate factor, above 0; 2 plays an octave up and twice as fast
   bool loop = false;
-  float spatialBlend = 0;    // 0 flat (music, interface), 1 fully positional (engines, sirens on cars)
+  float spatialBlend = 0;  // 0 flat (music, interface), 1 fully positional (engines, sirens on cars)
 
   static void Describe(TypeBuilder<AudioSource>& type);
 

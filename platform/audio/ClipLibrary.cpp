@@ -50,8 +50,8 @@ const ClipInfo& ClipLibrary::Info(int clip) {
 }
 
 std::optional<int> ClipLibrary::Find(std::string_view name) {
-  const auto found = std::find_if(std::begin(kClips), std::end(kClips),
-                                  [name](const ClipInfo& clip) { return clip.name == name; });
+  const auto found =
+      std::find_if(std::begin(kClips), std::end(kClips), [name](const ClipInfo& clip) { return clip.name == name; });
   if (found == std::end(kClips)) return std::nullopt;
   return static_cast<int>(found - std::begin(kClips));
 }

@@ -24,6 +24,11 @@ struct Chord {
   bool minor;
 };
 
+// How loud each part plays, 0 to 1, before the whole track is scaled to its peak.
+struct Mix {
+  float kick, snare, hat, bass, pad, lead, echo;
+};
+
 // One track, written the way a drum machine and a piano roll show it. Drum and bass lines have
 // one character per sixteenth: drums 'x' hit, 'o' open hi-hat, '.' nothing; bass 'x' the chord's
 // root, 'o' an octave up, 'f' its fifth, '-' hold, '.' rest. A tune bar is 16 words: a scale
@@ -31,13 +36,13 @@ struct Chord {
 // or '.' rest; an empty bar is silent.
 struct Song {
   double beatsPerMinute;
-  int keyNote;  // MIDI note of the key in the tune's octave; bass and chords sit below it
+  int keyNote;                // MIDI note of the key in the tune's octave; bass and chords sit below it
   std::vector<Chord> chords;  // one per bar, repeated
   std::string_view kick, snare, hat, fillSnare;  // fill: the snare of every eighth bar
   std::string_view bass;
   std::vector<std::string_view> tune;  // one per bar, repeated
   ClipSynth::Wave leadWave;
-  float kickGain, snareGain, hatGain, bassGain, padGain, leadGain, echoGain;
+  Mix mix;
 };
 
 double StepSeconds(const Song& song) { return 60.0 / song.beatsPerMinute / 4; }
@@ -53,12 +58,12 @@ void Drums(ClipSynth& synth, const Song& song, int bar, double barStart) {
   const std::string_view snare = fill ? song.fillSnare : song.snare;
   for (int step = 0; step < kStepsPerBar; ++step) {
     const double at = barStart + step * StepSeconds(song);
-    if (song.kick[step] == 'x') synth.Kick(at, song.kickGain);
-    if (snare[step] == 'x') synth.Snare(at, song.snareGain * (fill && step > 8 ? 0.8f : 1.0f));
+    if (song.kick[step] == 'x') synth.Kick(at, song.mix.kick);
+    if (snare[step] == 'x') synth.Snare(at, song.mix.snare * (fill && step > 8 ? 0.8f : 1.0f));
     if (song.hat[step] != '.') {
       // Off-beat sixteenths a touch softer, so the hats swing with the beat rather than tick.
       const float accent = step % 4 == 0 ? 1.0f : step % 2 == 0 ? 0.8f : 0.6f;
-      synth.HiHat(at, song.hatGain * accent, song.hat[step] == 'o');
+      synth.HiHat(at, song.mix.hat * accent, song.hat[step] == 'o');
     }
   }
 }
@@ -77,14 +82,14 @@ void BassLine(ClipSynth& synth, const Song& song, const Chord& chord, double bar
     if (c != 'x' && c != 'o' && c != 'f') continue;
     const int note = root + (c == 'o' ? 12 : c == 'f' ? 7 : 0);
     const double seconds = HeldSteps(song.bass, step) * StepSeconds(song) * 0.92;
-    synth.Bass(barStart + step * StepSeconds(song), seconds, HertzOf(note), song.bassGain);
+    synth.Bass(barStart + step * StepSeconds(song), seconds, HertzOf(note), song.mix.bass);
   }
 }
 
 void Chords(ClipSynth& synth, const Song& song, const Chord& chord, double barStart) {
   const int root = song.keyNote - 12 + chord.root;
   const double seconds = kStepsPerBar * StepSeconds(song);
-  for (int interval : {0, chord.minor ? 3 : 4, 7}) synth.Pad(barStart, seconds, HertzOf(root + interval), song.padGain);
+  for (int interval : {0, chord.minor ? 3 : 4, 7}) synth.Pad(barStart, seconds, HertzOf(root + interval), song.mix.pad);
 }
 
 void Tune(ClipSynth& synth, const Song& song, std::string_view bar, double barStart) {
@@ -108,13 +113,17 @@ void Tune(ClipSynth& synth, const Song& song, std::string_view bar, double barSt
     const double hertz = HertzOf(ScaleNote(song.keyNote, degree, sharp));
     const double at = barStart + step * StepSeconds(song);
     const double seconds = length * StepSeconds(song) * 0.9;
-    synth.Lead(at, seconds, hertz, song.leadGain, song.leadWave);
+    synth.Lead(at, seconds, hertz, song.mix.lead, song.leadWave);
     // A dotted-eighth echo widens the tune without a reverb.
-    synth.Lead(at + 3 * StepSeconds(song), seconds, hertz, song.echoGain, song.leadWave);
+    synth.Lead(at + 3 * StepSeconds(song), seconds, hertz, song.mix.echo, song.leadWave);
   }
 }
 
 ClipSamples Render(const Song& song, double seconds, std::uint32_t seed) {
+  for (std::string_view line : {song.kick, song.snare, song.hat, song.fillSnare, song.bass}) {
+    assert(line.size() == kStepsPerBar && "a drum or bass line has one character per sixteenth");
+    (void)line;
+  }
   ClipSynth synth(seconds, true, seed);
   const double barSeconds = kStepsPerBar * StepSeconds(song);
   const int bars = static_cast<int>(std::lround(seconds / barSeconds));
@@ -152,13 +161,20 @@ ClipSamples MusicRecipes::IntroJingle() {
 // Laid back, in A minor: Am F C G under a singing triangle lead.
 ClipSamples MusicRecipes::MenuMusic() {
   const Song song{
-      96, 69, {{0, true}, {8, false}, {3, false}, {10, false}},
-      "x.....x...x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "....x.......x.xx",
-      "x-----x-x---o---",
-      {"4 - - - 2 - 0 - 2 - - - 4 - - -", "5 - - - 4 - 2 - 0 - - - . . . .", "4 - - - 7 - 6 - 4 - - - 2 - - -",
-       "3 - - - 1 - - - -1 - - - . . . .", "7 - - - 6 - 4 - 2 - 4 - 0 - - -", "2 - - - 0 - 2 - 5 - - - 4 - - -",
-       "4 - 2 - 4 - 7 - 6 - - - 4 - - -", "3 - - - - - - - 1 - - - . . . ."},
-      ClipSynth::Wave::Triangle, 0.55f, 0.4f, 0.16f, 0.5f, 0.2f, 0.5f, 0.15f};
+      .beatsPerMinute = 96,
+      .keyNote = 69,  // A4
+      .chords = {{0, true}, {8, false}, {3, false}, {10, false}},
+      .kick = "x.....x...x.....",
+      .snare = "....x.......x...",
+      .hat = "x.x.x.x.x.x.x.x.",
+      .fillSnare = "....x.......x.xx",
+      .bass = "x-----x-x---o---",
+      .tune = {"4 - - - 2 - 0 - 2 - - - 4 - - -", "5 - - - 4 - 2 - 0 - - - . . . .", "4 - - - 7 - 6 - 4 - - - 2 - - -",
+               "3 - - - 1 - - - -1 - - - . . . .", "7 - - - 6 - 4 - 2 - 4 - 0 - - -", "2 - - - 0 - 2 - 5 - - - 4 - - -",
+               "4 - 2 - 4 - 7 - 6 - - - 4 - - -", "3 - - - - - - - 1 - - - . . . ."},
+      .leadWave = ClipSynth::Wave::Triangle,
+      .mix = {.kick = 0.55f, .snare = 0.4f, .hat = 0.16f, .bass = 0.5f, .pad = 0.2f, .lead = 0.5f, .echo = 0.15f},
+  };
   return Render(song, kMenuMusicSeconds, 73);
 }
 
@@ -167,17 +183,22 @@ ClipSamples MusicRecipes::MenuMusic() {
 ClipSamples MusicRecipes::RunMusicA() {
   const std::string_view groove;
   const Song song{
-      140, 76, {{0, true}, {8, false}, {3, false}, {10, false}},
-      "x.....x...x.x...", "....x.......x..x", "xxxxxxxxxxxxxxox", "....x.......xxxx",
-      "x.xx.x.xx.x.x.xo",
-      {groove, groove, groove, groove,
-       "0 . 0 2 . 4 . 2 3 - 2 - 0 - . .", "2 . 2 4 . 5 . 4 2 - 0 - -1 - . .", "4 . 4 6 . 7 . 6 4 - 2 - 4 - . .",
-       "6 - - 3 - - 1 - 3 - 6 - 8 - - -",
-       "0 . 0 2 . 4 . 2 3 - 2 - 0 - . .", "2 . 2 4 . 5 . 4 2 - 0 - -1 - . .", "4 . 4 6 . 7 . 6 4 - 2 - 4 - . .",
-       "6 - - 3 - - 1 - 3 - 6 - 8 - - -",
-       "7 - 7 - 6 . 4 . 6 - 4 - 2 - 0 -", "5 - 4 - 2 . 4 . 5 - 7 - 9 - - -", "9 - 7 - 6 . 7 . 4 - 2 - 4 - - -",
-       "8 - - - 6 - - - 3 - 1 - -1 - . ."},
-      ClipSynth::Wave::Square, 0.65f, 0.45f, 0.14f, 0.5f, 0.1f, 0.36f, 0.1f};
+      .beatsPerMinute = 140,
+      .keyNote = 76,  // E5
+      .chords = {{0, true}, {8, false}, {3, false}, {10, false}},
+      .kick = "x.....x...x.x...",
+      .snare = "....x.......x..x",
+      .hat = "xxxxxxxxxxxxxxox",
+      .fillSnare = "....x.......xxxx",
+      .bass = "x.xx.x.xx.x.x.xo",
+      .tune = {groove, groove, groove, groove, "0 . 0 2 . 4 . 2 3 - 2 - 0 - . .", "2 . 2 4 . 5 . 4 2 - 0 - -1 - . .",
+               "4 . 4 6 . 7 . 6 4 - 2 - 4 - . .", "6 - - 3 - - 1 - 3 - 6 - 8 - - -", "0 . 0 2 . 4 . 2 3 - 2 - 0 - . .",
+               "2 . 2 4 . 5 . 4 2 - 0 - -1 - . .", "4 . 4 6 . 7 . 6 4 - 2 - 4 - . .", "6 - - 3 - - 1 - 3 - 6 - 8 - - -",
+               "7 - 7 - 6 . 4 . 6 - 4 - 2 - 0 -", "5 - 4 - 2 . 4 . 5 - 7 - 9 - - -", "9 - 7 - 6 . 7 . 4 - 2 - 4 - - -",
+               "8 - - - 6 - - - 3 - 1 - -1 - . ."},
+      .leadWave = ClipSynth::Wave::Square,
+      .mix = {.kick = 0.65f, .snare = 0.45f, .hat = 0.14f, .bass = 0.5f, .pad = 0.1f, .lead = 0.36f, .echo = 0.1f},
+  };
   return Render(song, kRunMusicASeconds, 79);
 }
 
@@ -185,15 +206,21 @@ ClipSamples MusicRecipes::RunMusicA() {
 ClipSamples MusicRecipes::RunMusicB() {
   const std::string_view groove;
   const Song song{
-      120, 74, {{0, true}, {10, false}, {8, false}, {7, false}},
-      "x...x...x...x...", "....x.......x...", "..o...o...o...o.", "....x...x.x.xxxx",
-      "x.o.x.o.x.o.f.o.",
-      {groove, groove, groove, groove,
-       "0 - - 2 - - 4 - 3 - 2 - 0 - - -", "-1 - - 1 - - 3 - 4 - 3 - 1 - - -", "-2 - - 0 - - 2 - 3 - 2 - 0 - - -",
-       "-3 - - -1# - - 1 - 4 - - - . . . .",
-       "7 - 6 - 4 - 2 - 4 - - - 2 - 0 -", "6 - 4 - 3 - 1 - 3 - - - 4 - - -", "5 - 4 - 2 - 0 - 2 - 4 - 5 - - -",
-       "4 - - - 1 - - - -1# - - - -3 - - -"},
-      ClipSynth::Wave::Saw, 0.65f, 0.45f, 0.18f, 0.5f, 0.12f, 0.3f, 0.09f};
+      .beatsPerMinute = 120,
+      .keyNote = 74,  // D5
+      .chords = {{0, true}, {10, false}, {8, false}, {7, false}},
+      .kick = "x...x...x...x...",
+      .snare = "....x.......x...",
+      .hat = "..o...o...o...o.",
+      .fillSnare = "....x...x.x.xxxx",
+      .bass = "x.o.x.o.x.o.f.o.",
+      .tune = {groove, groove, groove, groove, "0 - - 2 - - 4 - 3 - 2 - 0 - - -", "-1 - - 1 - - 3 - 4 - 3 - 1 - - -",
+               "-2 - - 0 - - 2 - 3 - 2 - 0 - - -", "-3 - - -1# - - 1 - 4 - - - . . . .",
+               "7 - 6 - 4 - 2 - 4 - - - 2 - 0 -", "6 - 4 - 3 - 1 - 3 - - - 4 - - -", "5 - 4 - 2 - 0 - 2 - 4 - 5 - - -",
+               "4 - - - 1 - - - -1# - - - -3 - - -"},
+      .leadWave = ClipSynth::Wave::Saw,
+      .mix = {.kick = 0.65f, .snare = 0.45f, .hat = 0.18f, .bass = 0.5f, .pad = 0.12f, .lead = 0.3f, .echo = 0.09f},
+  };
   return Render(song, kRunMusicBSeconds, 83);
 }
 

@@ -99,8 +99,7 @@ unsigned OpenAlAudioDevice::BufferFor(int clip) {
   return buffer;
 }
 
-void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings, bool /*restart*/,
-                              const void* tag) {
+void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings, bool /*restart*/, const void* tag) {
   const ALuint source = state_->sources[static_cast<std::size_t>(voice)];
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));

@@ -82,7 +82,8 @@ ClipSamples SoundEffectRecipes::EngineLoop() {
     NoiseBurst(synth, at, 700, 1.5f, 0.003, 0.6f * strength);
   }
   // Small speakers drop everything below about 150 Hz, so the hum's upper harmonics carry it.
-  SweptTone(synth, true, [](double) { return 45.0; }, {0.3f, 0.25f, 0.2f, 0.2f, 0.15f, 0.12f, 0.1f, 0.08f}, 1.0f);
+  SweptTone(
+      synth, true, [](double) { return 45.0; }, {0.3f, 0.25f, 0.2f, 0.2f, 0.15f, 0.12f, 0.1f, 0.08f}, 1.0f);
   ClipSynth::LowPass muffler;
   muffler.SetCutoff(2500, synth.SampleRate());
   synth.FilterInPlace(muffler);
@@ -92,9 +93,9 @@ ClipSamples SoundEffectRecipes::EngineLoop() {
 // Rubber squealing on tarmac: a wavering high tone over a rough hiss.
 ClipSamples SoundEffectRecipes::TyreSkid() {
   ClipSynth synth(kTyreSkidSeconds, true, 23);
-  SweptTone(synth, true,
-            [](double t) { return 1150 + 70 * std::sin(kTwoPi * 6 * t) + 25 * std::sin(kTwoPi * 17 * t); },
-            {0.6f, 0.25f, 0.1f}, 1.0f);
+  SweptTone(
+      synth, true, [](double t) { return 1150 + 70 * std::sin(kTwoPi * 6 * t) + 25 * std::sin(kTwoPi * 17 * t); },
+      {0.6f, 0.25f, 0.1f}, 1.0f);
   for (std::size_t i = 0; i < synth.Length(); ++i) {
     synth[i] *= static_cast<float>(0.75 + 0.25 * std::sin(kTwoPi * 3 * synth.TimeAt(i)));
   }
@@ -110,12 +111,13 @@ ClipSamples SoundEffectRecipes::TyreSkid() {
 // The slow siren: up from 550 to 1350 Hz in 1.6 s and back down in 2.4 s.
 ClipSamples SoundEffectRecipes::SirenWail() {
   ClipSynth synth(kSirenWailSeconds, true, 31);
-  SweptTone(synth, true,
-            [](double t) {
-              const double rise = std::sin(std::numbers::pi * std::pow(t / kSirenWailSeconds, 0.75));
-              return 550 + 800 * rise * rise;
-            },
-            {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
+  SweptTone(
+      synth, true,
+      [](double t) {
+        const double rise = std::sin(std::numbers::pi * std::pow(t / kSirenWailSeconds, 0.75));
+        return 550 + 800 * rise * rise;
+      },
+      {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
   ClipSynth::LowPass horn;
   horn.SetCutoff(4500, synth.SampleRate());
   synth.FilterInPlace(horn);
@@ -125,14 +127,15 @@ ClipSamples SoundEffectRecipes::SirenWail() {
 // The fast siren: four sweeps a second between 700 and 1500 Hz.
 ClipSamples SoundEffectRecipes::SirenYelp() {
   ClipSynth synth(kSirenYelpSeconds, true, 37);
-  SweptTone(synth, true,
-            [](double t) {
-              double sweep = t * 4;
-              sweep -= std::floor(sweep);
-              const double rise = std::sin(std::numbers::pi * std::pow(sweep, 0.8));
-              return 700 + 800 * rise * rise;
-            },
-            {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
+  SweptTone(
+      synth, true,
+      [](double t) {
+        double sweep = t * 4;
+        sweep -= std::floor(sweep);
+        const double rise = std::sin(std::numbers::pi * std::pow(sweep, 0.8));
+        return 700 + 800 * rise * rise;
+      },
+      {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
   ClipSynth::LowPass horn;
   horn.SetCutoff(4500, synth.SampleRate());
   synth.FilterInPlace(horn);
@@ -217,8 +220,8 @@ ClipSamples SoundEffectRecipes::Spray() {
   for (std::size_t i = 0; i < synth.Length(); ++i) {
     const double t = synth.TimeAt(i);
     const float noise = synth.Noise();
-    const double level = std::min(1.0, t / 0.04) * std::min(1.0, (kSpraySeconds - t) / 0.2) *
-                         (0.92 + 0.08 * std::sin(kTwoPi * 13 * t));
+    const double level =
+        std::min(1.0, t / 0.04) * std::min(1.0, (kSpraySeconds - t) / 0.2) * (0.92 + 0.08 * std::sin(kTwoPi * 13 * t));
     synth.Add(i, static_cast<float>(level) * (0.6f * notHarsh(airy(noise)) + 0.7f * nozzle(noise)));
   }
   NoiseBurst(synth, 0, 1800, 0.8f, 0.003, 0.5f);

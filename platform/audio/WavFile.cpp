@@ -24,9 +24,9 @@ bool WavFile::Write(const std::filesystem::path& path, const ClipSamples& clip, 
   file.write("RIFF", 4);
   PutLittleEndian(file, 36 + dataBytes, 4);
   file.write("WAVEfmt ", 8);
-  PutLittleEndian(file, 16, 4);        // size of the format block
-  PutLittleEndian(file, 1, 2);         // PCM
-  PutLittleEndian(file, 1, 2);         // mono
+  PutLittleEndian(file, 16, 4);  // size of the format block
+  PutLittleEndian(file, 1, 2);   // PCM
+  PutLittleEndian(file, 1, 2);   // mono
   PutLittleEndian(file, rate, 4);
   PutLittleEndian(file, rate * 2, 4);  // bytes per second
   PutLittleEndian(file, 2, 2);         // bytes per sample

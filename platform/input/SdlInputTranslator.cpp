@@ -150,7 +150,8 @@ SdlInputTranslator::Controller* SdlInputTranslator::FindController(SDL_JoystickI
 // `deviceIndex` counts devices as SDL sees them now; events after this name it by joystick id.
 // A test may add a slot without a device, which reports under the id given.
 void SdlInputTranslator::AddController(int deviceIndex) {
-  const auto free = std::find_if(controllers_.begin(), controllers_.end(), [](const Controller& c) { return c.id < 0; });
+  const auto free =
+      std::find_if(controllers_.begin(), controllers_.end(), [](const Controller& c) { return c.id < 0; });
   if (free == controllers_.end()) return;
   SDL_GameController* handle = controllersStarted_ ? SDL_GameControllerOpen(deviceIndex) : nullptr;
   const SDL_JoystickID id = handle ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle)) : deviceIndex;
