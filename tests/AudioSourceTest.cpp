@@ -161,6 +161,21 @@ TEST_F(AudioSourceTest, DeactivatingOrDestroyingTheObjectStopsItsSound) {
   EXPECT_THAT(TakeRecords(*gone).back(), HasSubstr("Stop Coin"));
 }
 
+TEST_F(AudioSourceTest, ASourceThatIsNotRunningDoesNotPlay) {
+  AudioSource& siren = SourceOn("Street/Car");
+  Find("Street").SetActive(false);
+  siren.Play();
+  Find("Street").SetActive(true);
+  siren.SetEnabled(false);
+  siren.Play();
+  RunFrames(1);
+  EXPECT_FALSE(siren.IsPlaying());
+  EXPECT_EQ(GetEngine().GetAudio().VoicesInUse(), 0);
+  EXPECT_THAT(TakeRecords(siren), IsEmpty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("AudioSource on \"Street/Car\" cannot play while it is disabled"));
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakePlaysEachTimeTheSourceStartsRunning) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [
     { "name": "Radio", "components": [ { "type": "AudioSource", "clip": "MenuMusic", "playOnAwake": true } ] } ] })"));

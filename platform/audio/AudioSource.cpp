@@ -23,6 +23,15 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
 }
 
 void AudioSource::Play() {
+  if (!IsActiveAndEnabled()) {
+    // Nothing would stop it again: a source is stopped by its deactivation.
+    if (!reportedNotRunning_) {
+      reportedNotRunning_ = true;
+      GetLog().Warning("AudioSource on \"" + Object().Path() +
+                       "\" cannot play while it is disabled or its object inactive; activate it first");
+    }
+    return;
+  }
   const int clipId = ResolveClip();
   if (clipId < 0) return;
   playing_ = GetEngine().GetAudio().Play(*this, clipId);

@@ -25,7 +25,8 @@ class AudioSource : public Component {
 
   static void Describe(TypeBuilder<AudioSource>& type);
 
-  // From the beginning; playing a playing source restarts it.
+  // From the beginning; playing a playing source restarts it. A disabled source or one on an
+  // inactive object does not play (one warning).
   void Play();
   void Stop();
   // From Play until Stop, or until a clip that does not loop has played to its end.
@@ -44,6 +45,7 @@ class AudioSource : public Component {
   int voice_ = -1;
   bool playing_ = false;
   bool reportedBadClip_ = false;
+  bool reportedNotRunning_ = false;
 };
 
 }  // namespace ravelmoor

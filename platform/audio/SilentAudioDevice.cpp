@@ -1,7 +1,6 @@
 #include "platform/audio/SilentAudioDevice.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/audio/ClipLibrary.h"
 
