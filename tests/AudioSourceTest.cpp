@@ -67,6 +67,17 @@ TEST_F(AudioSourceTest, PlayStartsTheClipAtTheEndOfTheFrameWithTheSettingsOfThen
   EXPECT_THAT(TakeRecords(siren), ElementsAre("Start SirenWail volume=0.5 pitch=1 loop blend=1 at=(10,0,5)"));
 }
 
+// Audio is the frame's last step, after the end-of-frame destructions.
+TEST_F(AudioSourceTest, ASourcePlayedAndDestroyedInOneFrameIsNeverHeard) {
+  AudioSource& coin = SourceOn("Music");
+  coin.Play();
+  GetWorld().Destroy(Find("Music"));
+  EXPECT_TRUE(coin.IsPlaying()) << "a destroyed object runs until the end of the frame";
+  RunFrames(1);
+  EXPECT_THAT(Recorder().Records(), IsEmpty());
+  EXPECT_EQ(GetEngine().GetAudio().VoicesInUse(), 0);
+}
+
 TEST_F(AudioSourceTest, PlayingAPlayingSourceRestartsIt) {
   AudioSource& coin = SourceOn("Music");
   coin.Play();
