@@ -88,6 +88,11 @@ const FlagRule kFlagRules[] = {
        o.screenshotAtGiven = true;
        return StoreSeconds(o.screenshotAt, v);
      }},
+    {"--silent", "", "", "Play without sound (headless runs are always silent)",
+     [](LaunchOptions& o, std::string_view) {
+       o.silent = true;
+       return std::string();
+     }},
     {"--help", "-h", "", "Print this help and exit",
      [](LaunchOptions& o, std::string_view) {
        o.help = true;
@@ -130,6 +135,11 @@ const FlagRule kFlagRules[] = {
     {"--content", "", "DIR", "Load the game's content from DIR",
      [](LaunchOptions& o, std::string_view v) {
        o.contentDir = v;
+       return std::string();
+     }},
+    {"--export-sounds", "", "DIR", "Write every sound and music clip to DIR as a WAV file and exit",
+     [](LaunchOptions& o, std::string_view v) {
+       o.exportSoundsDir = v;
        return std::string();
      }},
 };

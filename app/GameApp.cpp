@@ -19,6 +19,8 @@
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "platform/World.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/WavFile.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -61,27 +63,12 @@ std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
 void DeliverScriptedInput(Engine& engine, ScriptedInput& script) {
   Input& input = engine.GetInput();
   script.TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&](const ScriptedInputEvent& event) {
-    switch (event.kind) {
-      case ScriptedInputEvent::Kind::PointerDown:
-        input.PointerDown(event.x, event.y);
-        break;
-      case ScriptedInputEvent::Kind::PointerMove:
-        input.PointerMove(event.x, event.y);
-        break;
-      case ScriptedInputEvent::Kind::PointerUp:
-        input.PointerUp();
-        break;
-      case ScriptedInputEvent::Kind::Key:
-        input.SetKey(event.name, event.keyDown);
-        break;
-      case ScriptedInputEvent::Kind::Press:
-        if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
-          engine.GetWorld().NotifyTap(*target);
-        } else {
-          engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" +
-                                event.name + "\" to press");
-        }
-        break;
+    if (ScriptedInput::ApplyToInput(event, input)) return;
+    if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
+      engine.GetWorld().NotifyTap(*target);
+    } else {
+      engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" + event.name +
+                            "\" to press");
     }
   });
 }
@@ -169,6 +156,16 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, std::optio
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+  if (!options.exportSoundsDir.empty()) {
+    ClipLibrary clips;
+    std::string error;
+    if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
+      std::cerr << "--export-sounds: " << error << "\n";
+      return kExitBadArgument;
+    }
+    std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
+    return 0;
+  }
   std::optional<ScriptedInput> script;
   if (!options.inputFile.empty()) {
     script = LoadInputScript(options.inputFile);
@@ -179,6 +176,9 @@ int RunGame(const LaunchOptions& options) {
   config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
   config.dataDir = options.dataDir;
   config.seed = options.seed;
+  const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
+  // Offscreen runs make pictures for tests and documents; nobody is there to listen.
+  config.silentAudio = options.headless || options.silent || offscreen;
   Engine engine(config);
   RegisterGameTypes(engine.GetTypes());
   AddGameStateFigures(engine);
@@ -197,8 +197,8 @@ int RunGame(const LaunchOptions& options) {
   if (options.headless) {
     RunHeadless(engine, options, script);
   } else {
-    const WindowMode mode = options.offscreen || !Window::HasDisplay() ? WindowMode::Offscreen : WindowMode::Desktop;
-    const RenderedRun run = RunRendered(engine, options, script, mode);
+    const RenderedRun run =
+        RunRendered(engine, options, script, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
     if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
   }

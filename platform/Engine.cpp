@@ -12,6 +12,8 @@
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/Physics.h"
@@ -28,7 +30,8 @@ Engine::Engine(EngineConfig config)
       types_(std::make_unique<TypeRegistry>()),
       clock_(std::make_unique<GameClock>()),
       random_(std::make_unique<Random>(config.seed)),
-      input_(std::make_unique<Input>()),
+      input_(std::make_unique<Input>(log_.get())),
+      audio_(config.silentAudio ? AudioSystem::OpenSilent(*log_) : AudioSystem::OpenSpeakers(*log_)),
       app_(std::make_unique<AppServices>(*log_, config.dataDir)),
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
@@ -44,6 +47,7 @@ Engine::Engine(EngineConfig config)
   RegisterAnimationTypes(*types_);
   RegisterPhysicsTypes(*types_);
   RegisterNavigationTypes(*types_);
+  RegisterAudioTypes(*types_);
 }
 
 Engine::~Engine() {
@@ -75,6 +79,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   routines_->ResumeDue();
   ui_->AdvanceFrame();
   world_->EndFrame();
+  audio_->Sync(unscaledSeconds);
   clock_->EndFrame();
 }
 

@@ -13,6 +13,7 @@
 namespace ravelmoor {
 
 class AppServices;
+class AudioSystem;
 class ContentStore;
 class DelayedCalls;
 class GameClock;
@@ -32,6 +33,8 @@ struct EngineConfig {
   std::filesystem::path contentDir;  // holds project.json, scenes/, templates/, data/
   std::filesystem::path dataDir;     // empty: the per-user preference path
   std::uint64_t seed = 1;
+  // Tests and headless runs hear nothing: a silent device records what was played instead.
+  bool silentAudio = true;
 };
 
 // Owns the engine's services and runs one frame at a time. The order of a frame is documented in
@@ -48,6 +51,7 @@ class Engine {
   GameClock& GetClock() { return *clock_; }
   Random& GetRandom() { return *random_; }
   Input& GetInput() { return *input_; }
+  AudioSystem& GetAudio() { return *audio_; }
   AppServices& GetApp() { return *app_; }
   MainThreadQueue& GetMainThreadQueue() { return *mainThreadQueue_; }
   ContentStore& GetContent() { return *content_; }
@@ -77,6 +81,7 @@ class Engine {
   std::unique_ptr<GameClock> clock_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Input> input_;
+  std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<MainThreadQueue> mainThreadQueue_;
   std::unique_ptr<DelayedCalls> delayedCalls_;

@@ -1,8 +1,29 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Log.h"
+
 namespace ravelmoor {
 
 bool Input::IsKeyHeld(std::string_view keyName) const { return keysHeld_.find(keyName) != keysHeld_.end(); }
+
+float Input::GetAxis(std::string_view axisName) const {
+  if (axisName != "Horizontal") {
+    if (log_ && !warnedUnknownAxis_) {
+      warnedUnknownAxis_ = true;
+      log_->Warning("no input axis named \"" + std::string(axisName) + "\"; it reads 0 (the axis is \"Horizontal\")");
+    }
+    return 0;
+  }
+  const int keys = (IsKeyHeld("Right") || IsKeyHeld("D") ? 1 : 0) - (IsKeyHeld("Left") || IsKeyHeld("A") ? 1 : 0);
+  if (keys != 0) return static_cast<float>(keys);
+  const float beyondDeadZone = std::abs(stickX_) - kStickDeadZone;
+  if (beyondDeadZone <= 0) return 0;
+  return std::copysign(std::min(1.0f, beyondDeadZone / (1 - kStickDeadZone)), stickX_);
+}
 
 void Input::PointerDown(float x, float y) {
   pointerHeld_ = true;
@@ -21,6 +42,8 @@ void Input::SetKey(std::string_view keyName, bool held) {
     keysHeld_.erase(std::string(keyName));
   }
 }
+
+void Input::SetStickX(float deflection) { stickX_ = std::clamp(deflection, -1.0f, 1.0f); }
 
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = width;

@@ -9,13 +9,26 @@
 
 namespace ravelmoor {
 
-// Input as the game reads it: the primary pointer (the left mouse button or the first touch) and
-// held keys by name. Positions are in pixels with the origin at the bottom-left corner.
+class Log;
+
+// Input as the game reads it: the primary pointer (the left mouse button or the first touch),
+// held keys by name ("Left", "A", "Space"; a game controller's south button is "ControllerA")
+// and the axis "Horizontal". Positions are in pixels with the origin at the bottom-left corner.
 class Input {
  public:
+  // A stick this close to the centre, as a fraction of full deflection, reads as centred: worn
+  // sticks rest a little off it.
+  static constexpr float kStickDeadZone = 0.2f;
+
+  explicit Input(Log* log = nullptr) : log_(log) {}
+
   bool IsPointerHeld() const { return pointerHeld_; }
   Vector3 PointerPosition() const { return pointerPosition_; }
   bool IsKeyHeld(std::string_view keyName) const;
+  // "Horizontal": −1, 0 or +1 from the arrow keys and A/D (both held read 0);
+  // with no key held, the controller's left stick, 0 inside the dead zone and rising from there
+  // to ±1. An unknown axis name reads 0; the first one met is logged.
+  float GetAxis(std::string_view axisName) const;
 
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
@@ -25,6 +38,9 @@ class Input {
   void PointerMove(float x, float y);
   void PointerUp();
   void SetKey(std::string_view keyName, bool held);
+  // The left stick's sideways deflection, −1 full left to +1 full right, before the dead zone.
+  void SetStickX(float deflection);
+  float StickX() const { return stickX_; }
   void SetScreenSize(int width, int height);
 
  private:
@@ -34,9 +50,12 @@ class Input {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
 
+  Log* log_;
   bool pointerHeld_ = false;
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
+  float stickX_ = 0;
+  mutable bool warnedUnknownAxis_ = false;
   int screenWidth_ = 1640;
   int screenHeight_ = 740;
 };

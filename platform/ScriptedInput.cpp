@@ -7,11 +7,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Input.h"
+
 namespace ravelmoor {
 
 namespace {
 
-constexpr std::string_view kExpectedEvents = "(expected down, move, up, key or press)";
+constexpr std::string_view kExpectedEvents = "(expected down, move, up, key, axis or press)";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -70,6 +72,15 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     }
     event.name = name;
     event.keyDown = state == "down";
+  } else if (kind == "axis") {
+    event.kind = ScriptedInputEvent::Kind::Axis;
+    const std::string_view name = TakeWord(rest);
+    const std::string_view valueWord = TakeWord(rest);
+    if (valueWord.empty()) return "'axis' needs an axis name and a value";
+    if (name != "Horizontal") return "unknown axis " + Quoted(name) + " (the axis is Horizontal)";
+    if (!ParseNumber(valueWord, event.x)) return "axis value " + Quoted(valueWord) + " is not a number";
+    if (event.x < -1 || event.x > 1) return "axis value " + Quoted(valueWord) + " is not between -1 and 1";
+    event.name = name;
   } else if (kind == "press") {
     event.kind = ScriptedInputEvent::Kind::Press;
     // Object names may hold spaces, so the name is all that follows.
@@ -89,6 +100,29 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
 }
 
 }  // namespace
+
+bool ScriptedInput::ApplyToInput(const ScriptedInputEvent& event, Input& input) {
+  switch (event.kind) {
+    case ScriptedInputEvent::Kind::PointerDown:
+      input.PointerDown(event.x, event.y);
+      return true;
+    case ScriptedInputEvent::Kind::PointerMove:
+      input.PointerMove(event.x, event.y);
+      return true;
+    case ScriptedInputEvent::Kind::PointerUp:
+      input.PointerUp();
+      return true;
+    case ScriptedInputEvent::Kind::Key:
+      input.SetKey(event.name, event.keyDown);
+      return true;
+    case ScriptedInputEvent::Kind::Axis:
+      input.SetStickX(event.x);
+      return true;
+    case ScriptedInputEvent::Kind::Press:
+      return false;
+  }
+  return false;
+}
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_view fileName,
                                                   std::string& error) {

@@ -8,14 +8,17 @@
 
 namespace ravelmoor {
 
+class Input;
+
 // One line of an input script: "TIME down X Y", "TIME move X Y", "TIME up",
-// "TIME key NAME down|up" or "TIME press OBJECTNAME". Times are simulated seconds.
+// "TIME key NAME down|up", "TIME axis Horizontal VALUE" (the controller's stick, −1 to 1, before
+// its dead zone) or "TIME press OBJECTNAME". Times are simulated seconds.
 struct ScriptedInputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Press };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Axis, Press };
   double time = 0;
   Kind kind = Kind::PointerUp;
-  float x = 0, y = 0;
-  std::string name;  // key name or object name
+  float x = 0, y = 0;  // pointer position; for Axis, x is the value
+  std::string name;    // key, axis or object name
   bool keyDown = false;
   int line = 0;
 };
@@ -34,6 +37,10 @@ class ScriptedInput {
   }
 
   const std::vector<ScriptedInputEvent>& Events() const { return events_; }
+
+  // Hands a pointer, key or axis event to `input` the way the devices would. Returns false for
+  // a press, which is for the world to deliver.
+  static bool ApplyToInput(const ScriptedInputEvent& event, Input& input);
 
  private:
   std::vector<ScriptedInputEvent> events_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Input.h"
+#include "platform/input/SdlInputTranslator.h"
 
 namespace ravelmoor {
 
@@ -16,6 +17,7 @@ struct Window::State {
   WindowMode mode = WindowMode::Desktop;
   bool sdlStarted = false;
   Uint64 lastFrameCounter = 0;
+  SdlInputTranslator inputTranslator;
 };
 
 namespace {
@@ -83,6 +85,8 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
   // Offscreen frames are not paced by a display; on the desktop the swap waits for it.
   SDL_GL_SetSwapInterval(mode == WindowMode::Desktop ? 1 : 0);
   state_->lastFrameCounter = SDL_GetPerformanceCounter();
+  std::string noControllers;  // the game is played without a controller then
+  state_->inputTranslator.StartControllers(noControllers);
   return true;
 }
 
@@ -109,36 +113,11 @@ void Window::SetResolution(int width, int height, bool fullScreen) {
   SDL_SetWindowSize(state_->window, width, height);
 }
 
-namespace {
-
-std::string KeyName(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LEFT:
-      return "Left";
-    case SDLK_RIGHT:
-      return "Right";
-    case SDLK_UP:
-      return "Up";
-    case SDLK_DOWN:
-      return "Down";
-    case SDLK_SPACE:
-      return "Space";
-    case SDLK_ESCAPE:
-      return "Escape";
-    default:
-      return SDL_GetKeyName(key);
-  }
-}
-
-}  // namespace
-
 Window::Events Window::PollEvents(Input& input) {
   Events events;
   int width = 0, height = 0;
   SDL_GetWindowSize(state_->window, &width, &height);
   input.SetScreenSize(width, height);
-  // SDL counts y from the top; the game counts it from the bottom.
-  auto flipped = [height](int y) { return static_cast<float>(height - 1 - y); };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -148,23 +127,8 @@ Window::Events Window::PollEvents(Input& input) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
         break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
-          input.PointerDown(static_cast<float>(event.button.x), flipped(event.button.y));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp();
-        break;
-      case SDL_MOUSEMOTION:
-        if (input.IsPointerHeld()) input.PointerMove(static_cast<float>(event.motion.x), flipped(event.motion.y));
-        break;
-      case SDL_KEYDOWN:
-        if (!event.key.repeat) input.SetKey(KeyName(event.key.keysym.sym), true);
-        break;
-      case SDL_KEYUP:
-        input.SetKey(KeyName(event.key.keysym.sym), false);
-        break;
       default:
+        state_->inputTranslator.Translate(event, input);
         break;
     }
   }

@@ -24,7 +24,8 @@ std::string Describe(const LaunchOptions& options) {
        << "' inputFile='" << options.inputFile << "' reportFile='" << options.reportFile << "' dumpSceneFile='"
        << options.dumpSceneFile << "' contentDir='" << options.contentDir << "' offscreen=" << options.offscreen
        << " screenshotFile='" << options.screenshotFile << "' screenshotAt=" << options.screenshotAt
-       << " screenshotAtGiven=" << options.screenshotAtGiven;
+       << " screenshotAtGiven=" << options.screenshotAtGiven
+       << " silent=" << options.silent << " exportSoundsDir='" << options.exportSoundsDir << "'";
   return text.str();
 }
 
@@ -55,6 +56,8 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.reportFile = "-";
   expected.dumpSceneFile = "scene=dump.json";
   expected.contentDir = "../content";
+  expected.silent = true;
+  expected.exportSoundsDir = "sounds";
 
   const std::vector<std::vector<std::string_view>> commandLines = {
       {"--headless",   "--help",
@@ -66,10 +69,12 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
        "--input",      "drive.txt",
        "--report",     "-",
        "--dump-scene", "scene=dump.json",
-       "--content",    "../content"},
+       "--content",    "../content",
+       "--silent",     "--export-sounds",
+       "sounds"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
        "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
-       "--content=../content"},
+       "--content=../content", "--silent", "--export-sounds=sounds"},
   };
   for (const std::vector<std::string_view>& args : commandLines) {
     SCOPED_TRACE(Joined(args));
@@ -122,6 +127,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--Headless"}, "unknown flag '--Headless' (see --help)"},
       {{"GameScene"}, "unexpected argument 'GameScene' (see --help)"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--silent=1"}, "--silent takes no value"},
+      {{"--export-sounds"}, "--export-sounds needs a value"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--seconds="}, "--seconds needs a value"},
       {{"--scene", "--headless"}, "--scene needs a value"},
@@ -156,7 +163,8 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
   const char* flags[] = {"--headless",     "-h, --help",  "--scene NAME",      "--seconds S",   "--seed N",
                          "--data-dir DIR", "--log FILE",  "--input FILE",      "--report FILE", "--dump-scene FILE",
-                         "--content DIR",  "--offscreen", "--screenshot FILE", "--at S"};
+                         "--content DIR",  "--offscreen", "--screenshot FILE", "--at S",        "--silent",
+                         "--export-sounds DIR"};
   for (const char* flag : flags) {
     EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;
   }

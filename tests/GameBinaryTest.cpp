@@ -133,6 +133,23 @@ TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
   EXPECT_THAT(run.err, HasSubstr("no active object named \"NoSuchButton\" to press"));
 }
 
+TEST_F(GameBinaryTest, ExportSoundsWritesEveryClipForListening) {
+  const std::filesystem::path sounds = folder_ / "sounds";
+  RunResult run = Run("--export-sounds " + sounds.string());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("wrote 14 clips to " + sounds.string()));
+  for (const char* clip : {"EngineLoop", "SirenWail", "Coin", "Blast", "MenuMusic", "RunMusicA", "RunMusicB"}) {
+    const std::filesystem::path wav = sounds / (std::string(clip) + ".wav");
+    ASSERT_TRUE(std::filesystem::exists(wav)) << wav;
+    EXPECT_EQ(ReadFile(wav).substr(0, 4), "RIFF") << wav;
+  }
+
+  Write("taken", "a file where the folder should go");
+  run = Run("--export-sounds " + (folder_ / "taken").string());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_THAT(run.err, HasSubstr("--export-sounds: cannot make the folder"));
+}
+
 TEST_F(GameBinaryTest, HelpListsTheFlags) {
   const RunResult run = Run("--help");
   EXPECT_EQ(run.exitStatus, 0);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/ScriptedInput.h"
 
 namespace ravelmoor {
@@ -21,6 +22,8 @@ std::string KindName(ScriptedInputEvent::Kind kind) {
       return "up";
     case ScriptedInputEvent::Kind::Key:
       return "key";
+    case ScriptedInputEvent::Kind::Axis:
+      return "axis";
     case ScriptedInputEvent::Kind::Press:
       return "press";
   }
@@ -63,6 +66,7 @@ TEST(ScriptedInputTest, ReadsEveryKindOfEventAndSkipsBlanksAndComments) {
       "1e0 key Space down\n"
       "1.5 key Space up\n"
       "2 press   Garage Door  Button  \n"
+      "2.5 axis Horizontal -0.75\n"
       "   \t\n"
       "3 press Go";  // no newline at the end
 
@@ -77,7 +81,8 @@ TEST(ScriptedInputTest, ReadsEveryKindOfEventAndSkipsBlanksAndComments) {
       Event(7, 1, Kind::Key, 0, 0, "Space", true),
       Event(8, 1.5, Kind::Key, 0, 0, "Space", false),
       Event(9, 2, Kind::Press, 0, 0, "Garage Door  Button"),
-      Event(11, 3, Kind::Press, 0, 0, "Go"),
+      Event(10, 2.5, Kind::Axis, -0.75f, 0, "Horizontal"),
+      Event(12, 3, Kind::Press, 0, 0, "Go"),
   };
   EXPECT_EQ(Describe(script->Events()), Describe(expected));
 }
@@ -124,9 +129,9 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
     const char* expectedError;
   };
   const Case cases[] = {
-      {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key or press)"},
-      {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key or press)"},
-      {"0", "input.txt:1: no event after the time (expected down, move, up, key or press)"},
+      {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key, axis or press)"},
+      {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key, axis or press)"},
+      {"0", "input.txt:1: no event after the time (expected down, move, up, key, axis or press)"},
       {"# fine\n0 down 5", "input.txt:2: 'down' needs X and Y"},
       {"0 down", "input.txt:1: 'down' needs X and Y"},
       {"0 move 5", "input.txt:1: 'move' needs X and Y"},
@@ -145,6 +150,13 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
       {"0 up now", "input.txt:1: unexpected 'now' after the 'up' event"},
       {"0 down 1 2 3", "input.txt:1: unexpected '3' after the 'down' event"},
       {"0 key Space down # hold", "input.txt:1: unexpected '#' after the 'key' event"},
+      {"0 axis", "input.txt:1: 'axis' needs an axis name and a value"},
+      {"0 axis Horizontal", "input.txt:1: 'axis' needs an axis name and a value"},
+      {"0 axis Vertical 1", "input.txt:1: unknown axis 'Vertical' (the axis is Horizontal)"},
+      {"0 axis Horizontal left", "input.txt:1: axis value 'left' is not a number"},
+      {"0 axis Horizontal 1.5", "input.txt:1: axis value '1.5' is not between -1 and 1"},
+      {"0 axis Horizontal -2", "input.txt:1: axis value '-2' is not between -1 and 1"},
+      {"0 axis Horizontal 1 0", "input.txt:1: unexpected '0' after the 'axis' event"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(std::string("script: ") + bad.text);
@@ -153,6 +165,45 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
     EXPECT_FALSE(script.has_value());
     EXPECT_EQ(error, bad.expectedError);
   }
+}
+
+// The script feeds the same Input the devices do: the axis line moves the stick, dead zone and
+// all, and keys steer as the keyboard would.
+TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndHorizontalAxis) {
+  std::string error;
+  std::optional<ScriptedInput> script = ScriptedInput::Parse(
+      "0 axis Horizontal 0.6\n"
+      "1 axis Horizontal 0.1\n"
+      "2 key Left down\n"
+      "3 down 100 50\n"
+      "4 move 120 60\n"
+      "5 up\n"
+      "5 press Pause Button\n",
+      "drive.txt", error);
+  ASSERT_TRUE(script.has_value()) << error;
+
+  struct Step {
+    double now;
+    float horizontal;
+    bool pointerHeld;
+    Vector3 pointer;
+  };
+  const Step steps[] = {
+      {0, 0.5f, false, {}},        {1, 0, false, {}},           {2, -1, false, {}},
+      {3, -1, true, {100, 50, 0}}, {4, -1, true, {120, 60, 0}}, {5, -1, false, {120, 60, 0}},
+  };
+  Input input;
+  std::vector<std::string> presses;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("at " + std::to_string(step.now) + " s");
+    script->TakeDue(step.now, [&](const ScriptedInputEvent& event) {
+      if (!ScriptedInput::ApplyToInput(event, input)) presses.push_back(event.name);
+    });
+    EXPECT_NEAR(input.GetAxis("Horizontal"), step.horizontal, 1e-6);
+    EXPECT_EQ(input.IsPointerHeld(), step.pointerHeld);
+    EXPECT_EQ(input.PointerPosition(), step.pointer);
+  }
+  EXPECT_EQ(presses, std::vector<std::string>{"Pause Button"}) << "presses are for the world to deliver";
 }
 
 }  // namespace

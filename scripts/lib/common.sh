@@ -6,7 +6,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Everything the build, the tests and the benchmarks need, by Debian package name.
 required_packages=(
   g++ cmake ninja-build pkg-config
-  nlohmann-json3-dev libsdl2-dev
+  nlohmann-json3-dev libsdl2-dev libopenal-dev
   libepoxy-dev libstb-dev fonts-dejavu-core
   # OpenGL 3.3 core through EGL with Mesa's software driver: SDL's offscreen video driver needs
   # these to render with no display and no GPU (screenshots, tests, benchmarks).

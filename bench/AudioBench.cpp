@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/TypeBuilder.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// A car's engine sound as the game drives it: moving, pitch following speed, and a coin-like
+// one-shot retriggered every frame on some.
+class Revver : public Component {
+ public:
+  void Awake() override {
+    source = GetComponent<AudioSource>();
+    clock = &GetClock();
+  }
+  void Update() override {
+    const double t = clock->Time();
+    source->pitch = 1 + 4 * static_cast<float>(0.5 + 0.5 * std::sin(t + phase));
+    GetTransform().SetPosition(Vector3(static_cast<float>(10 * std::cos(t + phase)), 0, static_cast<float>(t)));
+    if (retrigger) source->Play();
+  }
+  static void Describe(TypeBuilder<Revver>& /*type*/) {}
+
+  float phase = 0;
+  bool retrigger = false;
+
+ private:
+  AudioSource* source = nullptr;
+  const GameClock* clock = nullptr;
+};
+
+class BenchEngine {
+ public:
+  BenchEngine()
+      : dataDir(std::filesystem::temp_directory_path() / ("ravelmoor-audio-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dataDir);
+    EngineConfig config;
+    config.contentDir = RAVELMOOR_CONTENT_DIR;
+    config.dataDir = dataDir;
+    engine = std::make_unique<Engine>(config);
+    engine->GetLog().SetStderrEnabled(false);
+    engine->GetTypes().Register<Revver>("Revver");
+  }
+  ~BenchEngine() {
+    engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+  Engine& Get() { return *engine; }
+
+ private:
+  std::filesystem::path dataDir;
+  std::unique_ptr<Engine> engine;
+};
+
+// Frames with `range(0)` sources playing on the silent device, every one changing pitch and
+// position every frame (so every voice is told something every frame), a quarter retriggered.
+void BM_AudioFrame(benchmark::State& state) {
+  BenchEngine bench;
+  Engine& engine = bench.Get();
+  World& world = engine.GetWorld();
+  world.CreateObject("Ears").AddComponent<AudioListener>();
+  const auto sources = static_cast<int>(state.range(0));
+  for (int i = 0; i < sources; ++i) {
+    GameObject& car = world.CreateObject("Car " + std::to_string(i));
+    AudioSource& source = car.AddComponent<AudioSource>();
+    source.clip = i % 4 == 0 ? "Coin" : "EngineLoop";
+    source.loop = i % 4 != 0;
+    source.spatialBlend = 1;
+    Revver& revver = car.AddComponent<Revver>();
+    revver.phase = static_cast<float>(i);
+    revver.retrigger = i % 4 == 0;
+    source.Play();
+  }
+  for (int frame = 0; frame < 120; ++frame) engine.RunFrame(kFrameSeconds);
+
+  const std::uint64_t allocationsBefore = AllocationsSoFar();
+  for (auto _ : state) engine.RunFrame(kFrameSeconds);
+  const std::uint64_t allocations = AllocationsSoFar() - allocationsBefore;
+  state.counters["voices"] = engine.GetAudio().VoicesInUse();
+  state.counters["allocations/frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AudioFrame)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Synthesis of one clip, the first time it is played.
+void BM_ClipSynthesis(benchmark::State& state) {
+  const auto clip = static_cast<int>(state.range(0));
+  state.SetLabel(std::string(ClipLibrary::Info(clip).name));
+  for (auto _ : state) {
+    ClipLibrary library;
+    benchmark::DoNotOptimize(library.Samples(clip).samples.data());
+  }
+  state.counters["seconds of sound"] = ClipLibrary::Info(clip).seconds;
+}
+BENCHMARK(BM_ClipSynthesis)->DenseRange(0, ClipLibrary::Count() - 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ravelmoor
+
+BENCHMARK_MAIN();

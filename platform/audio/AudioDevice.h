@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Vector3.h"
+#include "platform/audio/VoiceSettings.h"
+
+namespace ravelmoor {
+
+// Where the audio system's voices sound: OpenAL on a real device, or a silent recorder for
+// tests and headless runs. Voices are numbered 0 .. voice count − 1; clips are ClipLibrary ids.
+// `tag` identifies the source that owns the voice, for recording only.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+
+  // Starts `clip` on `voice` from its beginning; `restart` when the source was already playing.
+  virtual void Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) = 0;
+  virtual void Apply(int voice, const VoiceSettings& settings, const void* tag) = 0;
+  virtual void Stop(int voice, const void* tag) = 0;
+  // A voice that played a clip without looping to its end.
+  virtual bool HasFinished(int voice) = 0;
+  virtual void PlaceListener(Vector3 position, Vector3 forward, Vector3 up) = 0;
+  // Real time moves on by `seconds`; the silent device plays its voices forward by it.
+  virtual void Advance(double seconds) = 0;
+};
+
+}  // namespace ravelmoor

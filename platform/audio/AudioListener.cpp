@@ -1,0 +1,17 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/Engine.h"
+#include "platform/TypeBuilder.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace ravelmoor {
+
+void AudioListener::Describe(TypeBuilder<AudioListener>& /*type*/) {}
+
+void AudioListener::OnEnable() { GetEngine().GetAudio().AddListener(*this); }
+
+void AudioListener::OnDisable() { GetEngine().GetAudio().RemoveListener(*this); }
+
+void AudioListener::OnDestroy() { GetEngine().GetAudio().RemoveListener(*this); }
+
+}  // namespace ravelmoor

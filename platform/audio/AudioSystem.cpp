@@ -1,0 +1,143 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenAlAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
+
+namespace ravelmoor {
+
+std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log) {
+  std::string error;
+  std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open(kVoiceCount, error);
+  if (!device) {
+    log.Warning("no sound: " + error + "; the game runs silently");
+    return OpenSilent(log);
+  }
+  OpenAlAudioDevice& openAl = *device;
+  auto system = std::make_unique<AudioSystem>(log, std::move(device), nullptr);
+  openAl.UseClips(system->Clips());
+  system->Clips().PrepareAllInBackground();
+  return system;
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log) {
+  auto device = std::make_unique<SilentAudioDevice>(kVoiceCount);
+  SilentAudioDevice* recorder = device.get();
+  return std::make_unique<AudioSystem>(log, std::move(device), recorder);
+}
+
+AudioSystem::AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder)
+    : log_(log), device_(std::move(device)), recorder_(recorder) {}
+
+AudioSystem::~AudioSystem() = default;
+
+int AudioSystem::VoicesInUse() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.owner; }));
+}
+
+bool AudioSystem::Play(AudioSource& source, int clip) {
+  if (source.voice_ < 0) {
+    const auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.owner; });
+    if (free == voices_.end()) {
+      if (!warnedNoVoice_) {
+        warnedNoVoice_ = true;
+        log_.Warning("AudioSource on \"" + source.Object().Path() + "\" not played: all " +
+                     std::to_string(kVoiceCount) + " voices are busy; stop sounds that are no longer heard");
+      }
+      return false;
+    }
+    *free = Voice{};
+    free->owner = &source;
+    source.voice_ = static_cast<int>(free - voices_.begin());
+  }
+  Voice& voice = voices_[static_cast<std::size_t>(source.voice_)];
+  voice.restart = voice.started || voice.startPending;
+  voice.startPending = true;
+  voice.clip = clip;
+  return true;
+}
+
+void AudioSystem::Stop(AudioSource& source) {
+  source.playing_ = false;
+  if (source.voice_ < 0) return;
+  const int voice = source.voice_;
+  if (voices_[static_cast<std::size_t>(voice)].started) device_->Stop(voice, &source);
+  Release(voice);
+}
+
+void AudioSystem::Release(int voice) {
+  Voice& released = voices_[static_cast<std::size_t>(voice)];
+  assert(released.owner && released.owner->voice_ == voice);
+  released.owner->voice_ = -1;
+  released = Voice{};
+}
+
+void AudioSystem::AddListener(AudioListener& listener) {
+  const auto free = std::find(listeners_.begin(), listeners_.end(), nullptr);
+  if (free != listeners_.end()) *free = &listener;
+}
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+  const auto found = std::find(listeners_.begin(), listeners_.end(), &listener);
+  if (found == listeners_.end()) return;
+  // Shift the rest down so that the first enabled stays first.
+  std::move(found + 1, listeners_.end(), found);
+  listeners_.back() = nullptr;
+}
+
+VoiceSettings AudioSystem::SettingsOf(const AudioSource& source) const {
+  VoiceSettings settings;
+  settings.muted = source.mute;
+  settings.volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+  // OpenAL refuses a pitch of 0 or less; a hundredth is as good as stopped.
+  settings.pitch = std::max(source.pitch, 0.01f);
+  settings.loop = source.loop;
+  settings.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+  settings.position = source.GetTransform().Position();
+  return settings;
+}
+
+void AudioSystem::PlaceListener() {
+  AudioListener* listener = listeners_[0];
+  if (!listener) return;
+  if (listeners_[1] && !warnedListeners_) {
+    warnedListeners_ = true;
+    log_.Warning("more than one AudioListener is enabled; the game is heard from \"" + listener->Object().Path() +
+                 "\"; disable the others");
+  }
+  const Transform& transform = listener->GetTransform();
+  device_->PlaceListener(transform.Position(), transform.Forward(), transform.Up());
+}
+
+void AudioSystem::Sync(double unscaledSeconds) {
+  device_->Advance(unscaledSeconds);
+  PlaceListener();
+  for (int index = 0; index < kVoiceCount; ++index) {
+    Voice& voice = voices_[static_cast<std::size_t>(index)];
+    if (!voice.owner) continue;
+    const VoiceSettings settings = SettingsOf(*voice.owner);
+    if (voice.startPending) {
+      device_->Start(index, voice.clip, settings, voice.restart, voice.owner);
+      voice.startPending = false;
+      voice.started = true;
+      voice.applied = settings;
+    } else if (device_->HasFinished(index)) {
+      voice.owner->playing_ = false;
+      Release(index);
+    } else if (!(settings == voice.applied)) {
+      device_->Apply(index, settings, voice.owner);
+      voice.applied = settings;
+    }
+  }
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/VoiceSettings.h"
+
+namespace ravelmoor {
+
+class AudioListener;
+class AudioSource;
+class Log;
+class SilentAudioDevice;
+
+// Keeps the device's voices in step with the AudioSource components, once a frame, after the
+// frame's game code has run. A source holds a voice only while it plays; the voices and
+// listener slots are fixed arrays, so nothing is allocated per frame.
+class AudioSystem {
+ public:
+  static constexpr int kVoiceCount = 64;
+  static constexpr int kListenerSlots = 8;
+
+  // Opens OpenAL's default device; when there is none, logs why and records silently instead.
+  static std::unique_ptr<AudioSystem> OpenSpeakers(Log& log);
+  static std::unique_ptr<AudioSystem> OpenSilent(Log& log);
+
+  AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The recorder when the device is silent, else null.
+  SilentAudioDevice* Recorder() { return recorder_; }
+  ClipLibrary& Clips() { return clips_; }
+  int VoicesInUse() const;
+
+  // Once a frame: starts what was played, passes changed settings on, frees finished voices and
+  // places the device's listener on the enabled AudioListener.
+  void Sync(double unscaledSeconds);
+
+ private:
+  friend class AudioSource;
+  friend class AudioListener;
+
+  struct Voice {
+    AudioSource* owner = nullptr;
+    int clip = -1;
+    bool startPending = false;
+    bool restart = false;
+    bool started = false;
+    VoiceSettings applied;
+  };
+
+  // Play and Stop of AudioSource; the voice starts at the next Sync with the settings of then.
+  bool Play(AudioSource& source, int clip);
+  void Stop(AudioSource& source);
+  void AddListener(AudioListener& listener);
+  void RemoveListener(AudioListener& listener);
+
+  VoiceSettings SettingsOf(const AudioSource& source) const;
+  void PlaceListener();
+  void Release(int voice);
+
+  Log& log_;
+  std::unique_ptr<AudioDevice> device_;
+  SilentAudioDevice* recorder_;
+  ClipLibrary clips_;
+  std::array<Voice, kVoiceCount> voices_{};
+  std::array<AudioListener*, kListenerSlots> listeners_{};
+  bool warnedNoVoice_ = false;
+  bool warnedListeners_ = false;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace ravelmoor {
+namespace {
+
+// The real OpenAL path, with OpenAL Soft's own wave-file writer standing in for a sound card:
+// buffers are filled from the clips, sources play and end, and what they mix is not silence.
+class AudioSpeakersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("ravelmoor-speakers-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "alsoft.conf") << "[wave]\nfile = " << (folder_ / "mixed.wav").string() << "\n";
+    ::setenv("ALSOFT_CONF", (folder_ / "alsoft.conf").c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
+  {
+    EngineConfig config;
+    config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
+    config.dataDir = folder_ / "data";
+    config.silentAudio = false;
+    Engine engine(config);
+    engine.GetLog().SetStderrEnabled(false);
+    std::vector<std::string> warnings;
+    engine.GetLog().AddSink([&](LogLevel level, std::string_view line) {
+      if (level != LogLevel::Info) warnings.emplace_back(line);
+    });
+    ASSERT_TRUE(engine.GetContent().LoadProject());
+    ASSERT_EQ(engine.GetAudio().Recorder(), nullptr) << (warnings.empty() ? "" : warnings[0]);
+    const std::string scene = R"({ "objects": [
+      { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
+      { "name": "Siren", "position": [3, 0, 4], "components": [
+        { "type": "AudioSource", "clip": "SirenYelp", "loop": true, "spatialBlend": 1 } ] },
+      { "name": "Ears", "components": [ { "type": "AudioListener" } ] } ] })";
+    ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
+    AudioSource& coin = *engine.GetWorld().Find("Coin")->GetComponent<AudioSource>();
+    AudioSource& siren = *engine.GetWorld().Find("Siren")->GetComponent<AudioSource>();
+    coin.Play();
+    siren.Play();
+
+    // The wave writer plays in real time; the coin lasts 0.45 s.
+    const auto start = std::chrono::steady_clock::now();
+    double seconds = 0;
+    do {
+      engine.RunFrame(0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (coin.IsPlaying() && seconds < 5);
+    EXPECT_FALSE(coin.IsPlaying()) << "the coin never ended";
+    EXPECT_GE(seconds, 0.4) << "the coin ended before its length";
+    EXPECT_TRUE(siren.IsPlaying()) << "a loop plays on";
+    EXPECT_EQ(engine.GetAudio().VoicesInUse(), 1);
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
+  }
+
+  std::ifstream file(folder_ / "mixed.wav", std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  std::size_t audible = 0;
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    const auto sample = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
+    if (sample > 300 || sample < -300) ++audible;
+  }
+  EXPECT_GT(audible, bytes.size() / 20) << "the output is all but silent";
+}
+
+}  // namespace
+}  // namespace ravelmoor
