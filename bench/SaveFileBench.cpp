@@ -58,7 +58,8 @@ BENCHMARK(BM_Decode);
 // Write and Read on the real file system, fsync included: the cost of one save and one load.
 class SaveFolder {
  public:
-  SaveFolder() : folder_(std::filesystem::temp_directory_path() / ("ravelmoor-save-bench-" + std::to_string(::getpid()))) {
+  SaveFolder()
+      : folder_(std::filesystem::temp_directory_path() / ("ravelmoor-save-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder_);
   }
   ~SaveFolder() { std::filesystem::remove_all(folder_); }

@@ -210,9 +210,8 @@ void SaveDataDecoder::ReadArray(std::size_t at) {
   for (std::size_t index = 0; index < references_.size(); ++index) {
     const SaveDataMember& member = kSaveDataMembers[index];
     if (references_[index] == id && itemType != static_cast<std::uint8_t>(PrimitiveOf(member))) {
-      return in_.Fail(typeAt, "array object " + std::to_string(id) + " holds items of primitive type " +
-                                  Hex(itemType) + ", but member " + Quoted(member.name) + " is " +
-                                  std::string(TypeNameOf(member)));
+      return in_.Fail(typeAt, "array object " + std::to_string(id) + " holds items of primitive type " + Hex(itemType) +
+                                  ", but member " + Quoted(member.name) + " is " + std::string(TypeNameOf(member)));
     }
   }
   const std::size_t firstIndex = static_cast<std::size_t>(first - references_.begin());

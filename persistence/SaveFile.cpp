@@ -79,7 +79,8 @@ bool SameBytes(const std::filesystem::path& path, std::span<const std::uint8_t> 
   if (static_cast<std::uint64_t>(status.st_size) != bytes.size()) return false;
   std::vector<std::uint8_t> other(bytes.size());
   std::size_t got = 0;
-  return ReadAll(file.Get(), other, got) && got == bytes.size() && std::equal(other.begin(), other.end(), bytes.begin());
+  return ReadAll(file.Get(), other, got) && got == bytes.size() &&
+         std::equal(other.begin(), other.end(), bytes.begin());
 }
 
 // Fails with errno EEXIST when the name is taken; never replaces a file.
@@ -189,8 +190,8 @@ std::string SaveFile::Write(const SaveData& data) const {
   }
   // Makes the rename itself durable. The new file is complete and in place either way, so a
   // failure here is not a failed save.
-  FileDescriptor folder(::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor folder(
+      ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return {};
 }

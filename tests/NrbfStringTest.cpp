@@ -17,8 +17,14 @@ TEST(NrbfStringTest, LengthPrefixIsSevenBitGroupsLowFirstAndReadsBack) {
     std::vector<std::uint8_t> prefix;
   };
   const Case cases[] = {
-      {0, {0x00}}, {1, {0x01}}, {127, {0x7f}}, {128, {0x80, 0x01}}, {300, {0xac, 0x02}},
-      {16383, {0xff, 0x7f}}, {16384, {0x80, 0x80, 0x01}}, {2097152, {0x80, 0x80, 0x80, 0x01}},
+      {0, {0x00}},
+      {1, {0x01}},
+      {127, {0x7f}},
+      {128, {0x80, 0x01}},
+      {300, {0xac, 0x02}},
+      {16383, {0xff, 0x7f}},
+      {16384, {0x80, 0x80, 0x01}},
+      {2097152, {0x80, 0x80, 0x80, 0x01}},
   };
   for (const Case& c : cases) {
     const std::string text(c.length, 'r');

@@ -37,12 +37,12 @@ constexpr std::size_t kPolicyAccepted = 508;
 constexpr std::size_t kPurchasedReference = 557;
 constexpr std::size_t kCarSecondaryReference = 567;
 constexpr std::size_t kActiveAchNull = 577;
-constexpr std::size_t kPurchasedArray = 593;  // object 3, 3 Booleans
-constexpr std::size_t kPrimaryColorArray = 606;  // object 4, 3 Int32s
+constexpr std::size_t kPurchasedArray = 593;       // object 3, 3 Booleans
+constexpr std::size_t kPrimaryColorArray = 606;    // object 4, 3 Int32s
 constexpr std::size_t kSecondaryColorArray = 628;  // object 5, empty
-constexpr std::size_t kAchievedArray = 638;  // object 6, 1 Boolean
-constexpr std::size_t kSelectedArray = 649;  // object 7
-constexpr std::size_t kEnvPurchasedArray = 662;  // object 8, 2 Booleans
+constexpr std::size_t kAchievedArray = 638;        // object 6, 1 Boolean
+constexpr std::size_t kSelectedArray = 649;        // object 7
+constexpr std::size_t kEnvPurchasedArray = 662;    // object 8, 2 Booleans
 constexpr std::size_t kMessageEnd = 674;
 // Inside an ArraySinglePrimitive record.
 constexpr std::size_t kArrayId = 1, kArrayLength = 5, kArrayItemType = 9, kArrayItems = 10;
@@ -61,7 +61,8 @@ void Erase(Bytes& bytes, std::size_t at, std::size_t count) {
   bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 Bytes Slice(const Bytes& bytes, std::size_t at, std::size_t count) {
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+               bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
 }
 
 std::string FirstDifference(const Bytes& actual, const Bytes& expected) {
@@ -175,10 +176,16 @@ TEST(SaveDataCodecTest, ReaderAcceptsOtherIdsExtraLibrariesArrayOrderAndSharedAr
          PutInt32(b, kPurchasedArray + kArrayId, 1000);
        },
        [](SaveData&) {}},
-      {"library name without version", [](Bytes& b) { Put(b, kLibraryNameLength, {9}); Erase(b, kLibraryNameText + 9, 55); },
+      {"library name without version",
+       [](Bytes& b) {
+         Put(b, kLibraryNameLength, {9});
+         Erase(b, kLibraryNameText + 9, 55);
+       },
        [](SaveData&) {}},
       {"a second library before the record",
-       [](Bytes& b) { Insert(b, kClassRecord, {0x0c, 0x09, 0, 0, 0, 0x05, 'O', 't', 'h', 'e', 'r'}); },
+       [](Bytes& b) {
+         Insert(b, kClassRecord, {0x0c, 0x09, 0, 0, 0, 0x05, 'O', 't', 'h', 'e', 'r'});
+       },
        [](SaveData&) {}},
       {"arrays 5 and 6 swapped",
        [](Bytes& b) {
@@ -215,7 +222,11 @@ TEST(SaveDataCodecTest, ReaderRejectsEveryKindOfMalformedStreamAtItsOffset) {
   const std::size_t kPurchasedItems = kPurchasedArray + kArrayItems;
   const Case cases[] = {
       {"empty file", [](Bytes& b) { b.clear(); }, 0, "the file is empty"},
-      {"plain text", [](Bytes& b) { b.assign({'h', 'e', 'l', 'l', 'o'}); }, 0, "not a save stream"},
+      {"plain text",
+       [](Bytes& b) {
+         b.assign({'h', 'e', 'l', 'l', 'o'});
+       },
+       0, "not a save stream"},
       {"cut inside the header", [](Bytes& b) { b.resize(10); }, kHeaderVersion, "ends inside the header's major"},
       {"cut inside the library name", [](Bytes& b) { b.resize(50); }, kLibraryNameLength, "past the end of the file"},
       {"cut inside a member name", [](Bytes& b) { b.resize(kCurrencyName + 3); }, kCurrencyName, "past the end"},
@@ -272,12 +283,14 @@ TEST(SaveDataCodecTest, ReaderRejectsEveryKindOfMalformedStreamAtItsOffset) {
        kPrimaryColorArray + kArrayId, "object id 3 is used twice"},
       {"array id of the library", [](Bytes& b) { PutInt32(b, kPurchasedArray + kArrayId, 2); },
        kPurchasedArray + kArrayId, "object id 2 is used twice"},
-      {"reference to the library", [](Bytes& b) { PutInt32(b, kPurchasedReference + 1, 2); },
-       kPurchasedReference + 1, "refers to object 2, which is no array"},
+      {"reference to the library", [](Bytes& b) { PutInt32(b, kPurchasedReference + 1, 2); }, kPurchasedReference + 1,
+       "refers to object 2, which is no array"},
       {"reference to object 0", [](Bytes& b) { PutInt32(b, kPurchasedReference + 1, 0); }, kPurchasedReference + 1,
        "refers to object 0"},
       {"library id repeated",
-       [](Bytes& b) { Insert(b, kClassRecord, {0x0c, 0x02, 0, 0, 0, 0x05, 'O', 't', 'h', 'e', 'r'}); },
+       [](Bytes& b) {
+         Insert(b, kClassRecord, {0x0c, 0x02, 0, 0, 0, 0x05, 'O', 't', 'h', 'e', 'r'});
+       },
        kClassRecord + 1, "object id 2 is used twice"},
       {"negative class id", [](Bytes& b) { PutInt32(b, kClassObjectId, -1); }, kClassObjectId,
        "object id is -1; object ids are positive"},
@@ -288,19 +301,31 @@ TEST(SaveDataCodecTest, ReaderRejectsEveryKindOfMalformedStreamAtItsOffset) {
       {"a record kind we do not read", [](Bytes& b) { Put(b, kMessageEnd, {0x06}); }, kMessageEnd,
        "record type 0x06 is not one a save file holds"},
       {"a second class record", [](Bytes& b) { Put(b, kMessageEnd, {0x05}); }, kMessageEnd, "a second class record"},
-      {"an array before the record",
-       [](Bytes& b) { Insert(b, kClassRecord, Slice(b, kPurchasedArray, 13)); }, kClassRecord,
-       "an array record before the SaveData record"},
-      {"MessageEnd before the record", [](Bytes& b) { b.resize(kClassRecord); b.push_back(0x0b); }, kClassRecord,
-       "MessageEnd before the SaveData record"},
+      {"an array before the record", [](Bytes& b) { Insert(b, kClassRecord, Slice(b, kPurchasedArray, 13)); },
+       kClassRecord, "an array record before the SaveData record"},
+      {"MessageEnd before the record",
+       [](Bytes& b) {
+         b.resize(kClassRecord);
+         b.push_back(0x0b);
+       },
+       kClassRecord, "MessageEnd before the SaveData record"},
       {"string length over 31 bits",
-       [](Bytes& b) { Erase(b, kLibraryNameLength, 1); Insert(b, kLibraryNameLength, {0xff, 0xff, 0xff, 0xff, 0x0f}); },
+       [](Bytes& b) {
+         Erase(b, kLibraryNameLength, 1);
+         Insert(b, kLibraryNameLength, {0xff, 0xff, 0xff, 0xff, 0x0f});
+       },
        kLibraryNameLength, "does not fit in 31 bits"},
       {"string length of six groups",
-       [](Bytes& b) { Erase(b, kLibraryNameLength, 1); Insert(b, kLibraryNameLength, {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}); },
+       [](Bytes& b) {
+         Erase(b, kLibraryNameLength, 1);
+         Insert(b, kLibraryNameLength, {0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
+       },
        kLibraryNameLength, "does not fit in 31 bits"},
       {"string length of 2 GiB",
-       [](Bytes& b) { Erase(b, kLibraryNameLength, 1); Insert(b, kLibraryNameLength, {0xff, 0xff, 0xff, 0xff, 0x07}); },
+       [](Bytes& b) {
+         Erase(b, kLibraryNameLength, 1);
+         Insert(b, kLibraryNameLength, {0xff, 0xff, 0xff, 0xff, 0x07});
+       },
        kLibraryNameLength, "is 2147483647 bytes long, past the end of the file"},
   };
   for (const Case& bad : cases) {

@@ -30,9 +30,9 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ravelmoor-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("ravelmoor-save-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -42,7 +42,8 @@ class SaveFileTest : public ::testing::Test {
   // The names in the folder, so a failure shows what was left behind.
   std::string Listing() const {
     std::string names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names += entry.path().filename().string() + " ";
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      names += entry.path().filename().string() + " ";
     return names;
   }
 
