@@ -71,8 +71,7 @@ std::string SaveToolUsage() { return "usage: ravelmoor-save dump FILE | ravelmoo
 std::string SaveDataJson(const SaveData& data) {
   Json members = Json::array();
   for (const SaveDataMember& member : kSaveDataMembers) {
-    members.push_back(
-        {{"name", member.name}, {"type", TypeNameOf(member)}, {"value", MemberValueJson(data, member)}});
+    members.push_back({{"name", member.name}, {"type", TypeNameOf(member)}, {"value", MemberValueJson(data, member)}});
   }
   const Json record = {{"class", SaveDataCodec::kClassName}, {"members", std::move(members)}};
   return record.dump(2);

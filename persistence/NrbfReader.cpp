@@ -82,8 +82,8 @@ bool NrbfReader::HasRoomFor(std::int32_t count, std::size_t itemSize, std::size_
     return false;
   }
   if (static_cast<std::size_t>(count) > Remaining() / itemSize) {
-    Fail(at, std::string(what) + " is " + std::to_string(count) + ", more than the " +
-                      std::to_string(Remaining()) + " bytes left in the file can hold");
+    Fail(at, std::string(what) + " is " + std::to_string(count) + ", more than the " + std::to_string(Remaining()) +
+                 " bytes left in the file can hold");
     return false;
   }
   return true;

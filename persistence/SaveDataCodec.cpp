@@ -51,8 +51,8 @@ void WriteClassInfo(NrbfWriter& writer) {
   for (const SaveDataMember& member : kSaveDataMembers) writer.String(member.name);
   // Member types are two runs: every binary type first, then every member's primitive type.
   for (const SaveDataMember& member : kSaveDataMembers) {
-    writer.Byte(static_cast<std::uint8_t>(IsArrayMember(member) ? NrbfBinaryType::PrimitiveArray
-                                                                : NrbfBinaryType::Primitive));
+    writer.Byte(
+        static_cast<std::uint8_t>(IsArrayMember(member) ? NrbfBinaryType::PrimitiveArray : NrbfBinaryType::Primitive));
   }
   for (const SaveDataMember& member : kSaveDataMembers) writer.Byte(static_cast<std::uint8_t>(PrimitiveOf(member)));
   writer.Int32(kLibraryId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "persistence/NrbfTypes.h"
@@ -28,7 +29,7 @@ SaveDecodeResult SaveDataDecoder::Run() {
   ReadHeader();
   ReadRecords();
   if (in_.Failed()) return {std::nullopt, in_.ErrorOffset(), in_.Error()};
-  return {data_, 0, {}};
+  return {std::move(data_), 0, {}};
 }
 
 void SaveDataDecoder::ReadHeader() {
@@ -209,15 +210,14 @@ void SaveDataDecoder::ReadArray(std::size_t at) {
   for (std::size_t index = 0; index < references_.size(); ++index) {
     const SaveDataMember& member = kSaveDataMembers[index];
     if (references_[index] == id && itemType != static_cast<std::uint8_t>(PrimitiveOf(member))) {
-      return in_.Fail(typeAt, "array object " + std::to_string(id) + " holds items of primitive type " +
-                                  Hex(itemType) + ", but member " + Quoted(member.name) + " is " +
-                                  std::string(TypeNameOf(member)));
+      return in_.Fail(typeAt, "array object " + std::to_string(id) + " holds items of primitive type " + Hex(itemType) +
+                                  ", but member " + Quoted(member.name) + " is " + std::string(TypeNameOf(member)));
     }
   }
   const std::size_t firstIndex = static_cast<std::size_t>(first - references_.begin());
   const SaveDataMember& firstMember = kSaveDataMembers[firstIndex];
   const std::size_t itemSize = PrimitiveOf(firstMember) == NrbfPrimitive::Boolean ? 1 : 4;
-  if (!in_.HasRoomFor(length, itemSize, lengthAt, "the length of array object " + std::to_string(id))) return;
+  if (!in_.HasRoomFor(length, itemSize, lengthAt, "the array's length")) return;
   std::visit(
       [&](auto field) {
         using Value = std::remove_cvref_t<decltype(data_.*field)>;

@@ -16,9 +16,9 @@ namespace ravelmoor {
 // alternative held gives its type in the file, in this order: Boolean, Int32, Double, Single,
 // Boolean array, Int32 array.
 struct SaveDataMember {
-  using Field = std::variant<bool SaveData::*, std::int32_t SaveData::*, double SaveData::*, float SaveData::*,
-                             std::optional<std::vector<bool>> SaveData::*,
-                             std::optional<std::vector<std::int32_t>> SaveData::*>;
+  using Field =
+      std::variant<bool SaveData::*, std::int32_t SaveData::*, double SaveData::*, float SaveData::*,
+                   std::optional<std::vector<bool>> SaveData::*, std::optional<std::vector<std::int32_t>> SaveData::*>;
 
   std::string_view name;
   Field field;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -79,14 +79,17 @@ bool SameBytes(const std::filesystem::path& path, std::span<const std::uint8_t> 
   if (static_cast<std::uint64_t>(status.st_size) != bytes.size()) return false;
   std::vector<std::uint8_t> other(bytes.size());
   std::size_t got = 0;
-  return ReadAll(file.Get(), other, got) && got == bytes.size() && std::equal(other.begin(), other.end(), bytes.begin());
+  return ReadAll(file.Get(), other, got) && got == bytes.size() &&
+         std::equal(other.begin(), other.end(), bytes.begin());
 }
 
+// Fails with errno EEXIST when the name is taken; never replaces a file.
 bool WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (file.Get() < 0) return false;
-  const bool written = WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
-  return file.Close() && written;
+  if (WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && file.Close()) return true;
+  ::unlink(path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -124,8 +127,8 @@ SaveFile::ReadResult SaveFile::ReadInto(std::vector<std::uint8_t>& bytes, bool& 
     result.error = path_.string() + ": not a regular file";
     return result;
   }
+  // Not kept: a file this large was never one of ours.
   if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-    unreadable = true;
     result.error = path_.string() + ": byte " + std::to_string(kMaxFileBytes) + ": the file is " +
                    std::to_string(status.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
                    " a save file may have";
@@ -150,19 +153,13 @@ SaveFile::ReadResult SaveFile::ReadInto(std::vector<std::uint8_t>& bytes, bool& 
 }
 
 void SaveFile::KeepUnreadable(std::span<const std::uint8_t> bytes) const {
+  // A copy of the bytes, not a second name: whatever rewrites the file in place must not change the copy.
   for (int copy = 1; copy <= kMaxKeptCopies; ++copy) {
     const std::filesystem::path kept = KeptCopyPath(copy);
-    std::error_code error;
-    if (std::filesystem::exists(kept, error)) {
-      // The same broken file read a second time is kept once.
-      if (std::filesystem::equivalent(kept, path_, error) || (!bytes.empty() && SameBytes(kept, bytes))) return;
-      continue;
-    }
-    // A second name for the file costs nothing and survives the rename of the next save.
-    if (::link(path_.c_str(), kept.c_str()) == 0) return;
-    if (errno == EEXIST) continue;
-    if (!bytes.empty() && WriteNewFile(kept, bytes)) return;
-    return;
+    if (WriteNewFile(kept, bytes)) return;
+    if (errno != EEXIST) return;
+    // The game loads twice at start-up; the same broken file is kept once.
+    if (SameBytes(kept, bytes)) return;
   }
 }
 
@@ -193,8 +190,8 @@ std::string SaveFile::Write(const SaveData& data) const {
   }
   // Makes the rename itself durable. The new file is complete and in place either way, so a
   // failure here is not a failed save.
-  FileDescriptor folder(::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor folder(
+      ::open(path_.parent_path().empty() ? "." : path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());
   return {};
 }

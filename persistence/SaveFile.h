@@ -26,9 +26,9 @@ class SaveFile {
   const std::filesystem::path& Path() const { return path_; }
 
   // Reads and checks the whole file before anything is handed out. An unreadable file is kept
-  // under another name before a later Write replaces it: the first free one of
-  // KeptCopyPath(1) to KeptCopyPath(9), unless one of them already holds the same file. Once
-  // all nine are taken, further unreadable files are not kept.
+  // under another name before a later Write replaces it: copied to the first free one of
+  // KeptCopyPath(1) to KeptCopyPath(9), unless one of them already holds the same bytes. Once
+  // all nine are taken, or when the file is over the size limit, nothing more is kept.
   ReadResult Read() const;
 
   // Read without keeping anything: for tools that only look.

@@ -15,18 +15,21 @@ required_packages=(
   libbullet-dev librecast-dev
 )
 
+# The given packages that are not installed, one a line.
 missing_packages() {
   local package
-  for package in "${required_packages[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       printf '%s\n' "$package"
     fi
   done
 }
 
+# Installs the given packages that are missing; without arguments, required_packages.
 install_missing_packages() {
-  local missing
-  mapfile -t missing < <(missing_packages)
+  local wanted=("$@") missing
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${required_packages[@]}")
+  mapfile -t missing < <(missing_packages "${wanted[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
 
   local sudo=()
