@@ -14,6 +14,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/input/SceneTapRouter.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/Physics.h"
@@ -41,7 +42,8 @@ Engine::Engine(EngineConfig config)
       content_(std::make_unique<ContentStore>(*this, config.contentDir)),
       physics_(std::make_unique<Physics>(*log_)),
       navigation_(std::make_unique<Navigation>(*this)),
-      world_(std::make_unique<World>(*this)) {
+      world_(std::make_unique<World>(*this)),
+      sceneTaps_(std::make_unique<SceneTapRouter>(*this)) {
   RegisterRenderTypes(*types_);
   RegisterUiTypes(*types_);
   RegisterAnimationTypes(*types_);
@@ -59,6 +61,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   if (quit_) return;
   mainThreadQueue_->RunPending();
   ui_->PollPointer();
+  sceneTaps_->Route();
   clock_->BeginFrame(unscaledSeconds);
   world_->RunPendingStarts();
 

@@ -25,6 +25,7 @@ class Physics;
 class Random;
 class RenderWorld;
 class RoutineRunner;
+class SceneTapRouter;
 class TypeRegistry;
 class UiSystem;
 class World;
@@ -61,6 +62,8 @@ class Engine {
   // What there is to draw and the render settings; plain data, with or without a GL context.
   RenderWorld& GetRender() { return *render_; }
   UiSystem& GetUi() { return *ui_; }
+  // Taps the interface did not take, sent to the scene object under the pointer.
+  SceneTapRouter& GetSceneTaps() { return *sceneTaps_; }
   // Rigid bodies, colliders and ray casts.
   Physics& GetPhysics() { return *physics_; }
   // The navigation mesh and its path agents.
@@ -93,6 +96,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<SceneTapRouter> sceneTaps_;
   std::vector<std::function<void(StateReport&)>> stateProviders_;
   bool quit_ = false;
 };

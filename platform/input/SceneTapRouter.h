@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace ravelmoor {
+
+class Engine;
+
+// Sends taps that the interface did not take to the scene object under the pointer: a ray from
+// the rendering camera through the pointer to the nearest collider. A tap is a press and a
+// release over the same object; the object's components get OnTap at the release.
+class SceneTapRouter {
+ public:
+  explicit SceneTapRouter(Engine& engine) : engine_(engine) {}
+
+  // Once a frame, after the interface has seen the pointer.
+  void Route();
+
+  // The object whose collider is under the screen point, or null (no camera, nothing there).
+  GameObject* ObjectAt(float x, float y) const;
+
+ private:
+  Engine& engine_;
+  Ref<GameObject> pressed_;
+  bool pointerWasHeld_ = false;
+};
+
+}  // namespace ravelmoor
