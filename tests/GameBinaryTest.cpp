@@ -20,9 +20,8 @@ class GameBinaryTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   CommandRun Run(const std::string& arguments) {
-    return RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() + "' " +
-                          arguments,
-                      folder_);
+    return RunCommand(
+        std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() + "' " + arguments, folder_);
   }
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = folder_ / name;
@@ -38,7 +37,7 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
   const std::filesystem::path first = folder_ / "first.png", second = folder_ / "second.png";
   for (const std::filesystem::path& shot : {first, second}) {
     const CommandRun run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot '" +
-                              shot.string() + "' --at 1");
+                               shot.string() + "' --at 1");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
   }
   const std::string png = ReadWholeFile(first);
