@@ -14,6 +14,11 @@ namespace ravelmoor {
 void MusicController::Awake() {
   if (!Instance.RegisterIfVacant(*this)) GetWorld().Destroy(Object());
   GetWorld().DontDestroyOnLoad(Object());
+}
+
+void MusicController::Start() {
+  // A copy that lost to the registered controller touches none of its sources.
+  if (!Instance.Holds(*this)) return;
   SettingMusic();
   LevelStartMusicSettings();
   if (GameManager::instance) {
@@ -29,18 +34,18 @@ void MusicController::SettingMusic() {
   const std::string& scene = GetWorld().ActiveSceneName();
   if (scene == "MainMenu") {
     GetLog().Info("MainMenu Hai");
-    if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Play();
-    if (SoundSource* game = Source(gameMusic, "gameMusic")) game->Stop();
-    if (SoundSource* siren = Source(policeSiren, "policeSiren")) siren->Stop();
+    if (AudioSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Play();
+    if (AudioSource* game = Source(gameMusic, "gameMusic")) game->Stop();
+    if (AudioSource* siren = Source(policeSiren, "policeSiren")) siren->Stop();
   } else {
     GetLog().Info("Ye Scene " + scene);
-    if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Stop();
-    if (SoundSource* game = Source(gameMusic, "gameMusic")) game->Play();
+    if (AudioSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Stop();
+    if (AudioSource* game = Source(gameMusic, "gameMusic")) game->Play();
   }
 }
 
 void MusicController::SwitchGameMusic(int songNumber, bool start) {
-  SoundSource* game = Source(gameMusic, "gameMusic");
+  AudioSource* game = Source(gameMusic, "gameMusic");
   if (!game) return;
   if (songNumber < 0 || songNumber >= static_cast<int>(gameMusics.size())) {
     GetLog().WarningOnce("MusicController.track", "MusicController: track " + std::to_string(songNumber) +
@@ -53,19 +58,19 @@ void MusicController::SwitchGameMusic(int songNumber, bool start) {
 }
 
 void MusicController::LevelStartMusicSettings() {
-  if (SoundSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->volume = masterMusicVolume;
-  if (SoundSource* game = Source(gameMusic, "gameMusic")) game->volume = masterMusicVolume;
+  if (AudioSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->volume = masterMusicVolume;
+  if (AudioSource* game = Source(gameMusic, "gameMusic")) game->volume = masterMusicVolume;
 }
 
 Routine MusicController::StartPoliceSiren() {
-  if (SoundSource* siren = Source(policeSiren, "policeSiren")) {
+  if (AudioSource* siren = Source(policeSiren, "policeSiren")) {
     siren->Play();
     siren->volume = masterSFXVolume;
   }
   co_await WaitSeconds{1};
   while (!(GameManager::instance && GameManager::instance->dead)) {
     co_await WaitSeconds{0.1};
-    SoundSource* siren = policeSiren.Get();
+    AudioSource* siren = policeSiren.Get();
     if (!siren) co_return;
     // The step follows the frame time, not the 0.1 s wait: about 12 s from full to half at 60 fps.
     siren->volume -= 0.25f * GetClock().DeltaTime();
@@ -79,7 +84,7 @@ Routine MusicController::StartPoliceSiren() {
 Routine MusicController::FadeToStopMusics() {
   while (true) {
     co_await WaitSeconds{0.1};
-    SoundSource* siren = Source(policeSiren, "policeSiren");
+    AudioSource* siren = Source(policeSiren, "policeSiren");
     if (!siren) co_return;
     siren->volume -= GetClock().DeltaTime();
     // The source keeps playing at volume 0.
@@ -87,11 +92,11 @@ Routine MusicController::FadeToStopMusics() {
   }
 }
 
-SoundSource* MusicController::Source(const Ref<SoundSource>& source, const char* field) {
-  if (SoundSource* live = source.Get()) return live;
+AudioSource* MusicController::Source(const Ref<AudioSource>& source, const char* field) {
+  if (AudioSource* live = source.Get()) return live;
   GetLog().WarningOnce(
       std::string("MusicController.") + field,
-      std::string("MusicController on ") + Object().Path() + ": " + field + " is not set; give it a SoundSource");
+      std::string("MusicController on ") + Object().Path() + ": " + field + " is not set; give it an AudioSource");
   return nullptr;
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundSource.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/SingletonSlot.h"
+#include "platform/audio/AudioSource.h"
 
 namespace ravelmoor {
 
@@ -21,18 +21,20 @@ class MusicController : public Component {
 
   float masterMusicVolume = 1;  // 0 to 1, both music sources
   float masterSFXVolume = 1;    // 0 to 1, the siren's starting volume; it rests at half of it
-  Ref<SoundSource> mainMenuMusic;
-  Ref<SoundSource> gameMusic;
-  Ref<SoundSource> policeSiren;
-  Ref<SoundSource> policeSiren2;  // played at every run bonus
-  Ref<SoundSource> buttonClick;
-  Ref<SoundSource> coin;
-  Ref<SoundSource> purchaseSound;
-  Ref<SoundSource> blastSound;
-  Ref<SoundSource> boneCrack;
+  Ref<AudioSource> mainMenuMusic;
+  Ref<AudioSource> gameMusic;
+  Ref<AudioSource> policeSiren;
+  Ref<AudioSource> policeSiren2;  // played at every run bonus
+  Ref<AudioSource> buttonClick;
+  Ref<AudioSource> coin;
+  Ref<AudioSource> purchaseSound;
+  Ref<AudioSource> blastSound;
+  Ref<AudioSource> boneCrack;
   std::vector<std::string> gameMusics;  // the run's tracks, in the order the next-song control cycles
 
   void Awake() override;
+  // The music is set up once the sources, on the children, run: they come alive after this Awake.
+  void Start() override;
 
   // Menu music in "MainMenu", run music anywhere else.
   void SettingMusic();
@@ -48,7 +50,7 @@ class MusicController : public Component {
 
  private:
   // The source, or null with one warning naming the field to set.
-  SoundSource* Source(const Ref<SoundSource>& source, const char* field);
+  AudioSource* Source(const Ref<AudioSource>& source, const char* field);
 };
 
 }  // namespace ravelmoor

@@ -1,13 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchEngine.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
@@ -51,35 +49,12 @@ class Revver : public Component {
   const GameClock* clock = nullptr;
 };
 
-class BenchEngine {
- public:
-  BenchEngine()
-      : dataDir(std::filesystem::temp_directory_path() / ("ravelmoor-audio-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dataDir);
-    EngineConfig config;
-    config.contentDir = RAVELMOOR_CONTENT_DIR;
-    config.dataDir = dataDir;
-    engine = std::make_unique<Engine>(config);
-    engine->GetLog().SetStderrEnabled(false);
-    engine->GetTypes().Register<Revver>("Revver");
-  }
-  ~BenchEngine() {
-    engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
-  Engine& Get() { return *engine; }
-
- private:
-  std::filesystem::path dataDir;
-  std::unique_ptr<Engine> engine;
-};
-
 // Frames with `range(0)` sources playing on the silent device, every one changing pitch and
 // position every frame (so every voice is told something every frame), a quarter retriggered.
 void BM_AudioFrame(benchmark::State& state) {
-  BenchEngine bench;
+  BenchEngine bench("audio-bench");
   Engine& engine = bench.Get();
+  engine.GetTypes().Register<Revver>("Revver");
   World& world = engine.GetWorld();
   world.CreateObject("Ears").AddComponent<AudioListener>();
   const auto sources = static_cast<int>(state.range(0));

@@ -1,17 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchEngine.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
@@ -67,41 +65,24 @@ class Ticker : public Component {
   const GameClock* clock = nullptr;
 };
 
-// An engine with its own throw-away data folder, quiet on stderr.
-class BenchEngine {
+// The bench engine with the ticker registered, and the steps every variant builds its scene with.
+class TickerBench {
  public:
-  BenchEngine()
-      : dataDir(std::filesystem::temp_directory_path() / ("ravelmoor-core-frame-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dataDir);
-    EngineConfig config;
-    config.contentDir = RAVELMOOR_CONTENT_DIR;
-    config.dataDir = dataDir;
-    engine = std::make_unique<Engine>(config);
-    engine->GetLog().SetStderrEnabled(false);
-    engine->GetTypes().Register<Ticker>("Ticker");
-  }
-  ~BenchEngine() {
-    engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
-  BenchEngine(const BenchEngine&) = delete;
-  BenchEngine& operator=(const BenchEngine&) = delete;
+  TickerBench() { bench_.Get().GetTypes().Register<Ticker>("Ticker"); }
 
-  Engine& Get() { return *engine; }
+  Engine& Get() { return bench_.Get(); }
 
   Ticker& AddTicker(int index) {
-    GameObject& object = engine->GetWorld().CreateObject("Ticker " + std::to_string(index));
+    GameObject& object = Get().GetWorld().CreateObject("Ticker " + std::to_string(index));
     return object.AddComponent<Ticker>();
   }
 
   void WarmUp() {
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) engine->RunFrame(kFrameSeconds);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) Get().RunFrame(kFrameSeconds);
   }
 
  private:
-  std::filesystem::path dataDir;
-  std::unique_ptr<Engine> engine;
+  BenchEngine bench_{"core-frame-bench"};
 };
 
 // Runs the timed frames and reports the figures shared by every variant.
@@ -133,7 +114,7 @@ void RunTimedFrames(benchmark::State& state, Engine& engine, std::int64_t active
 
 void BM_SteadyScene(benchmark::State& state) {
   const auto objectCount = static_cast<int>(state.range(0));
-  BenchEngine bench;
+  TickerBench bench;
   for (int i = 0; i < objectCount; ++i) bench.AddTicker(i);
   bench.WarmUp();
   RunTimedFrames(state, bench.Get(), objectCount);
@@ -144,7 +125,7 @@ void BM_SteadyScene(benchmark::State& state) {
 void BM_HalfPooledScene(benchmark::State& state) {
   const auto activeCount = static_cast<int>(state.range(0));
   const bool interleaved = state.range(1) != 0;
-  BenchEngine bench;
+  TickerBench bench;
   for (int i = 0; i < activeCount * 2; ++i) {
     Ticker& ticker = bench.AddTicker(i);
     const bool pooled = interleaved ? i % 2 == 1 : i >= activeCount;
@@ -156,7 +137,7 @@ void BM_HalfPooledScene(benchmark::State& state) {
 
 void BM_DelayedCallsAndRoutines(benchmark::State& state) {
   const auto objectCount = static_cast<int>(state.range(0));
-  BenchEngine bench;
+  TickerBench bench;
   for (int i = 0; i < objectCount; ++i) {
     Ticker& ticker = bench.AddTicker(i);
     ticker.InvokeRepeating("Tick", 0.5, 0.5);

@@ -1,18 +1,17 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchEngine.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -92,15 +91,8 @@ void Measure(benchmark::State& state, const char* kind, StepFunction step) {
 class LayerCity {
  public:
   // Crates rest on the road, touching it every step, unlike the sprung cars.
-  explicit LayerCity(int cars, int crates = 0)
-      : dataDir_(std::filesystem::temp_directory_path() / ("ravelmoor-physics-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dataDir_);
-    EngineConfig config;
-    config.contentDir = RAVELMOOR_CONTENT_DIR;
-    config.dataDir = dataDir_;
-    engine_ = std::make_unique<Engine>(config);
-    engine_->GetLog().SetStderrEnabled(false);
-    World& world = engine_->GetWorld();
+  explicit LayerCity(int cars, int crates = 0) {
+    World& world = bench_.Get().GetWorld();
     for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i) {
       GameObject& tile = world.CreateObject("Road");
       tile.SetLayer(kDrivableLayer);
@@ -129,14 +121,9 @@ class LayerCity {
       crate.AddComponent<BoxCollider>();
     }
   }
-  ~LayerCity() {
-    engine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
-  }
 
   void Step() {
-    Physics& physics = engine_->GetPhysics();
+    Physics& physics = bench_.Get().GetPhysics();
     for (Rigidbody* body : bodies_) {
       const Transform& transform = body->GetTransform();
       const Vector3 up = transform.Up();
@@ -153,8 +140,7 @@ class LayerCity {
   }
 
  private:
-  std::filesystem::path dataDir_;
-  std::unique_ptr<Engine> engine_;
+  BenchEngine bench_{"physics-bench"};
   std::vector<Rigidbody*> bodies_;
 };
 

@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
 #include "audio/MusicController.h"
-#include "audio/SoundSource.h"
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
@@ -35,7 +34,6 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<GameManager>("GameManager");
   types.Register<SaveLoad>("SaveLoad");
   types.Register<MusicController>("MusicController");
-  types.Register<SoundSource>("SoundSource");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
   // Objects of one run scene.

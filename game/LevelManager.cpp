@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 #include "police/PoliceSpawner.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
@@ -108,7 +109,7 @@ void LevelManager::PayBonus() {
   if (BonusDisplay* display = Required(BonusDisplay::Instance, GetLog(), "BonusDisplay"))
     display->ShowBonus(cashReward);
   if (MusicController* music = Required(MusicController::Instance, GetLog(), "MusicController")) {
-    if (SoundSource* siren = music->policeSiren2.Get()) siren->Play();
+    if (AudioSource* siren = music->policeSiren2.Get()) siren->Play();
   }
   cashReward += kBonusStep;
   if (spawner) {

@@ -1,48 +1,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "tests/support/CommandRun.h"
+#include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct RunResult {
-  int exitStatus = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Runs the game binary as a player would, in its own temporary folder.
 class GameBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("ravelmoor-binary-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = FreshTestFolder("binary"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  RunResult Run(const std::string& arguments) {
-    const std::filesystem::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
-    const std::string command = std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() +
-                                "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  CommandRun Run(const std::string& arguments) {
+    return RunCommand(
+        std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() + "' " + arguments, folder_);
   }
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = folder_ / name;
@@ -57,23 +36,23 @@ class GameBinaryTest : public ::testing::Test {
 TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun) {
   const std::filesystem::path first = folder_ / "first.png", second = folder_ / "second.png";
   for (const std::filesystem::path& shot : {first, second}) {
-    const RunResult run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot '" +
-                              shot.string() + "' --at 1");
+    const CommandRun run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot '" +
+                               shot.string() + "' --at 1");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
   }
-  const std::string png = ReadFile(first);
+  const std::string png = ReadWholeFile(first);
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(png, ReadFile(second)) << "offscreen frames last a fixed simulated time, so the pictures match";
+  EXPECT_EQ(png, ReadWholeFile(second)) << "offscreen frames last a fixed simulated time, so the pictures match";
 
-  const RunResult unwritable =
+  const CommandRun unwritable =
       Run("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest --screenshot /no/such/folder/x.png");
   EXPECT_EQ(unwritable.exitStatus, 2);
   EXPECT_THAT(unwritable.err, HasSubstr("cannot write the screenshot to /no/such/folder/x.png"));
 }
 
 TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
-  const RunResult run = Run("--headless --seconds 5 --report -");
+  const CommandRun run = Run("--headless --seconds 5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["frames"], 300);
@@ -85,9 +64,9 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
 }
 
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
-  const RunResult run = Run("--headless --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
+  const CommandRun run = Run("--headless --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const nlohmann::json dump = nlohmann::json::parse(ReadFile(folder_ / "dump.json"));
+  const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
   ASSERT_TRUE(dump["objects"].is_array());
   EXPECT_EQ(dump["objects"][0]["path"], "Ground");
   EXPECT_EQ(dump["objects"][2]["path"], "Crates/Crate");
@@ -105,7 +84,7 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
       {"--headless --input /nonexistent/script.txt", "--input: cannot read /nonexistent/script.txt"},
   };
   for (const auto& c : cases) {
-    const RunResult run = Run(c.arguments);
+    const CommandRun run = Run(c.arguments);
     EXPECT_EQ(run.exitStatus, 2) << c.arguments;
     EXPECT_THAT(run.err, HasSubstr(c.message)) << c.arguments;
   }
@@ -115,14 +94,14 @@ TEST_F(GameBinaryTest, BrokenContentFileGivesOneClearErrorLine) {
   Write("content/project.json", R"({ "firstScene": "Broken", "layers": ["Default"] })");
   Write("content/scenes/Broken.json",
         R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Nothing" } ] } ] })");
-  const RunResult run = Run("--headless --seconds 1 --content " + (folder_ / "content").string());
+  const CommandRun run = Run("--headless --seconds 1 --content " + (folder_ / "content").string());
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "error: content/scenes/Broken.json: object \"Hub\": unknown component type \"Nothing\"\n");
 }
 
 TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
   const std::filesystem::path bad = Write("bad.txt", "0.5 down 10 10\n1.0 jump\n");
-  RunResult run = Run("--headless --seconds 1 --input " + bad.string());
+  CommandRun run = Run("--headless --seconds 1 --input " + bad.string());
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_THAT(run.err, HasSubstr(bad.string() + ":2: unknown event 'jump'"));
 
@@ -135,13 +114,13 @@ TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
 
 TEST_F(GameBinaryTest, ExportSoundsWritesEveryClipForListening) {
   const std::filesystem::path sounds = folder_ / "sounds";
-  RunResult run = Run("--export-sounds " + sounds.string());
+  CommandRun run = Run("--export-sounds " + sounds.string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("wrote 14 clips to " + sounds.string()));
   for (const char* clip : {"EngineLoop", "SirenWail", "Coin", "Blast", "MenuMusic", "RunMusicA", "RunMusicB"}) {
     const std::filesystem::path wav = sounds / (std::string(clip) + ".wav");
     ASSERT_TRUE(std::filesystem::exists(wav)) << wav;
-    EXPECT_EQ(ReadFile(wav).substr(0, 4), "RIFF") << wav;
+    EXPECT_EQ(ReadWholeFile(wav).substr(0, 4), "RIFF") << wav;
   }
 
   Write("taken", "a file where the folder should go");
@@ -151,7 +130,7 @@ TEST_F(GameBinaryTest, ExportSoundsWritesEveryClipForListening) {
 }
 
 TEST_F(GameBinaryTest, HelpListsTheFlags) {
-  const RunResult run = Run("--help");
+  const CommandRun run = Run("--help");
   EXPECT_EQ(run.exitStatus, 0);
   for (const char* flag :
        {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--log", "--input", "--report", "--dump-scene"}) {

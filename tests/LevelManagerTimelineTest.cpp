@@ -6,7 +6,11 @@
 #include "audio/MusicController.h"
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
+#include "platform/Engine.h"
 #include "platform/GameClock.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioDevice.h"
 #include "police/PoliceSpawner.h"
 #include "screens/CanvasHandler.h"
 #include "services/AdsManager.h"
@@ -28,7 +32,14 @@ class LevelManagerTimelineTest : public GameRunFixture {
     PoliceSpawner::instance->policeSpawnTime = spawnTime;
   }
   PoliceSpawner& Spawner() { return *PoliceSpawner::instance.Get(); }
-  SoundSource& BonusSiren() { return *MusicController::Instance->policeSiren2.Get(); }
+  // How often the bonus siren was started, as the silent device heard it.
+  int BonusSirenPlays() {
+    const AudioSource* siren = MusicController::Instance->policeSiren2.Get();
+    int starts = 0;
+    for (const AudioRecord& record : GetEngine().GetAudio().Recorder()->RecordsOf(siren))
+      starts += record.kind == AudioRecord::Kind::Start;
+    return starts;
+  }
 };
 
 TEST_F(LevelManagerTimelineTest, StartUpClearsTheDeathAndReportsTheLevel) {
@@ -53,7 +64,7 @@ TEST_F(LevelManagerTimelineTest, StartingBonusComesOneSecondIntoTheRun) {
   EXPECT_EQ(Run().cash, 57);
   EXPECT_EQ(Run().cashReward, 750);
   EXPECT_EQ(BonusDisplay::Instance->BonusText(), "") << "the starting bonus shows no pop-up";
-  EXPECT_EQ(BonusSiren().PlayCount(), 0) << "and plays no siren";
+  EXPECT_EQ(BonusSirenPlays(), 0) << "and plays no siren";
   EXPECT_EQ(GameInit::Instance->canvasHandler->CashPopCount(), 1);
 }
 
@@ -98,7 +109,7 @@ TEST_P(BonusTest, EachBonusPaysMoreAndEscalatesThePursuit) {
   EXPECT_EQ(Run().cash, c.cash) << "after " << c.seconds << " s";
   EXPECT_EQ(Spawner().numberOfCarsToSpawn, c.quota);
   EXPECT_FLOAT_EQ(Spawner().policeSpawnTime, c.spawnTimeAfter);
-  EXPECT_EQ(BonusSiren().PlayCount(), c.bonuses);
+  EXPECT_EQ(BonusSirenPlays(), c.bonuses);
   EXPECT_EQ(BonusDisplay::Instance->BonusText(), c.lastShown);
   EXPECT_FLOAT_EQ(Run().cashReward, 750.0f * static_cast<float>(c.bonuses + 1));
 }

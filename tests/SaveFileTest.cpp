@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "persistence/SaveDataCodec.h"
 #include "persistence/SaveFile.h"
 #include "tests/support/SaveFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
 namespace {
@@ -29,13 +29,7 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("ravelmoor-save-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = FreshTestFolder("save"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::filesystem::path SavePath() const { return folder_ / "Ravelmoor.dat"; }

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,28 +10,18 @@
 #include <vector>
 
 #include "app/SaveTool.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/SaveFixture.h"
+#include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct ToolRun {
-  int exitStatus = -1;
-  std::string out;
-  std::string err;
-};
-
 class SaveToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("ravelmoor-save-tool-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = FreshTestFolder("save-tool"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
@@ -43,7 +30,7 @@ class SaveToolTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
-  static ToolRun Run(std::vector<std::string_view> args) {
+  static CommandRun Run(std::vector<std::string_view> args) {
     std::ostringstream out, err;
     const int status = RunSaveTool(args, out, err);
     return {status, out.str(), err.str()};
@@ -54,7 +41,7 @@ class SaveToolTest : public ::testing::Test {
 
 TEST_F(SaveToolTest, DumpPrintsEveryMemberWithTypeAndValueAndAbsentArraysAsNull) {
   const std::string path = Write("Ravelmoor.dat", GoodSaveBytes());
-  const ToolRun run = Run({"dump", path});
+  const CommandRun run = Run({"dump", path});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json dump = nlohmann::json::parse(run.out);
   EXPECT_EQ(dump["class"], "SaveData");
@@ -103,7 +90,7 @@ TEST_F(SaveToolTest, CheckSaysWhetherTheGameWouldLoadTheFileAndWhyNot) {
       {"check", (folder_ / "missing.dat").string(), 1, "missing.dat: no such file"},
   };
   for (const Case& c : cases) {
-    const ToolRun run = Run({c.command, c.path});
+    const CommandRun run = Run({c.command, c.path});
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.path;
     EXPECT_THAT(run.out, HasSubstr(c.outFragment));
   }
@@ -115,7 +102,7 @@ TEST_F(SaveToolTest, CheckSaysWhetherTheGameWouldLoadTheFileAndWhyNot) {
 TEST_F(SaveToolTest, BadUsageExitsWithTwoAndTheUsageLine) {
   const std::vector<std::vector<std::string_view>> usages = {{}, {"dump"}, {"load", "x"}, {"check", "a", "b"}};
   for (const auto& args : usages) {
-    const ToolRun run = Run(args);
+    const CommandRun run = Run(args);
     EXPECT_EQ(run.exitStatus, 2) << args.size() << " arguments";
     EXPECT_THAT(run.err, HasSubstr("usage: ravelmoor-save dump FILE | ravelmoor-save check FILE"));
   }
@@ -123,18 +110,13 @@ TEST_F(SaveToolTest, BadUsageExitsWithTwoAndTheUsageLine) {
 
 TEST_F(SaveToolTest, BuiltBinaryDumpsAndChecks) {
   const std::string path = Write("Ravelmoor.dat", GoodSaveBytes());
-  const std::string out = (folder_ / "out.txt").string();
   const std::string tool = RAVELMOOR_SAVE_TOOL_BINARY;
-  const int dump = std::system((tool + " dump '" + path + "' >'" + out + "'").c_str());
-  ASSERT_TRUE(WIFEXITED(dump));
-  EXPECT_EQ(WEXITSTATUS(dump), 0);
-  std::ifstream dumped(out);
-  EXPECT_EQ(nlohmann::json::parse(dumped)["members"][2]["value"], 1234.5);
+  const CommandRun dump = RunCommand(tool + " dump '" + path + "'", folder_);
+  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
+  EXPECT_EQ(nlohmann::json::parse(dump.out)["members"][2]["value"], 1234.5);
 
-  const int check = std::system((tool + " check '" + (folder_ / "none.dat").string() + "' >/dev/null").c_str());
-  EXPECT_EQ(WEXITSTATUS(check), 1);
-  const int usage = std::system((tool + " 2>/dev/null").c_str());
-  EXPECT_EQ(WEXITSTATUS(usage), 2);
+  EXPECT_EQ(RunCommand(tool + " check '" + (folder_ / "none.dat").string() + "'", folder_).exitStatus, 1);
+  EXPECT_EQ(RunCommand(tool, folder_).exitStatus, 2);
 }
 
 }  // namespace

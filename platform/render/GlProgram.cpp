@@ -26,28 +26,32 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+  program_ = Link(vertexSource, fragmentSource, error);
+  return program_ != 0;
+}
+
+unsigned GlProgram::Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vertex) return false;
+  if (!vertex) return 0;
   const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fragment) {
     glDeleteShader(vertex);
-    return false;
+    return 0;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked) return true;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) return program;
   char log[1024] = {};
-  glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
+  glGetProgramInfoLog(program, sizeof(log), nullptr, log);
   error = std::string("shader link: ") + log;
-  glDeleteProgram(program_);
-  program_ = 0;
-  return false;
+  glDeleteProgram(program);
+  return 0;
 }
 
 void GlProgram::Use() const { glUseProgram(program_); }

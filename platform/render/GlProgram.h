@@ -14,6 +14,9 @@ class GlProgram {
 
   // Returns false, with the compiler's or linker's words in `error`, when the sources fail.
   bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  // The same, for a caller that keeps the handle itself: the linked program, or 0 with the words
+  // in `error`. The caller deletes it.
+  static unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error);
   void Use() const;
   // -1 when the program has no such uniform (the compiler may drop unused ones).
   int Uniform(const char* name) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
@@ -42,40 +43,15 @@ std::string ShaderHeader() {
   return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
 }
 
-GLuint CompileShader(GLenum stage, const char* body, Log& log) {
-  const std::string source = ShaderHeader() + body;
-  const char* text = source.c_str();
-  const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint compiled = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (!compiled) {
-    char message[1024] = {};
-    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-    log.Error(std::string("UiPass: the user-interface shader does not compile: ") + message);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 bool UiPass::CreateGl() {
-  const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexSource, ui_.GetLog());
-  const GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentSource, ui_.GetLog());
-  if (!vertexShader || !fragmentShader) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertexShader);
-  glAttachShader(program_, fragmentShader);
-  glLinkProgram(program_);
-  glDeleteShader(vertexShader);
-  glDeleteShader(fragmentShader);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    ui_.GetLog().Error("UiPass: the user-interface shaders do not link");
+  const std::string vertexSource = ShaderHeader() + kVertexSource;
+  const std::string fragmentSource = ShaderHeader() + kFragmentSource;
+  std::string error;
+  program_ = GlProgram::Link(vertexSource.c_str(), fragmentSource.c_str(), error);
+  if (!program_) {
+    ui_.GetLog().Error("UiPass: the user-interface shaders do not build: " + error);
     return false;
   }
   viewportUniform_ = glGetUniformLocation(program_, "viewportSize");

@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/MusicController.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "tests/support/GameRunFixture.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The controller alone, with the sources the menu needs, for a scene named "MainMenu".
+constexpr std::string_view kMenuScene = R"({ "objects": [
+  { "name": "Music", "components": [ { "type": "MusicController", "masterMusicVolume": 0.6,
+      "mainMenuMusic": "Music/Menu", "gameMusic": "Music/Run", "policeSiren": "Music/Siren",
+      "gameMusics": ["RunMusicA", "RunMusicB"] } ],
+    "children": [
+      { "name": "Menu", "components": [ { "type": "AudioSource", "clip": "MenuMusic", "loop": true } ] },
+      { "name": "Run", "components": [ { "type": "AudioSource", "clip": "RunMusicA", "loop": true } ] },
+      { "name": "Siren", "components": [ { "type": "AudioSource", "clip": "SirenWail", "loop": true } ] } ] }
+] })";
+
+// The device's records about one source, one line each: what it was told, the clip and the volume.
+std::vector<std::string> Shown(const SilentAudioDevice& device, const AudioSource* source) {
+  static const char* const kKinds[] = {"Start", "Change", "Stop"};
+  std::vector<std::string> shown;
+  for (const AudioRecord& record : device.RecordsOf(source)) {
+    std::ostringstream line;
+    line << kKinds[static_cast<int>(record.kind)] << " " << record.clip << (record.restart ? " restart" : "")
+         << " volume=" << record.settings.volume;
+    shown.push_back(line.str());
+  }
+  return shown;
+}
+
+class MusicControllerTest : public GameRunFixture {
+ protected:
+  MusicController& Music() { return *MusicController::Instance.Get(); }
+  SilentAudioDevice& Device() { return *GetEngine().GetAudio().Recorder(); }
+  std::vector<std::string> Heard(const Ref<AudioSource>& source) { return Shown(Device(), source.Get()); }
+  float SirenVolume() { return Music().policeSiren->volume; }
+};
+
+TEST_F(MusicControllerTest, TheMainMenuPlaysOnlyTheMenuMusicAtTheMusicVolume) {
+  ASSERT_TRUE(LoadScene(kMenuScene, "MainMenu"));
+  RunFrames(1);
+  EXPECT_THAT(Heard(Music().mainMenuMusic), ElementsAre("Start MenuMusic volume=0.6"));
+  EXPECT_THAT(Heard(Music().gameMusic), IsEmpty());
+  EXPECT_THAT(Heard(Music().policeSiren), IsEmpty());
+  EXPECT_EQ(InfoCount("MainMenu Hai"), 1);
+  EXPECT_THAT(errors, IsEmpty()) << "every clip the scene names is known";
+}
+
+struct SavedTrackCase {
+  int selectedGameMusic;
+  const char* clip;
+};
+
+void PrintTo(const SavedTrackCase& c, std::ostream* out) { *out << "track " << c.selectedGameMusic << " " << c.clip; }
+
+class SavedTrackTest : public MusicControllerTest, public ::testing::WithParamInterface<SavedTrackCase> {};
+
+// The controller readies the saved track without playing it; the run's own start plays it.
+TEST_P(SavedTrackTest, ARunStartsTheSavedTrackAndTheSirenAndSilencesTheMenu) {
+  LoadRun();
+  Game().selectedGameMusic = GetParam().selectedGameMusic;
+  Music().masterMusicVolume = 0.7f;
+  RunFrames(1);
+  const std::vector<std::string> run = Heard(Music().gameMusic);
+  ASSERT_FALSE(run.empty());
+  EXPECT_EQ(run.back(), std::string("Start ") + GetParam().clip + " restart volume=0.7")
+      << "track " << GetParam().selectedGameMusic;
+  EXPECT_THAT(Heard(Music().policeSiren), ElementsAre("Start SirenWail volume=1"));
+  EXPECT_THAT(Heard(Music().mainMenuMusic), IsEmpty());
+  EXPECT_THAT(errors, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, SavedTrackTest,
+                         ::testing::Values(SavedTrackCase{0, "RunMusicA"}, SavedTrackCase{1, "RunMusicB"}));
+
+TEST_F(MusicControllerTest, TheNextSongControlPlaysTheChosenTrackFromItsBeginning) {
+  LoadRun();
+  RunFrames(2);
+  Device().ClearRecords();
+  Music().SwitchGameMusic(1, true);
+  RunFrames(1);
+  EXPECT_THAT(Heard(Music().gameMusic), ElementsAre("Start RunMusicB restart volume=1"));
+
+  Music().SwitchGameMusic(2, true);
+  RunFrames(1);
+  EXPECT_EQ(Music().gameMusic->clip, "RunMusicB") << "a track past the list leaves the clip alone";
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+// About 12 s from full to half at 60 frames a second; the fade after the death takes the siren
+// to silence and leaves it playing.
+TEST_F(MusicControllerTest, TheSirenEasesToHalfThenFadesOutAfterTheDeathWithoutStopping) {
+  LoadRun();
+  Music().masterSFXVolume = 0.8f;
+  const double frame = 1.0 / 60;
+  RunSeconds(6, frame);
+  EXPECT_GT(SirenVolume(), 0.4f);
+  EXPECT_LT(SirenVolume(), 0.8f);
+  RunSeconds(8, frame);
+  EXPECT_FLOAT_EQ(SirenVolume(), 0.4f);
+  EXPECT_FLOAT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().settings.volume, 0.4f)
+      << "the device hears the resting volume";
+
+  Game().dead = true;
+  RunSeconds(4, frame);
+  EXPECT_LE(SirenVolume(), 0);
+  EXPECT_TRUE(Music().policeSiren->IsPlaying());
+  EXPECT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().kind, AudioRecord::Kind::Change);
+  EXPECT_TRUE(Music().gameMusic->IsPlaying()) << "only the siren fades";
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
