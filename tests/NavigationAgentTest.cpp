@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/Navigation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {
@@ -29,6 +30,20 @@ class NavigationAgentTest : public EngineFixture {
   NavMeshAgent& Agent() { return *Find("Walker").GetComponent<NavMeshAgent>(); }
   Vector3 Position() { return Find("Walker").GetTransform().Position(); }
 };
+
+TEST_F(NavigationAgentTest, TheMeshIsBuiltWhenTheSceneStartsBeforeAnyAgentNeedsIt) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "NavMeshSettings", "cellSize": 0.25}]},
+    {"name": "Yard", "position": [0, -0.5, 0], "components": [{"type": "NavMeshWalkable"},
+      {"type": "BoxCollider", "size": [20, 1, 20]}]}
+  ]})"));
+  RunFrames(1);
+  Vector3 nearest;
+  EXPECT_TRUE(GetEngine().GetNavigation().HasMesh());
+  ASSERT_TRUE(GetEngine().GetNavigation().NearestPoint({5, 0, 5}, 1, nearest));
+  EXPECT_NEAR(nearest.x, 5, 0.3f);
+  EXPECT_NEAR(nearest.z, 5, 0.3f);
+}
 
 TEST_F(NavigationAgentTest, AnAgentReachesItsGoalAroundAWall) {
   ASSERT_TRUE(LoadScene(Yard("[0, 0, -6]")));

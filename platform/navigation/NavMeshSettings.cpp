@@ -14,6 +14,9 @@ void NavMeshSettings::Describe(TypeBuilder<NavMeshSettings>& type) {
 
 void NavMeshSettings::OnEnable() { GetEngine().GetNavigation().Invalidate(); }
 
+// The scene's first frame pays for the mesh; a police car entering the chase later does not.
+void NavMeshSettings::Start() { GetEngine().GetNavigation().EnsureBuilt(); }
+
 void NavMeshWalkable::Describe(TypeBuilder<NavMeshWalkable>&) {}
 
 void NavMeshWalkable::OnEnable() { GetEngine().GetNavigation().Invalidate(); }

@@ -15,6 +15,7 @@ class NavMeshSettings : public Component {
 
   static void Describe(TypeBuilder<NavMeshSettings>& type);
   void OnEnable() override;
+  void Start() override;
 };
 
 // Marks the colliders of this object and its children as ground that agents walk on; every

@@ -14,8 +14,9 @@ namespace ravelmoor {
 class Engine;
 class NavMeshAgent;
 
-// The scene's navigation mesh, built from its static colliders the first time an agent needs it
-// after a scene load, and the path agents that move over it in the physics loop.
+// The scene's navigation mesh, built from its static colliders when a scene with navigation
+// settings starts (or when an agent first needs it after walkable ground changed), and the path
+// agents that move over it in the physics loop.
 class Navigation {
  public:
   explicit Navigation(Engine& engine);
@@ -25,6 +26,8 @@ class Navigation {
 
   // Marks the mesh as out of date: a scene brought settings or walkable ground.
   void Invalidate() { dirty_ = true; }
+  // Builds the mesh now if it is out of date, so the first agent does not pay for it mid-run.
+  void EnsureBuilt();
   // Moves every enabled agent by one step of `seconds`.
   void Step(float seconds);
   bool HasMesh() const { return navMesh_ != nullptr; }
@@ -37,7 +40,6 @@ class Navigation {
   void Halt(NavMeshAgent& agent);
 
  private:
-  void EnsureBuilt();
   void Build();
   void Clear();
   void ApplyToObject(NavMeshAgent& agent, float seconds);
