@@ -35,6 +35,25 @@ void Input::PointerMove(float x, float y) { pointerPosition_ = Vector3(x, y, 0);
 // The position stays where the pointer was released.
 void Input::PointerUp() { pointerHeld_ = false; }
 
+void Input::TouchAt(std::int64_t finger, float x, float y) {
+  for (int i = 0; i < touchCount_; ++i) {
+    if (touches_[i].finger == finger) {
+      touches_[i].position = Vector3(x, y, 0);
+      return;
+    }
+  }
+  if (touchCount_ < kMaxTouches) touches_[touchCount_++] = {finger, Vector3(x, y, 0)};
+}
+
+void Input::TouchUp(std::int64_t finger) {
+  for (int i = 0; i < touchCount_; ++i) {
+    if (touches_[i].finger == finger) {
+      touches_[i] = touches_[--touchCount_];
+      return;
+    }
+  }
+}
+
 void Input::SetKey(std::string_view keyName, bool held) {
   if (held) {
     keysHeld_.emplace(keyName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,12 @@ class Input {
   // to ±1. An unknown axis name reads 0; the first one met is logged.
   float GetAxis(std::string_view axisName) const;
 
+  // Every finger on a touch screen, the primary pointer's among them, so on-screen controls can
+  // be held with one finger while another steers. More than kMaxTouches fingers are not seen.
+  static constexpr int kMaxTouches = 10;
+  int TouchCount() const { return touchCount_; }
+  Vector3 TouchPosition(int index) const { return touches_[index].position; }
+
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 
@@ -37,6 +45,9 @@ class Input {
   void PointerDown(float x, float y);
   void PointerMove(float x, float y);
   void PointerUp();
+  // A finger put down or moved; and lifted.
+  void TouchAt(std::int64_t finger, float x, float y);
+  void TouchUp(std::int64_t finger);
   void SetKey(std::string_view keyName, bool held);
   // The left stick's sideways deflection, −1 full left to +1 full right, before the dead zone.
   void SetStickX(float deflection);
@@ -50,8 +61,15 @@ class Input {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
 
+  struct Touch {
+    std::int64_t finger = 0;
+    Vector3 position;
+  };
+
   Log* log_;
   bool pointerHeld_ = false;
+  std::array<Touch, kMaxTouches> touches_{};
+  int touchCount_ = 0;
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
   float stickX_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/input/SdlInputTranslator.h"
@@ -126,6 +127,26 @@ TEST_F(InputTranslatorTest, TheFirstTouchIsThePointerUntilItLifts) {
 
   Send(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
   EXPECT_TRUE(input.IsPointerHeld()) << "after the first lifts, the next touch is the pointer";
+}
+
+TEST_F(InputTranslatorTest, EveryFingerIsTrackedUntilItLifts) {
+  auto touches = [this] {
+    std::vector<Vector3> positions;
+    for (int i = 0; i < input.TouchCount(); ++i) positions.push_back(input.TouchPosition(i));
+    return positions;
+  };
+  Send(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+  Send(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERMOTION, 8, 0.75f, 0.25f));
+  EXPECT_EQ(touches(), (std::vector<Vector3>{{200, 149, 0}, {600, 449, 0}}));
+  Send(Finger(SDL_FINGERUP, 7, 0.25f, 0.75f));
+  EXPECT_EQ(touches(), (std::vector<Vector3>{{600, 449, 0}}));
+  Send(Finger(SDL_FINGERUP, 8, 0.75f, 0.25f));
+  EXPECT_TRUE(touches().empty());
+
+  for (SDL_FingerID finger = 0; finger < Input::kMaxTouches + 2; ++finger)
+    Send(Finger(SDL_FINGERDOWN, finger, 0.5f, 0.5f));
+  EXPECT_EQ(input.TouchCount(), Input::kMaxTouches) << "fingers beyond the last slot are not seen";
 }
 
 TEST_F(InputTranslatorTest, KeysAreHeldByOurNamesAndRepeatsChangeNothing) {

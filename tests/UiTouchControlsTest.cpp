@@ -51,6 +51,17 @@ TEST_F(UiTouchControlsTest, BrakeIsHeldWhileThePointerIsDownInsideIt) {
   }
 }
 
+TEST_F(UiTouchControlsTest, ASecondFingerHoldsBrakeWhileTheFirstSteers) {
+  In().PointerDown(300, 300);
+  In().TouchAt(1, 300, 300);
+  EXPECT_FALSE(BrakeHeld());
+  In().TouchAt(2, 1520, 120);
+  EXPECT_TRUE(BrakeHeld());
+  EXPECT_EQ(In().PointerPosition(), Vector3(300, 300, 0)) << "the steering finger stays the pointer";
+  In().TouchUp(2);
+  EXPECT_FALSE(BrakeHeld());
+}
+
 TEST_F(UiTouchControlsTest, SlidingOntoAndOffTheButtonHoldsAndReleasesIt) {
   In().PointerDown(820, 120);
   EXPECT_FALSE(BrakeHeld());

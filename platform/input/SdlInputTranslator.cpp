@@ -81,6 +81,16 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      // Finger positions are fractions of the screen.
+      const float x = std::min(event.tfinger.x * static_cast<float>(input.ScreenWidth()),
+                               static_cast<float>(input.ScreenWidth() - 1));
+      const float yFromTop = std::min(event.tfinger.y * static_cast<float>(input.ScreenHeight()),
+                                      static_cast<float>(input.ScreenHeight() - 1));
+      if (event.type == SDL_FINGERUP) {
+        input.TouchUp(event.tfinger.fingerId);
+      } else {
+        input.TouchAt(event.tfinger.fingerId, x, FlippedY(yFromTop, input));
+      }
       // Only the first finger down is the pointer, until it lifts.
       if (event.type == SDL_FINGERDOWN && !touchHeld_) {
         touchHeld_ = true;
@@ -93,11 +103,6 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
         input.PointerUp();
         return true;
       }
-      // Finger positions are fractions of the screen.
-      const float x = std::min(event.tfinger.x * static_cast<float>(input.ScreenWidth()),
-                               static_cast<float>(input.ScreenWidth() - 1));
-      const float yFromTop = std::min(event.tfinger.y * static_cast<float>(input.ScreenHeight()),
-                                      static_cast<float>(input.ScreenHeight() - 1));
       if (event.type == SDL_FINGERDOWN) {
         input.PointerDown(x, FlippedY(yFromTop, input));
       } else {

@@ -18,11 +18,15 @@ bool TouchButton::IsHeld(const Input& input) const {
   for (const std::string& key : keys) {
     if (input.IsKeyHeld(key)) return true;
   }
-  if (!input.IsPointerHeld()) return false;
   const RectTransform* rect = GetComponent<RectTransform>();
   if (!rect) return false;
-  const Vector3 pointer = input.PointerPosition();
-  return rect->ScreenRect().Contains(pointer.x, pointer.y);
+  const auto inside = [&rect](Vector3 point) { return rect->ScreenRect().Contains(point.x, point.y); };
+  if (input.IsPointerHeld() && inside(input.PointerPosition())) return true;
+  // A second finger holds the control while the first one steers.
+  for (int i = 0; i < input.TouchCount(); ++i) {
+    if (inside(input.TouchPosition(i))) return true;
+  }
+  return false;
 }
 
 void TouchButton::OnEnable() { GetEngine().GetUi().Touch().Add(*this); }

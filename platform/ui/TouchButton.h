@@ -14,8 +14,8 @@ template <class T>
 class TypeBuilder;
 
 // A button of the on-screen touch controls, asked by name whether it is held (the "Brake"). It
-// is held while the primary pointer is down inside its rectangle, or while one of its keys is
-// held. Its object's graphics are tinted while it is held.
+// is held while the primary pointer or any other finger is down inside its rectangle, or while
+// one of its keys is held. Its object's graphics are tinted while it is held.
 class TouchButton : public Component {
  public:
   std::string buttonName;         // empty: the object's name
