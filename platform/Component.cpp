@@ -30,6 +30,10 @@ const MethodInfo* Component::FindOperation(std::string_view method) const {
   if (!found) {
     GetLog().Error(type_->name + " has no operation \"" + std::string(method) + "\" to call by name; register it in " +
                    type_->name + "::Describe");
+  } else if (!found->call) {
+    GetLog().Error(type_->name + "." + std::string(method) +
+                   " takes a text; only operations without one are called by name");
+    return nullptr;
   }
   return found;
 }

@@ -186,7 +186,16 @@ class TypeBuilder {
   TypeBuilder& Method(std::string_view name, void (Owner::*method)()) {
     static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>);
     type_.methods.push_back(
-        {std::string(name), [method](Component& component) { (static_cast<T&>(component).*method)(); }});
+        {std::string(name), [method](Component& component) { (static_cast<T&>(component).*method)(); }, nullptr});
+    return *this;
+  }
+
+  template <class Owner>
+  TypeBuilder& Method(std::string_view name, void (Owner::*method)(const std::string&)) {
+    static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>);
+    type_.methods.push_back({std::string(name), nullptr, [method](Component& component, const std::string& text) {
+                               (static_cast<T&>(component).*method)(text);
+                             }});
     return *this;
   }
 

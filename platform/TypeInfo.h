@@ -29,9 +29,12 @@ struct FieldInfo {
   std::function<void*(void*)> address;
 };
 
+// An operation callable by name: without arguments (`call`), or with one text that a control's
+// binding supplies, such as a scene name (`callWithText`). Exactly one of the two is set.
 struct MethodInfo {
   std::string name;
   std::function<void(Component&)> call;
+  std::function<void(Component&, const std::string&)> callWithText;
 };
 
 struct RoutineInfo {

@@ -161,6 +161,30 @@ TEST_F(UiButtonTest, ABindingToAMissingOperationIsReportedWhenTheButtonWakes) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(UiButtonTest, ABindingsArgumentReachesAnOperationThatTakesAText) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Flow", "components": [ { "type": "Recorder", "label": "flow" } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Menu", "components": [ { "type": "RectTransform" },
+          { "type": "Button", "onClick": [ { "target": "Flow", "method": "Say", "argument": "MainMenu" },
+                                           { "target": "Flow", "method": "Say" } ] } ] },
+      { "name": "Odd", "components": [ { "type": "RectTransform" },
+          { "type": "Button", "onClick": [ { "target": "Flow", "method": "Ping", "argument": "MainMenu" } ] } ] }
+    ] } ] })"));
+  ASSERT_EQ(errors.size(), 1u) << "a text given to an operation that takes none";
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("Canvas/Odd"));
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("takes no text"));
+  TakeJournal();
+
+  ButtonAt("Canvas/Menu").Click();
+  EXPECT_THAT(TakeJournal(), ElementsAre("flow.Say MainMenu", "flow.Say "));
+
+  // Delayed calls have no text to give.
+  Find("Flow").GetComponent<Recorder>()->Invoke("Say", 0);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_THAT(errors[1], ::testing::HasSubstr("Recorder.Say takes a text"));
+}
+
 TEST_F(UiButtonTest, BindingsRunInOrderAndReachTheNamedComponent) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [
     { "name": "A", "components": [ { "type": "Recorder", "label": "a" } ] },

@@ -9,6 +9,7 @@ void ButtonBinding::Describe(TypeBuilder<ButtonBinding>& type) {
   type.Field("target", &ButtonBinding::target);
   type.Field("component", &ButtonBinding::component);
   type.Field("method", &ButtonBinding::method);
+  type.Field("argument", &ButtonBinding::argument);
 }
 
 Component* Button::FindReceiver(const ButtonBinding& binding) const {
@@ -25,7 +26,13 @@ Component* Button::FindReceiver(const ButtonBinding& binding) const {
 // Checked once when the button wakes, so a misspelt binding shows in the log before anyone taps.
 void Button::Awake() {
   for (const ButtonBinding& binding : onClick) {
-    if (FindReceiver(binding)) continue;
+    if (Component* receiver = FindReceiver(binding)) {
+      if (!binding.argument.empty() && receiver->Type().FindMethod(binding.method)->call) {
+        GetLog().Error("Button " + Object().Path() + ": " + receiver->Type().name + "." + binding.method +
+                       " takes no text, but its onClick entry gives the argument \"" + binding.argument + "\"");
+      }
+      continue;
+    }
     const std::string where = binding.target ? binding.target->Path() : std::string("(no target)");
     GetLog().Error("Button " + Object().Path() + ": no component" +
                    (binding.component.empty() ? std::string() : " of type " + binding.component) + " on " + where +
@@ -41,7 +48,12 @@ void Button::Click() {
   for (std::size_t i = 0; i < count && i < onClick.size(); ++i) {
     const ButtonBinding& binding = onClick[i];
     if (Component* receiver = FindReceiver(binding)) {
-      receiver->Type().FindMethod(binding.method)->call(*receiver);
+      const MethodInfo& operation = *receiver->Type().FindMethod(binding.method);
+      if (operation.call) {
+        operation.call(*receiver);
+      } else {
+        operation.callWithText(*receiver, binding.argument);
+      }
     }
   }
 }

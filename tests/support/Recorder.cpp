@@ -51,6 +51,7 @@ void Recorder::Describe(TypeBuilder<Recorder>& type) {
   type.Field("disableSelfOnEnable", &Recorder::disableSelfOnEnable);
   type.Field("deactivateSelfOnAwake", &Recorder::deactivateSelfOnAwake);
   type.Method("Ping", &Recorder::Ping);
+  type.Method("Say", &Recorder::Say);
   type.Routine("Blink", &Recorder::Blink);
 }
 

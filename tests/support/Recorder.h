@@ -37,6 +37,7 @@ class Recorder : public Component {
   void OnQuit() override { Note("OnQuit"); }
 
   void Ping() { Note("Ping"); }
+  void Say(const std::string& words) { Note("Say " + words); }
   Routine Blink();
   Routine Countdown(int steps, double interval);
 
