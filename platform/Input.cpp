@@ -26,14 +26,22 @@ float Input::GetAxis(std::string_view axisName) const {
 }
 
 void Input::PointerDown(float x, float y) {
-  pointerHeld_ = true;
   pointerPosition_ = Vector3(x, y, 0);
+  if (pointerHeld_) return;
+  pointerHeld_ = true;
+  ++pressCount_;
+  lastPressPosition_ = pointerPosition_;
 }
 
 void Input::PointerMove(float x, float y) { pointerPosition_ = Vector3(x, y, 0); }
 
 // The position stays where the pointer was released.
-void Input::PointerUp() { pointerHeld_ = false; }
+void Input::PointerUp() {
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  ++releaseCount_;
+  lastReleasePosition_ = pointerPosition_;
+}
 
 void Input::TouchAt(std::int64_t finger, float x, float y) {
   for (int i = 0; i < touchCount_; ++i) {

@@ -26,6 +26,12 @@ class Input {
 
   bool IsPointerHeld() const { return pointerHeld_; }
   Vector3 PointerPosition() const { return pointerPosition_; }
+  // Presses and releases counted since the start, with where the last of each happened, so a
+  // press and release between two frames is not lost (see PointerEdges).
+  std::uint32_t PointerPressCount() const { return pressCount_; }
+  std::uint32_t PointerReleaseCount() const { return releaseCount_; }
+  Vector3 LastPressPosition() const { return lastPressPosition_; }
+  Vector3 LastReleasePosition() const { return lastReleasePosition_; }
   bool IsKeyHeld(std::string_view keyName) const;
   // "Horizontal": −1, 0 or +1 from the arrow keys and A/D (both held read 0);
   // with no key held, the controller's left stick, 0 inside the dead zone and rising from there
@@ -68,6 +74,10 @@ class Input {
 
   Log* log_;
   bool pointerHeld_ = false;
+  std::uint32_t pressCount_ = 0;
+  std::uint32_t releaseCount_ = 0;
+  Vector3 lastPressPosition_;
+  Vector3 lastReleasePosition_;
   std::array<Touch, kMaxTouches> touches_{};
   int touchCount_ = 0;
   Vector3 pointerPosition_;

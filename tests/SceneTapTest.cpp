@@ -84,6 +84,19 @@ TEST_F(SceneTapTest, ATapReachesTheObjectUnderThePointerAndNoOther) {
   EXPECT_THAT(Taps(), ElementsAre("left.OnTap"));
 }
 
+TEST_F(SceneTapTest, ATapShorterThanAFrameReachesTheObjectOrTheButtonAboveIt) {
+  Input& input = GetEngine().GetInput();
+  input.PointerDown(kRightX, kRow);
+  input.PointerUp();
+  RunFrames(1);
+  EXPECT_THAT(Taps(), ElementsAre("right.OnTap"));
+
+  input.PointerDown(kRightX, 320);
+  input.PointerUp();
+  RunFrames(1);
+  EXPECT_THAT(Taps(), ElementsAre("menu.Ping"));
+}
+
 TEST_F(SceneTapTest, NoTapWithoutAPressAndAReleaseOverTheSameObject) {
   struct Case {
     const char* what;

@@ -147,6 +147,26 @@ TEST_F(UiButtonTest, PointerFromInputTapsOnceAcrossFrames) {
   EXPECT_THAT(Pings(), IsEmpty());
 }
 
+TEST_F(UiButtonTest, ATapShorterThanAFrameStillTaps) {
+  Input& input = GetEngine().GetInput();
+  input.PointerDown(150, 150);  // a trackpad click: down and up between two frames
+  input.PointerUp();
+  RunFrames(1);
+  EXPECT_THAT(Pings(), ElementsAre("menu.Ping"));
+
+  // Held on the button, then let go and pressed again between two frames: the release taps, and
+  // the new press is under way.
+  input.PointerDown(150, 150);
+  RunFrames(1);
+  input.PointerUp();
+  input.PointerDown(150, 150);
+  RunFrames(1);
+  EXPECT_THAT(Pings(), ElementsAre("menu.Ping"));
+  input.PointerUp();
+  RunFrames(1);
+  EXPECT_THAT(Pings(), ElementsAre("menu.Ping"));
+}
+
 TEST_F(UiButtonTest, ABindingToAMissingOperationIsReportedWhenTheButtonWakes) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [
     { "name": "Menu", "components": [ { "type": "Recorder" } ] },

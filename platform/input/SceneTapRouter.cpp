@@ -12,26 +12,18 @@
 namespace ravelmoor {
 
 void SceneTapRouter::Route() {
-  const Input& input = engine_.GetInput();
-  const bool held = input.IsPointerHeld();
-  const bool pressedNow = held && !pointerWasHeld_;
-  const bool releasedNow = !held && pointerWasHeld_;
-  pointerWasHeld_ = held;
-  if (!pressedNow && !releasedNow) return;
+  pointerEdges_.Take(engine_.GetInput()).Visit([this](Vector3 at) { Press(at); }, [this](Vector3 at) { Release(at); });
+}
 
-  if (engine_.GetUi().PointerTakenThisFrame()) {
-    pressed_.Reset();
-    return;
-  }
-  const Vector3 pointer = input.PointerPosition();
-  GameObject* under = ObjectAt(pointer.x, pointer.y);
-  if (pressedNow) {
-    pressed_ = under;
-    return;
-  }
-  const bool sameObject = under != nullptr && pressed_ == under;
+void SceneTapRouter::Press(Vector3 at) {
+  pressed_ = engine_.GetUi().PressTakenThisFrame() ? nullptr : ObjectAt(at.x, at.y);
+}
+
+void SceneTapRouter::Release(Vector3 at) {
+  GameObject* pressed = pressed_.Get();
   pressed_.Reset();
-  if (sameObject && under->IsActiveInHierarchy()) engine_.GetWorld().NotifyTap(*under);
+  if (!pressed || engine_.GetUi().ReleaseTakenThisFrame()) return;
+  if (ObjectAt(at.x, at.y) == pressed && pressed->IsActiveInHierarchy()) engine_.GetWorld().NotifyTap(*pressed);
 }
 
 GameObject* SceneTapRouter::ObjectAt(float x, float y) const {

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/input/PointerEdges.h"
 
 namespace ravelmoor {
 
@@ -21,9 +22,12 @@ class SceneTapRouter {
   GameObject* ObjectAt(float x, float y) const;
 
  private:
+  void Press(Vector3 at);
+  void Release(Vector3 at);
+
   Engine& engine_;
+  PointerEdges pointerEdges_;
   Ref<GameObject> pressed_;
-  bool pointerWasHeld_ = false;
 };
 
 }  // namespace ravelmoor

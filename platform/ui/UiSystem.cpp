@@ -154,18 +154,15 @@ bool UiSystem::HandlePointer(PointerPhase phase, float x, float y) {
 }
 
 void UiSystem::PollPointer() {
-  const bool held = input_.IsPointerHeld();
-  const Vector3 position = input_.PointerPosition();
-  if (held && !pointerWasHeld_) {
-    pointerTaken_ = HandlePointer(PointerPhase::Down, position.x, position.y);
-  } else if (!held && pointerWasHeld_) {
-    pointerTaken_ = HandlePointer(PointerPhase::Up, position.x, position.y);
-  } else if (held) {
-    pointerTaken_ = HandlePointer(PointerPhase::Move, position.x, position.y);
-  } else {
-    pointerTaken_ = false;
+  pressTaken_ = releaseTaken_ = false;
+  bool moveTaken = false;
+  pointerEdges_.Take(input_).Visit([this](Vector3 at) { pressTaken_ = HandlePointer(PointerPhase::Down, at.x, at.y); },
+                                   [this](Vector3 at) { releaseTaken_ = HandlePointer(PointerPhase::Up, at.x, at.y); });
+  if (input_.IsPointerHeld()) {
+    const Vector3 position = input_.PointerPosition();
+    moveTaken = HandlePointer(PointerPhase::Move, position.x, position.y);
   }
-  pointerWasHeld_ = held;
+  pointerTaken_ = pressTaken_ || releaseTaken_ || moveTaken;
 }
 
 void UiSystem::AdvanceFrame() {

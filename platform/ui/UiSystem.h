@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Ref.h"
+#include "platform/input/PointerEdges.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/TouchControls.h"
 #include "platform/ui/TweenRunner.h"
@@ -48,6 +49,9 @@ class UiSystem {
   void PollPointer();
   // Whether the last PollPointer's pointer change (or the held pointer) was the UI's.
   bool PointerTakenThisFrame() const { return pointerTaken_; }
+  // Whether this frame's press, and its release, went to the interface.
+  bool PressTakenThisFrame() const { return pressTaken_; }
+  bool ReleaseTakenThisFrame() const { return releaseTaken_; }
 
   // Tweens by the scaled frame time, then the layout. The Engine calls it once per frame.
   void AdvanceFrame();
@@ -99,8 +103,10 @@ class UiSystem {
   std::filesystem::path fontFile_;
   bool fontTried_ = false;
   Ref<Button> pressed_;
-  bool pointerWasHeld_ = false;
+  PointerEdges pointerEdges_;
   bool pointerTaken_ = false;
+  bool pressTaken_ = false;
+  bool releaseTaken_ = false;
   std::unique_ptr<UiPass> pass_;
 };
 
