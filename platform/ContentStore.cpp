@@ -126,16 +126,12 @@ bool ContentStore::HasScene(std::string_view sceneName) const {
 
 TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
   if (const auto cached = templates_.find(templateName); cached != templates_.end()) return cached->second;
-  if (!IsPlainName(templateName))
-    throw ContentError("template name \"" + std::string(templateName) + "\" is not a plain name");
+  if (std::string why = WhyNoTemplate(templateName); !why.empty()) throw ContentError(why);
   if (beingBuilt_.contains(templateName)) {
     throw ContentError("template \"" + std::string(templateName) + "\" contains a copy of itself");
   }
   const std::filesystem::path file = contentDir_ / "templates" / (std::string(templateName) + ".json");
   const std::string display = DisplayPath(file);
-  if (!std::filesystem::is_regular_file(file)) {
-    throw ContentError("no template named \"" + std::string(templateName) + "\" (" + display + " does not exist)");
-  }
   const json description = ReadJsonFile(file, display);
   const BuildingMark mark(beingBuilt_, templateName);
 
@@ -149,13 +145,9 @@ TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
 
 DataAsset& ContentStore::GetAsset(std::string_view assetName) {
   if (const auto cached = assets_.find(assetName); cached != assets_.end()) return *cached->second;
-  if (!IsPlainName(assetName))
-    throw ContentError("data asset name \"" + std::string(assetName) + "\" is not a plain name");
+  if (std::string why = WhyNoAsset(assetName); !why.empty()) throw ContentError(why);
   const std::filesystem::path file = contentDir_ / "data" / (std::string(assetName) + ".json");
   const std::string display = DisplayPath(file);
-  if (!std::filesystem::is_regular_file(file)) {
-    throw ContentError("no data asset named \"" + std::string(assetName) + "\" (" + display + " does not exist)");
-  }
   if (beingBuilt_.contains(assetName)) throw ContentError(display + ": the data asset refers to itself");
   const json description = ReadJsonFile(file, display);
   if (!description.is_object() || !description.contains("type") || !description["type"].is_string()) {
@@ -175,6 +167,24 @@ DataAsset& ContentStore::GetAsset(std::string_view assetName) {
   DataAsset& stored = *asset;
   assets_.emplace(std::string(assetName), std::move(asset));
   return stored;
+}
+
+std::string ContentStore::WhyNoTemplate(std::string_view templateName) const {
+  if (templates_.contains(templateName)) return {};
+  return WhyNoFile("template", "templates", templateName);
+}
+
+std::string ContentStore::WhyNoAsset(std::string_view assetName) const {
+  if (assets_.contains(assetName)) return {};
+  return WhyNoFile("data asset", "data", assetName);
+}
+
+std::string ContentStore::WhyNoFile(std::string_view kind, std::string_view folder, std::string_view name) const {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  if (!IsPlainName(name)) return std::string(kind) + " name " + quoted + " is not a plain name";
+  const std::filesystem::path file = contentDir_ / folder / (std::string(name) + ".json");
+  if (std::filesystem::is_regular_file(file)) return {};
+  return "no " + std::string(kind) + " named " + quoted + " (" + DisplayPath(file) + " does not exist)";
 }
 
 DataAsset* ContentStore::TryGetAsset(std::string_view assetName) {

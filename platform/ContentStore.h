@@ -39,6 +39,10 @@ class ContentStore {
   // and assets through its designer fields.
   TemplateRef GetTemplate(std::string_view templateName);
   DataAsset& GetAsset(std::string_view assetName);
+  // Why there is no template (or data asset) of that name to read, or empty when there is; lets
+  // the loader name the object and field that asked for it.
+  std::string WhyNoTemplate(std::string_view templateName) const;
+  std::string WhyNoAsset(std::string_view assetName) const;
   // The top-level objects of a scene, built but not yet in the world.
   std::vector<GameObject*> BuildScene(std::string_view sceneName, const std::string* jsonText);
 
@@ -50,6 +54,8 @@ class ContentStore {
   std::string DisplayPath(const std::filesystem::path& file) const;
 
  private:
+  std::string WhyNoFile(std::string_view kind, std::string_view folder, std::string_view name) const;
+
   Engine& engine_;
   std::filesystem::path contentDir_;
   std::string firstScene_;

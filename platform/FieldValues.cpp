@@ -240,7 +240,9 @@ void ReadFieldValue(const json& value, const FieldType& type, void* field, Field
       if (value.is_null()) {
         *static_cast<TemplateRef*>(field) = {};
       } else if (value.is_string()) {
-        *static_cast<TemplateRef*>(field) = context.store.GetTemplate(value.get<std::string>());
+        const std::string templateName = value.get<std::string>();
+        if (std::string why = context.store.WhyNoTemplate(templateName); !why.empty()) context.Fail(why);
+        *static_cast<TemplateRef*>(field) = context.store.GetTemplate(templateName);
       } else {
         context.Fail("expected a template name or null, got " + Shown(value));
       }
@@ -251,7 +253,9 @@ void ReadFieldValue(const json& value, const FieldType& type, void* field, Field
         return;
       }
       if (!value.is_string()) context.Fail("expected a data asset name or null, got " + Shown(value));
-      DataAsset& asset = context.store.GetAsset(value.get<std::string>());
+      const std::string assetName = value.get<std::string>();
+      if (std::string why = context.store.WhyNoAsset(assetName); !why.empty()) context.Fail(why);
+      DataAsset& asset = context.store.GetAsset(assetName);
       if (!type.assetMatches(&asset)) {
         context.Fail("data asset " + Shown(value) + " is not a " + ComponentTypeName(type, context.types));
       }

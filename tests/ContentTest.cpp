@@ -162,7 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{
             "missing template",
             R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "spawn": "Ghost" } ] } ] })",
-            "no template named \"Ghost\" (content/templates/Ghost.json does not exist)"},
+            "scene \"Bad\": object \"A\", component Everything, field \"spawn\": no template named \"Ghost\" "
+            "(content/templates/Ghost.json does not exist)"},
+        BadContentCase{
+            "missing data asset",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "tuning": "Nitro" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"tuning\": no data asset named \"Nitro\" "
+            "(content/data/Nitro.json does not exist)"},
         BadContentCase{"template that copies itself", R"({ "objects": [ { "template": "SelfCopy" } ] })",
                        "template \"SelfCopy\" contains a copy of itself"},
         BadContentCase{"unknown object key", R"({ "objects": [ { "name": "A", "postion": [0, 0, 0] } ] })",
