@@ -32,6 +32,16 @@ void SweptTone(ClipSynth& synth, bool loops, const std::function<double(double)>
   }
 }
 
+// Both sirens are one horn voice; only the pitch sweep `hertzAt(t)` differs.
+ClipSamples SirenHorn(double seconds, std::uint32_t seed, const std::function<double(double)>& hertzAt) {
+  ClipSynth synth(seconds, true, seed);
+  SweptTone(synth, true, hertzAt, {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
+  ClipSynth::LowPass horn;
+  horn.SetCutoff(4500, synth.SampleRate());
+  synth.FilterInPlace(horn);
+  return synth.Finish(0.75f);
+}
+
 // A damped ringing at `hertz`, as a struck or popping thing makes; `decay` seconds to 1/e.
 void Ring(ClipSynth& synth, double start, double hertz, double decay, float gain) {
   const std::size_t first = synth.IndexAt(start);
@@ -110,36 +120,20 @@ ClipSamples SoundEffectRecipes::TyreSkid() {
 
 // The slow siren: up from 550 to 1350 Hz in 1.6 s and back down in 2.4 s.
 ClipSamples SoundEffectRecipes::SirenWail() {
-  ClipSynth synth(kSirenWailSeconds, true, 31);
-  SweptTone(
-      synth, true,
-      [](double t) {
-        const double rise = std::sin(std::numbers::pi * std::pow(t / kSirenWailSeconds, 0.75));
-        return 550 + 800 * rise * rise;
-      },
-      {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
-  ClipSynth::LowPass horn;
-  horn.SetCutoff(4500, synth.SampleRate());
-  synth.FilterInPlace(horn);
-  return synth.Finish(0.75f);
+  return SirenHorn(kSirenWailSeconds, 31, [](double t) {
+    const double rise = std::sin(std::numbers::pi * std::pow(t / kSirenWailSeconds, 0.75));
+    return 550 + 800 * rise * rise;
+  });
 }
 
 // The fast siren: four sweeps a second between 700 and 1500 Hz.
 ClipSamples SoundEffectRecipes::SirenYelp() {
-  ClipSynth synth(kSirenYelpSeconds, true, 37);
-  SweptTone(
-      synth, true,
-      [](double t) {
-        double sweep = t * 4;
-        sweep -= std::floor(sweep);
-        const double rise = std::sin(std::numbers::pi * std::pow(sweep, 0.8));
-        return 700 + 800 * rise * rise;
-      },
-      {1.0f, 0.3f, 0.22f, 0.08f, 0.05f}, 1.0f);
-  ClipSynth::LowPass horn;
-  horn.SetCutoff(4500, synth.SampleRate());
-  synth.FilterInPlace(horn);
-  return synth.Finish(0.75f);
+  return SirenHorn(kSirenYelpSeconds, 37, [](double t) {
+    double sweep = t * 4;
+    sweep -= std::floor(sweep);
+    const double rise = std::sin(std::numbers::pi * std::pow(sweep, 0.8));
+    return 700 + 800 * rise * rise;
+  });
 }
 
 // A short, dry tick: a high blip on a tiny knock.
