@@ -18,6 +18,8 @@
 #include "screens/GFX.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
+#include "vehicles/CarController.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
 
@@ -43,6 +45,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<BonusDisplay>("BonusDisplay");
   types.Register<CanvasHandler>("CanvasHandler");
   types.Register<PlayerVehicleStandIn>("PlayerVehicleStandIn");
+  // Vehicles and the driver.
+  types.Register<PlayerSpawner>("PlayerSpawner");
+  types.Register<CarController>("CarController");
 }
 
 void AddGameStateFigures(Engine& engine) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -152,6 +153,15 @@ const TypeInfo& StructType(const FieldType& type, const TypeRegistry& types) {
   return *info;
 }
 
+void CheckRange(const FieldInfo& field, const void* address, FieldReadContext& context) {
+  const float value = field.type->kind == FieldKind::Int ? static_cast<float>(*static_cast<const int*>(address))
+                                                         : *static_cast<const float*>(address);
+  if (value >= field.range->min && value <= field.range->max) return;
+  std::ostringstream message;
+  message << value << " is outside the field's range " << field.range->min << " to " << field.range->max;
+  context.Fail(message.str());
+}
+
 }  // namespace
 
 void FieldReadContext::Fail(std::string_view what) const {
@@ -177,6 +187,7 @@ void ReadDescribedFields(const json& description, const TypeInfo& type, void* se
     const FieldInfo* field = type.FindField(key);
     if (!field) context.Fail("unknown field (" + type.name + " has " + type.FieldNames() + ")");
     ReadFieldValue(value, *field->type, field->address(self), context);
+    if (field->range) CheckRange(*field, field->address(self), context);
   }
   context.fieldPath = outerPath;
 }

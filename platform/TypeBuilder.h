@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -178,7 +179,25 @@ class TypeBuilder {
   TypeBuilder& Field(std::string_view name, Value Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
     type_.fields.push_back({std::string(name), &FieldTypeOf<Value>(),
-                            [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); }});
+                            [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); },
+                            std::move(pendingHeader_), std::nullopt});
+    pendingHeader_.clear();
+    return *this;
+  }
+
+  // The editor heading that groups the fields from the next one on.
+  TypeBuilder& Header(std::string_view text) {
+    pendingHeader_ = text;
+    return *this;
+  }
+
+  // Limits the number field described last: content outside [min, max] fails the load.
+  TypeBuilder& Range(float min, float max) {
+    assert(!type_.fields.empty() && "Range follows the Field it limits");
+    const FieldKind kind = type_.fields.back().type->kind;
+    assert((kind == FieldKind::Float || kind == FieldKind::Int) && "only number fields have a range");
+    (void)kind;
+    type_.fields.back().range = FieldRange{min, max};
     return *this;
   }
 
@@ -209,6 +228,7 @@ class TypeBuilder {
 
  private:
   TypeInfo& type_;
+  std::string pendingHeader_;
 };
 
 }  // namespace ravelmoor

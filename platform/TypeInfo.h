@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -22,11 +23,19 @@ enum ComponentHook : std::uint32_t {
   kHookFixedUpdate = 1u << 1,
 };
 
+// The limits a designer may give a number field; content outside them fails the load.
+struct FieldRange {
+  float min = 0;
+  float max = 0;
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   // From a pointer to the described object (as void*) to the field's address.
   std::function<void*(void*)> address;
+  std::string header;  // the editor heading that stands before this field, if any
+  std::optional<FieldRange> range;
 };
 
 // An operation callable by name: without arguments (`call`), or with one text that a control's

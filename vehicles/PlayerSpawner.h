@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/SingletonSlot.h"
+
+namespace ravelmoor {
+
+class PlayerData;
+template <class T>
+class TypeBuilder;
+
+// Creates the selected catalogue entry at its own position and rotation, and names the current
+// player object, which followers and the police read once at their own start-up.
+class PlayerSpawner : public Component {
+ public:
+  inline static SingletonSlot<PlayerSpawner> instance;
+
+  Ref<GameObject> player;
+  PlayerData* playerData = nullptr;
+
+  void Awake() override;
+  void SpawnPlayer();
+  void UpdatePlayer(GameObject* upDatedPlayer) { player = upDatedPlayer; }
+
+  static void Describe(TypeBuilder<PlayerSpawner>& type);
+};
+
+}  // namespace ravelmoor
