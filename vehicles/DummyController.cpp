@@ -136,13 +136,18 @@ void DummyController::Dead() {
   alreadyDead = true;
 }
 
-// Limbs carry no weight while he walks and fall on their own once he dies.
+// Limbs carry no weight while he walks and fall on their own once he dies. Our animator poses no
+// bones, so while he lives his limbs are also held kinematic: a free limb would stay behind
+// whenever the ground or a wall, not the walk, moves his body.
 void DummyController::SetRagdollActive(bool active) {
   for (const Ref<Collider>& limb : colliders) {
     Collider* collider = limb.Get();
     if (!collider) continue;
     collider->SetEnabled(active);
-    if (Rigidbody* body = collider->Object().GetComponent<Rigidbody>()) body->useGravity = active;
+    if (Rigidbody* body = collider->Object().GetComponent<Rigidbody>()) {
+      body->useGravity = active;
+      body->isKinematic = !active;
+    }
   }
 }
 
