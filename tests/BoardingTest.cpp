@@ -15,34 +15,6 @@ namespace {
 
 constexpr int kDriverEntry = 2;
 
-// A parked vehicle as the vehicle templates make one: the controller parked, four wheels with box
-// colliders, engine and skid sound objects, a seated-driver model, and the boarding trigger.
-std::string ParkedVehicle(const std::string& name, float z, bool active = true) {
-  std::string json = R"(, { "name": "NAME", "tag": "Player", "layer": "Vehicle", "active": ACTIVE, "position": [0, 0, Z],
-    "components": [
-      { "type": "Rigidbody", "mass": 1200 },
-      { "type": "BoxCollider", "center": [0, 0.9, 0], "size": [1.8, 0.8, 4] },
-      { "type": "CarController", "parked": true, "tires": ["NAME/TireFL", "NAME/TireFR", "NAME/TireRL", "NAME/TireRR"],
-        "engineSound": "NAME/EngineSound", "skidSound": "NAME/SkidSound", "driver": "NAME/Body/SeatedDriver" },
-      { "type": "DriveAbleScriptHandler" } ],
-    "children": [
-      { "name": "Body", "children": [ { "name": "SeatedDriver" } ] },
-      { "name": "TireFL", "position": [-0.8, 0.3, 1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
-      { "name": "TireFR", "position": [0.8, 0.3, 1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
-      { "name": "TireRL", "position": [-0.8, 0.3, -1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
-      { "name": "TireRR", "position": [0.8, 0.3, -1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
-      { "name": "EngineSound", "components": [ { "type": "AudioSource", "clip": "EngineLoop", "loop": true } ] },
-      { "name": "SkidSound", "components": [ { "type": "AudioSource", "clip": "TyreSkid", "loop": true } ] },
-      { "name": "BoardingTrigger", "tag": "Player", "layer": "Vehicle",
-        "components": [ { "type": "BoxCollider", "isTrigger": true, "center": [0, 1.05, 0], "size": [3, 2, 6] } ] } ] })";
-  for (const auto& [key, value] :
-       {std::pair<std::string, std::string>{"NAME", name}, {"ACTIVE", active ? "true" : "false"}, {"Z", std::to_string(z)}}) {
-    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + value.size()))
-      json.replace(at, key.size(), value);
-  }
-  return json;
-}
-
 class BoardingTest : public OnFootFixture {
  protected:
   CarController& Car(const std::string& name) { return *Find(name).GetComponent<CarController>(); }
@@ -67,7 +39,7 @@ class BoardingTest : public OnFootFixture {
 
 TEST_F(BoardingTest, AParkedVehicleSwitchesItselfOffAndRestsOnItsWheels) {
   SelectOnly(0);
-  LoadFootScene(ParkedVehicle("Parked", 10) + ParkedVehicle("LateParked", 20, false));
+  LoadFootScene(ParkedVehicleJson("Parked", 10) + ParkedVehicleJson("LateParked", 20, false));
   ExpectParked("Parked");
   RunSeconds(1);
   Find("LateParked").SetActive(true);
@@ -81,7 +53,7 @@ TEST_F(BoardingTest, AParkedVehicleSwitchesItselfOffAndRestsOnItsWheels) {
 
 TEST_F(BoardingTest, WalkingIntoTheTriggerBoardsTheVehicleInOneStep) {
   SelectOnly(kDriverEntry);
-  LoadFootScene(ParkedVehicle("Parked", 6) +
+  LoadFootScene(ParkedVehicleJson("Parked", 6) +
                 R"(, { "name": "Follower", "components": [ { "type": "PlayerFollower" } ] })");
   GameObject& driver = *Player();
   GameObject& vehicle = Find("Parked");
@@ -97,8 +69,8 @@ TEST_F(BoardingTest, WalkingIntoTheTriggerBoardsTheVehicleInOneStep) {
     ++steps;
   }
   ASSERT_FALSE(driver.IsActiveSelf()) << "he never boarded; he is at z " << driver.GetTransform().Position().z;
-  // The trigger reaches 3 units out from the vehicle's middle at z 6, he 0.3 beyond his middle.
-  EXPECT_NEAR(steps, (6 - 3 - 0.3) / (5 * 0.02), 1.5) << "boarded after " << steps << " steps";
+  // The trigger reaches 2.5 units out from the vehicle's middle at z 6, he 0.3 beyond his middle.
+  EXPECT_NEAR(steps, (6 - 2.5 - 0.3) / (5 * 0.02), 1.5) << "boarded after " << steps << " steps";
 
   // Everything below happened in the step he entered the trigger, and the frame it ended.
   EXPECT_EQ(Player(), &vehicle);

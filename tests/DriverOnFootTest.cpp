@@ -107,15 +107,16 @@ TEST_F(DriverOnFootTest, DiesOnlyOfPoliceBlastsStreetLightsAndBreakableTriggers)
     bool dies;
   };
   const Case cases[] = {
-      {"Enemy", false, true},         {"BlastObstacle", false, true}, {"StreetLight", false, true},
-      {"Obstacle", false, false},     {"Player", false, false},       {"Untagged", false, false},
-      {"Breakable", true, true},      {"Enemy", true, false},         {"Breakable", false, false},
+      {"Enemy", false, true},     {"BlastObstacle", false, true}, {"StreetLight", false, true},
+      {"Obstacle", false, false}, {"Player", false, false},       {"Untagged", false, false},
+      {"Breakable", true, true},  {"Enemy", true, false},         {"Breakable", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + (c.trigger ? " trigger" : " contact"));
-    const std::string thing = std::string(R"(, { "name": "Thing", "tag": ")") + c.tag +
-                              R"(", "position": [0, 1, 2], "components": [ { "type": "BoxCollider", "size": [3, 2, 0.5], "isTrigger": )" +
-                              (c.trigger ? "true" : "false") + " } ] }";
+    const std::string thing =
+        std::string(R"(, { "name": "Thing", "tag": ")") + c.tag +
+        R"(", "position": [0, 1, 2], "components": [ { "type": "BoxCollider", "size": [3, 2, 0.5], "isTrigger": )" +
+        (c.trigger ? "true" : "false") + " } ] }";
     SpawnDriver(thing);
     infos.clear();
     Steps(30);  // he reaches it after about 13 steps

@@ -91,8 +91,8 @@ void DummyController::AnimatorUpdate() {
   if (Animator* animator = anim.Get()) {
     animator->SetFloat("Speed", 2);
   } else {
-    GetLog().WarningOnce("DummyController.anim",
-                         "DummyController on " + Object().Path() + ": anim is not set; set it to the character's Animator");
+    GetLog().WarningOnce("DummyController.anim", "DummyController on " + Object().Path() +
+                                                     ": anim is not set; set it to the character's Animator");
   }
 }
 
@@ -102,9 +102,10 @@ void DummyController::OnTriggerEnter(GameObject& other) {
     if (DriveAbleScriptHandler* vehicle = other.GetComponent<DriveAbleScriptHandler>()) {
       vehicle->SetupDriveableVehicle(Object());
     } else {
-      GetLog().WarningOnce("DummyController.boarding",
-                           "DummyController: " + other.Path() +
-                               " is tagged \"Player\" and has a trigger but no DriveAbleScriptHandler to board; add one");
+      GetLog().WarningOnce(
+          "DummyController.boarding",
+          "DummyController: " + other.Path() +
+              " is tagged \"Player\" and has a trigger but no DriveAbleScriptHandler to board; add one");
     }
   }
   if (other.CompareTag("Breakable")) Dead();

@@ -6,6 +6,8 @@ namespace ravelmoor {
 
 float MyInputManager::GetSteerInput() const { return steerInput; }
 
-void MyInputManager::Describe(TypeBuilder<MyInputManager>& type) { type.Field("steerInput", &MyInputManager::steerInput); }
+void MyInputManager::Describe(TypeBuilder<MyInputManager>& type) {
+  type.Field("steerInput", &MyInputManager::steerInput);
+}
 
 }  // namespace ravelmoor

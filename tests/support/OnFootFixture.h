@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "garage/PlayerData.h"
 #include "platform/ContentStore.h"
@@ -25,6 +26,45 @@ class PlayerFollower : public Component {
   }
   static void Describe(TypeBuilder<PlayerFollower>& type) { type.Field("target", &PlayerFollower::target); }
 };
+
+// The boarding trigger that parked vehicles carry, half a unit beyond a body of 1.8 x 0.8 x 4
+// standing on its wheels.
+inline constexpr std::string_view kBoardingTrigger =
+    R"({ "name": "BoardingTrigger", "tag": "Player", "layer": "Trigger",
+  "components": [ { "type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [2.8, 2, 5] } ] })";
+
+// A parked vehicle as the vehicle templates make one (comma-led, for LoadFootScene): the
+// controller parked, four wheels with box colliders, engine and skid sound objects, a
+// seated-driver model and the boarding trigger (on `triggerLayer`).
+inline std::string ParkedVehicleJson(const std::string& name, float z, bool active = true,
+                                     const std::string& triggerLayer = "Vehicle") {
+  std::string json =
+      R"(, { "name": "NAME", "tag": "Player", "layer": "Vehicle", "active": ACTIVE, "position": [0, 0, Z],
+    "components": [
+      { "type": "Rigidbody", "mass": 1200 },
+      { "type": "BoxCollider", "center": [0, 0.9, 0], "size": [1.8, 0.8, 4] },
+      { "type": "CarController", "parked": true, "tires": ["NAME/TireFL", "NAME/TireFR", "NAME/TireRL", "NAME/TireRR"],
+        "engineSound": "NAME/EngineSound", "skidSound": "NAME/SkidSound", "driver": "NAME/Body/SeatedDriver" },
+      { "type": "DriveAbleScriptHandler" } ],
+    "children": [
+      { "name": "Body", "children": [ { "name": "SeatedDriver" } ] },
+      { "name": "TireFL", "position": [-0.8, 0.3, 1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
+      { "name": "TireFR", "position": [0.8, 0.3, 1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
+      { "name": "TireRL", "position": [-0.8, 0.3, -1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
+      { "name": "TireRR", "position": [0.8, 0.3, -1.4], "components": [ { "type": "BoxCollider", "size": [0.3, 0.6, 0.6] } ] },
+      { "name": "EngineSound", "components": [ { "type": "AudioSource", "clip": "EngineLoop", "loop": true } ] },
+      { "name": "SkidSound", "components": [ { "type": "AudioSource", "clip": "TyreSkid", "loop": true } ] },
+      TRIGGER ] })";
+  std::string trigger(kBoardingTrigger);
+  trigger.replace(trigger.find("\"Trigger\""), 9, "\"" + triggerLayer + "\"");
+  const std::pair<std::string, std::string> fills[] = {
+      {"TRIGGER", trigger}, {"NAME", name}, {"ACTIVE", active ? "true" : "false"}, {"Z", std::to_string(z)}};
+  for (const auto& [key, value] : fills) {
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + value.size()))
+      json.replace(at, key.size(), value);
+  }
+  return json;
+}
 
 // A run scene for the driver on foot: game state, music with the bone crack, run manager, a
 // steering input held by the test, flat drivable ground with its top at y = 0, and the player
