@@ -80,9 +80,11 @@ void DummyController::Turn(float deltaTime) {
 
 float DummyController::ReadSteering() {
   if (const MyInputManager* input = MyInputManager::Instance.Get()) return input->steerInput;
-  GetLog().WarningOnce("DummyController.input",
-                       "DummyController on " + Object().Path() +
-                           ": no MyInputManager in the scene, so the driver walks straight; add one");
+  if (!reportedNoInput) {
+    reportedNoInput = true;
+    GetLog().Warning("DummyController on " + Object().Path() +
+                     ": no MyInputManager in the scene, so the driver walks straight; add one");
+  }
   return 0;
 }
 
@@ -90,9 +92,9 @@ void DummyController::AnimatorUpdate() {
   if (ReadRunFlags(GetLog()).paused) return;
   if (Animator* animator = anim.Get()) {
     animator->SetFloat("Speed", 2);
-  } else {
-    GetLog().WarningOnce("DummyController.anim", "DummyController on " + Object().Path() +
-                                                     ": anim is not set; set it to the character's Animator");
+  } else if (!reportedNoAnimator) {
+    reportedNoAnimator = true;
+    GetLog().Warning("DummyController on " + Object().Path() + ": anim is not set; set it to the character's Animator");
   }
 }
 

@@ -50,6 +50,9 @@ class DummyController : public Component {
   float moveInput = 0;   // 1 once walking; he never stops
   Ref<Rigidbody> rb;
   bool alreadyDead = false;
+  // Missing pieces are reported once per driver, without building the message every step.
+  bool reportedNoInput = false;
+  bool reportedNoAnimator = false;
 };
 
 }  // namespace ravelmoor
