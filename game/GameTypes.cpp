@@ -19,6 +19,9 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
+#include "vehicles/DriveAbleScriptHandler.h"
+#include "vehicles/DummyController.h"
+#include "vehicles/MyInputManager.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -48,6 +51,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
+  types.Register<MyInputManager>("MyInputManager");
+  types.Register<DriveAbleScriptHandler>("DriveAbleScriptHandler");
+  types.Register<DummyController>("DummyController");
 }
 
 void AddGameStateFigures(Engine& engine) {
