@@ -1,6 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "audio/MusicController.h"
+#include "cameras/CameraFollow.h"
+#include "cameras/GamePlayCameraSwitch.h"
+#include "cameras/ThirdPersonCamera.h"
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
@@ -19,6 +22,8 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
+#include "vehicles/DisplayVehicle.h"
+#include "vehicles/PlayerScript.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -48,6 +53,12 @@ void RegisterGameTypes(TypeRegistry& types) {
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
+  types.Register<PlayerScript>("PlayerScript");
+  types.Register<DisplayVehicle>("DisplayVehicle");
+  // Cameras.
+  types.Register<CameraFollow>("CameraFollow");
+  types.Register<ThirdPersonCamera>("ThirdPersonCamera");
+  types.Register<GamePlayCameraSwitch>("GamePlayCameraSwitch");
 }
 
 void AddGameStateFigures(Engine& engine) {
