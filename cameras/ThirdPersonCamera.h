@@ -15,11 +15,11 @@ class TypeBuilder;
 // It runs every physics step, whether or not its camera renders.
 class ThirdPersonCamera : public Component {
  public:
-  Ref<GameObject> target;                 // the followed player, taken from the player spawner at start-up
-  Vector3 offset{0, 5, -3};               // from the target in a vehicle, in its axes (x right, y up, z forward)
+  Ref<GameObject> target;                   // the followed player, taken from the player spawner at start-up
+  Vector3 offset{0, 5, -3};                 // from the target in a vehicle, in its axes (x right, y up, z forward)
   Vector3 characterOffset{0, 3.9f, -4.5f};  // the same while the driver walks
-  float smoothSpeed = 3;                  // per second: the share of the distance closed each second
-  float rotationSpeed = 10;               // per second: the same for the turn toward the target
+  float smoothSpeed = 3;                    // per second: the share of the distance closed each second
+  float rotationSpeed = 10;                 // per second: the same for the turn toward the target
 
   void Start() override;
   void FixedUpdate() override;

@@ -107,7 +107,7 @@ TEST(InputAxisTest, VerticalFromArrowsWSAndTheStickForward) {
       {{"Left", "Right", "A", "D"}, 0, 0},  // steering keys do not throttle
       {{}, 0.6f, 0.5f},
       {{}, -1, -1},
-      {{}, 0.2f, 0},  // inside the dead zone
+      {{}, 0.2f, 0},      // inside the dead zone
       {{"Down"}, 1, -1},  // a held key wins over the stick
   };
   for (const Case& c : cases) {
