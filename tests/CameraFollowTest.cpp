@@ -188,6 +188,29 @@ TEST_F(CameraFollowTest, TheDeathZoomShrinksUntilTheFirstStepAtOrBelowTheDeathSi
   }
 }
 
+TEST_F(CameraFollowTest, TheSmoothingRatesAreHeldToOneToTen) {
+  struct Case {
+    const char* fields;
+    bool loads;
+  };
+  const Case cases[] = {
+      {R"(, "followSpeed": 1, "lookSpeed": 10)", true},
+      {R"(, "followSpeed": 10, "lookSpeed": 1)", true},
+      {R"(, "followSpeed": 0.5)", false},
+      {R"(, "followSpeed": 10.5)", false},
+      {R"(, "lookSpeed": 0)", false},
+      {R"(, "lookSpeed": 11)", false},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    EXPECT_EQ(LoadScene(IsometricScene(c.fields)), c.loads) << c.fields;
+    if (!c.loads) {
+      ASSERT_FALSE(errors.empty()) << c.fields;
+      EXPECT_NE(errors.back().find("outside the field's range 1 to 10"), std::string::npos) << errors.back();
+    }
+  }
+}
+
 TEST_F(CameraFollowTest, WithoutAPlayerTheCameraStaysAndSaysWhy) {
   ASSERT_TRUE(LoadScene(R"({"objects": [
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
