@@ -1,6 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "audio/MusicController.h"
+#include "cameras/CameraFollow.h"
+#include "cameras/GamePlayCameraSwitch.h"
+#include "cameras/ThirdPersonCamera.h"
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
@@ -19,9 +22,11 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
+#include "vehicles/DisplayVehicle.h"
 #include "vehicles/DriveAbleScriptHandler.h"
 #include "vehicles/DummyController.h"
 #include "vehicles/MyInputManager.h"
+#include "vehicles/PlayerScript.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -54,6 +59,12 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<MyInputManager>("MyInputManager");
   types.Register<DriveAbleScriptHandler>("DriveAbleScriptHandler");
   types.Register<DummyController>("DummyController");
+  types.Register<PlayerScript>("PlayerScript");
+  types.Register<DisplayVehicle>("DisplayVehicle");
+  // Cameras.
+  types.Register<CameraFollow>("CameraFollow");
+  types.Register<ThirdPersonCamera>("ThirdPersonCamera");
+  types.Register<GamePlayCameraSwitch>("GamePlayCameraSwitch");
 }
 
 void AddGameStateFigures(Engine& engine) {

@@ -10,19 +10,33 @@ namespace ravelmoor {
 
 bool Input::IsKeyHeld(std::string_view keyName) const { return keysHeld_.find(keyName) != keysHeld_.end(); }
 
-float Input::GetAxis(std::string_view axisName) const {
-  if (axisName != "Horizontal") {
-    if (log_ && !warnedUnknownAxis_) {
-      warnedUnknownAxis_ = true;
-      log_->Warning("no input axis named \"" + std::string(axisName) + "\"; it reads 0 (the axis is \"Horizontal\")");
-    }
-    return 0;
-  }
-  const int keys = (IsKeyHeld("Right") || IsKeyHeld("D") ? 1 : 0) - (IsKeyHeld("Left") || IsKeyHeld("A") ? 1 : 0);
+namespace {
+
+// The keys' push when one side is held, otherwise the stick beyond its dead zone.
+float AxisValue(int keys, float stick) {
   if (keys != 0) return static_cast<float>(keys);
-  const float beyondDeadZone = std::abs(stickX_) - kStickDeadZone;
+  const float beyondDeadZone = std::abs(stick) - Input::kStickDeadZone;
   if (beyondDeadZone <= 0) return 0;
-  return std::copysign(std::min(1.0f, beyondDeadZone / (1 - kStickDeadZone)), stickX_);
+  return std::copysign(std::min(1.0f, beyondDeadZone / (1 - Input::kStickDeadZone)), stick);
+}
+
+}  // namespace
+
+float Input::GetAxis(std::string_view axisName) const {
+  if (axisName == "Horizontal") {
+    const int keys = (IsKeyHeld("Right") || IsKeyHeld("D") ? 1 : 0) - (IsKeyHeld("Left") || IsKeyHeld("A") ? 1 : 0);
+    return AxisValue(keys, stickX_);
+  }
+  if (axisName == "Vertical") {
+    const int keys = (IsKeyHeld("Up") || IsKeyHeld("W") ? 1 : 0) - (IsKeyHeld("Down") || IsKeyHeld("S") ? 1 : 0);
+    return AxisValue(keys, stickY_);
+  }
+  if (log_ && !warnedUnknownAxis_) {
+    warnedUnknownAxis_ = true;
+    log_->Warning("no input axis named \"" + std::string(axisName) +
+                  "\"; it reads 0 (the axes are \"Horizontal\" and \"Vertical\")");
+  }
+  return 0;
 }
 
 void Input::PointerDown(float x, float y) {
@@ -71,6 +85,8 @@ void Input::SetKey(std::string_view keyName, bool held) {
 }
 
 void Input::SetStickX(float deflection) { stickX_ = std::clamp(deflection, -1.0f, 1.0f); }
+
+void Input::SetStickY(float deflection) { stickY_ = std::clamp(deflection, -1.0f, 1.0f); }
 
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = width;

@@ -15,7 +15,7 @@ class Log;
 
 // Input as the game reads it: the primary pointer (the left mouse button or the first touch),
 // held keys by name ("Left", "A", "Space"; a game controller's south button is "ControllerA")
-// and the axis "Horizontal". Positions are in pixels with the origin at the bottom-left corner.
+// and the axes "Horizontal" and "Vertical". Positions are in pixels with the origin at the bottom-left corner.
 class Input {
  public:
   // A stick this close to the centre, as a fraction of full deflection, reads as centred: worn
@@ -35,7 +35,8 @@ class Input {
   bool IsKeyHeld(std::string_view keyName) const;
   // "Horizontal": −1, 0 or +1 from the arrow keys and A/D (both held read 0);
   // with no key held, the controller's left stick, 0 inside the dead zone and rising from there
-  // to ±1. An unknown axis name reads 0; the first one met is logged.
+  // to ±1. "Vertical" the same from Up/W (+1), Down/S (−1) and the stick pushed forward (+1).
+  // An unknown axis name reads 0; the first one met is logged.
   float GetAxis(std::string_view axisName) const;
 
   // Every finger on a touch screen, the primary pointer's among them, so on-screen controls can
@@ -58,6 +59,9 @@ class Input {
   // The left stick's sideways deflection, −1 full left to +1 full right, before the dead zone.
   void SetStickX(float deflection);
   float StickX() const { return stickX_; }
+  // The left stick's forward deflection, −1 full back to +1 full forward, before the dead zone.
+  void SetStickY(float deflection);
+  float StickY() const { return stickY_; }
   void SetScreenSize(int width, int height);
 
  private:
@@ -83,6 +87,7 @@ class Input {
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
   float stickX_ = 0;
+  float stickY_ = 0;
   mutable bool warnedUnknownAxis_ = false;
   int screenWidth_ = 1640;
   int screenHeight_ = 740;

@@ -85,10 +85,38 @@ TEST(InputAxisTest, AnUnknownAxisReadsZeroAndIsLoggedOnce) {
   Input input(&log);
   input.SetKey("Up", true);
   input.SetStickX(1);
-  EXPECT_EQ(input.GetAxis("Vertical"), 0);
+  EXPECT_EQ(input.GetAxis("Throttle"), 0);
   EXPECT_EQ(input.GetAxis("horizontal"), 0);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "no input axis named \"Vertical\"; it reads 0 (the axis is \"Horizontal\")");
+  EXPECT_EQ(warnings[0], "no input axis named \"Throttle\"; it reads 0 (the axes are \"Horizontal\" and \"Vertical\")");
+}
+
+TEST(InputAxisTest, VerticalFromArrowsWSAndTheStickForward) {
+  struct Case {
+    std::vector<std::string> held;
+    float stickY;
+    float expected;
+  };
+  const Case cases[] = {
+      {{}, 0, 0},
+      {{"Up"}, 0, 1},
+      {{"W"}, 0, 1},
+      {{"Down"}, 0, -1},
+      {{"S"}, 0, -1},
+      {{"Up", "S"}, 0, 0},
+      {{"Left", "Right", "A", "D"}, 0, 0},  // steering keys do not throttle
+      {{}, 0.6f, 0.5f},
+      {{}, -1, -1},
+      {{}, 0.2f, 0},      // inside the dead zone
+      {{"Down"}, 1, -1},  // a held key wins over the stick
+  };
+  for (const Case& c : cases) {
+    Input input;
+    for (const std::string& key : c.held) input.SetKey(key, true);
+    input.SetStickY(c.stickY);
+    input.SetStickX(0.9f);  // sideways stick does not leak into Vertical
+    EXPECT_NEAR(input.GetAxis("Vertical"), c.expected, 1e-6) << Joined(c.held) << ", stick forward " << c.stickY;
+  }
 }
 
 }  // namespace

@@ -180,6 +180,9 @@ TEST_F(InputTranslatorTest, AControllerSteersWithItsLeftStickAndBrakesWithItsSou
   EXPECT_EQ(input.GetAxis("Horizontal"), 0);
   Send(StickX(3, -32767, SDL_CONTROLLER_AXIS_LEFTY));
   EXPECT_EQ(input.GetAxis("Horizontal"), 0) << "up and down do not steer";
+  EXPECT_EQ(input.GetAxis("Vertical"), 1) << "SDL counts the stick's y downward; pushed away reads forward";
+  Send(StickX(3, 32767, SDL_CONTROLLER_AXIS_LEFTY));
+  EXPECT_EQ(input.GetAxis("Vertical"), -1);
 
   Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 3));
   EXPECT_TRUE(input.IsKeyHeld("ControllerA"));

@@ -123,10 +123,15 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
       RemoveController(event.cdevice.which, input);
       return true;
     case SDL_CONTROLLERAXISMOTION:
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
         if (Controller* controller = FindController(event.caxis.which)) {
-          // SDL reports −32768 to 32767.
-          controller->stickX = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+          // SDL reports −32768 to 32767, and counts the stick's y downward.
+          const float deflection = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+          if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            controller->stickX = deflection;
+          } else {
+            controller->stickY = -deflection;
+          }
           Publish(input);
         }
       }
@@ -164,7 +169,7 @@ void SdlInputTranslator::AddController(int deviceIndex) {
     if (handle) SDL_GameControllerClose(handle);
     return;
   }
-  *free = Controller{handle, id, 0, false};
+  *free = Controller{handle, id, 0, 0, false};
 }
 
 void SdlInputTranslator::RemoveController(SDL_JoystickID id, Input& input) {
@@ -177,13 +182,16 @@ void SdlInputTranslator::RemoveController(SDL_JoystickID id, Input& input) {
 
 void SdlInputTranslator::Publish(Input& input) const {
   float stickX = 0;
+  float stickY = 0;
   bool southHeld = false;
   for (const Controller& controller : controllers_) {
     if (controller.id < 0) continue;
     if (std::abs(controller.stickX) > std::abs(stickX)) stickX = controller.stickX;
+    if (std::abs(controller.stickY) > std::abs(stickY)) stickY = controller.stickY;
     southHeld = southHeld || controller.southHeld;
   }
   input.SetStickX(stickX);
+  input.SetStickY(stickY);
   if (southHeld != input.IsKeyHeld("ControllerA")) input.SetKey("ControllerA", southHeld);
 }
 

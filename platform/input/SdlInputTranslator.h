@@ -10,9 +10,9 @@ namespace ravelmoor {
 class Input;
 
 // Turns SDL's pointer, touch, key and game-controller events into Input's terms: y counted from
-// the bottom, keys by our names, the left stick as the Horizontal axis and the south button as
-// the key "ControllerA". Controllers may come and go while the game runs. The window forwards
-// every event here; tests build events by hand, no window needed.
+// the bottom, keys by our names, the left stick as the Horizontal and Vertical axes and the
+// south button as the key "ControllerA". Controllers may come and go while the game runs. The
+// window forwards every event here; tests build events by hand, no window needed.
 class SdlInputTranslator {
  public:
   static constexpr int kMaxControllers = 4;
@@ -38,6 +38,7 @@ class SdlInputTranslator {
     SDL_GameController* handle = nullptr;
     SDL_JoystickID id = -1;
     float stickX = 0;
+    float stickY = 0;  // forward positive
     bool southHeld = false;
   };
 
