@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailEmitter.h"
@@ -285,6 +286,32 @@ TEST_F(CarControllerPhysicsTest, TestModeFloatsOnItsSpringsEvenWhilePaused) {
   EXPECT_NEAR(MountHeight(), vehicle.restLength - 1000 * kGravity / 80000 * vehicle.springTravel + vehicle.wheelRadius,
               0.003f);
   EXPECT_FALSE(Find("Car/Engine").GetComponent<AudioSource>()->mute);
+}
+
+TEST_F(CarControllerPhysicsTest, AParkedVehicleStandsOnItsWheelBoxesSilentAndDriverless) {
+  TestVehicle vehicle;
+  vehicle.parked = true;
+  Load(vehicle);
+  Step(100);
+  EXPECT_FALSE(Car().IsEnabled());
+  EXPECT_FALSE(GameManager::instance->inCar) << "only a driven vehicle's start-up seats the driver";
+  EXPECT_FALSE(Find("Car/Engine").IsActiveSelf());
+  EXPECT_FALSE(Find("Car/Skid").IsActiveSelf());
+  EXPECT_FALSE(Find("Car/Body/Driver").IsActiveSelf());
+  EXPECT_TRUE(Find("Car/WheelRL").GetComponent<BoxCollider>()->IsEnabled());
+  EXPECT_GT(MountHeight(), 0.2f) << "resting on its wheels' boxes, not on its belly";
+  EXPECT_NEAR(Find("Car").GetTransform().Position().z, 0, 0.1f) << "stands where it was put";
+
+  // Boarding: the flag clears, the sounds come on, the component is enabled.
+  Car().parked = false;
+  Find("Car/Engine").SetActive(true);
+  Find("Car/Skid").SetActive(true);
+  Car().SetEnabled(true);
+  Step(30);
+  EXPECT_TRUE(GameManager::instance->inCar);
+  EXPECT_TRUE(Find("Car/Body/Driver").IsActiveSelf());
+  EXPECT_FALSE(Find("Car/WheelRL").GetComponent<BoxCollider>()->IsEnabled());
+  EXPECT_GT(Car().CurrentCarVelocity().z, 3) << "driving";
 }
 
 TEST_F(CarControllerPhysicsTest, AMinimumPitchOutsideItsRangeFailsTheLoad) {

@@ -28,6 +28,7 @@ struct TestVehicle {
   float angularDrag = 3;
   float height = 0.8f;  // where the car's origin starts
   bool testMode = false;
+  bool parked = false;
   bool useGravity = true;
 
   std::string Json() const {
@@ -37,7 +38,8 @@ struct TestVehicle {
         {"type": "Rigidbody", "mass": )" + n(mass) + R"(, "drag": 0, "angularDrag": )" + n(angularDrag) +
            R"(, "useGravity": )" + (useGravity ? "true" : "false") + R"(, "centerOfMass": [0, -0.2, 0]},
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.8, 1, 4]},
-        {"type": "CarController", "TestMode": )" + (testMode ? "true" : "false") + R"(,
+        {"type": "CarController", "TestMode": )" + (testMode ? "true" : "false") + R"(, "parked": )" +
+           (parked ? "true" : "false") + R"(,
          "rayPoints": ["Car/RayFL", "Car/RayFR", "Car/RayRL", "Car/RayRR"], "driveable": ["Drivable"], "accelerationPoint": "Car/Push",
          "tires": ["Car/PivotFL/WheelFL", "Car/PivotFR/WheelFR", "Car/WheelRL", "Car/WheelRR"], "frontTireParents": ["Car/PivotFL", "Car/PivotFR"],
          "skidMarks": ["Car/MarkL", "Car/MarkR"], "skidSmokes": ["Car/SmokeL", "Car/SmokeR"], "engineSound": "Car/Engine", "skidSound": "Car/Skid",
