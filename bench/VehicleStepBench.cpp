@@ -24,23 +24,24 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr int kWarmUpSteps = 150;  // settled and circling
 constexpr int kTilesPerSide = 8;
-constexpr std::array<const char*, 7> kVehicles{"VehicleTinCan",       "VehicleMoorRunner", "VehicleHatchling",
-                                               "VehicleBogHopper",    "VehicleHeathCruiser", "VehiclePeatHauler",
+constexpr std::array<const char*, 7> kVehicles{"VehicleTinCan",    "VehicleMoorRunner",   "VehicleHatchling",
+                                               "VehicleBogHopper", "VehicleHeathCruiser", "VehiclePeatHauler",
                                                "VehicleGoldTor"};
 
 std::string RoadScene(int vehicles) {
   std::string objects;
   for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i) {
     objects += R"({"name": "Road", "layer": "Drivable", "position": [)" +
-               std::to_string((i % kTilesPerSide) * 100 - 350) + ", 0, " + std::to_string((i / kTilesPerSide) * 100 - 350) +
+               std::to_string((i % kTilesPerSide) * 100 - 350) + ", 0, " +
+               std::to_string((i / kTilesPerSide) * 100 - 350) +
                R"(], "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},
     )";
   }
   // Circles of about 20 units' radius, 70 apart.
   for (int i = 0; i < vehicles; ++i) {
-    objects += R"({"name": "Car", "template": ")" + std::string(kVehicles[static_cast<std::size_t>(i) % kVehicles.size()]) +
-               R"(", "position": [)" + std::to_string((i % 10) * 70 - 315) + ", 0.8, " +
-               std::to_string((i / 10) * 70 - 315) + "]},\n";
+    objects += R"({"name": "Car", "template": ")" +
+               std::string(kVehicles[static_cast<std::size_t>(i) % kVehicles.size()]) + R"(", "position": [)" +
+               std::to_string((i % 10) * 70 - 315) + ", 0.8, " + std::to_string((i / 10) * 70 - 315) + "]},\n";
   }
   return R"({"objects": [)" + objects + R"(
     {"name": "Input", "components": [{"type": "MyInputManager"}]},

@@ -208,12 +208,9 @@ TEST_F(CarControllerPhysicsTest, SkidEffectsRunOnlyWhenSlidingFasterThanTheLimit
     bool skids;
   };
   const Case cases[] = {
-      {"sliding forwards", {10.5f, 0, 5}, false, true},
-      {"sliding the other way", {-10.5f, 0, 5}, false, true},
-      {"exactly at the limit", {10, 0, 5}, false, false},
-      {"below the limit", {6, 0, 5}, false, false},
-      {"rolling backwards", {12, 0, -5}, false, false},
-      {"airborne", {12, 0, 5}, true, false},
+      {"sliding forwards", {10.5f, 0, 5}, false, true},   {"sliding the other way", {-10.5f, 0, 5}, false, true},
+      {"exactly at the limit", {10, 0, 5}, false, false}, {"below the limit", {6, 0, 5}, false, false},
+      {"rolling backwards", {12, 0, -5}, false, false},   {"airborne", {12, 0, 5}, true, false},
   };
   for (const Case& c : cases) {
     TestVehicle vehicle;

@@ -27,8 +27,8 @@ constexpr float kPi = 3.14159265f;
 std::string PlainWith(const std::string& vehicle) {
   std::string objects;
   for (int i = 0; i < 16; ++i) {
-    objects += R"({"name": "Tile", "layer": "Drivable", "position": [)" + std::to_string((i % 4) * 100 - 150) + ", 0, " +
-               std::to_string((i / 4) * 100 - 150) +
+    objects += R"({"name": "Tile", "layer": "Drivable", "position": [)" + std::to_string((i % 4) * 100 - 150) +
+               ", 0, " + std::to_string((i / 4) * 100 - 150) +
                R"(], "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},)";
   }
   return R"({"objects": [)" + objects + R"(
@@ -87,7 +87,8 @@ TEST_P(VehicleTemplatesTest, SettlesUprightReachesItsTopSpeedAndTurnsWithoutSpin
     const Vector3 forwardAfter = car.GetTransform().Forward();
     // Positive for a turn toward +x seen from above.
     const float turned =
-        std::atan2(Vector3::Cross(forwardBefore, forwardAfter).y, Vector3::Dot(forwardBefore, forwardAfter)) * 180 / kPi;
+        std::atan2(Vector3::Cross(forwardBefore, forwardAfter).y, Vector3::Dot(forwardBefore, forwardAfter)) * 180 /
+        kPi;
     EXPECT_GT(turned, 60) << "a right turn of at least 60 degrees in 1.2 s at top speed";
     engine.GetInput().PointerUp();
     run(2);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
-#include "game/GameManager.h"
 #include "vehicles/CarController.h"
 #include "vehicles/MyInputManager.h"
 
@@ -14,7 +14,7 @@ namespace ravelmoor::testing {
 // Drivable ground whose top is at y = 0. Mounts sit at the car's origin height, 0.9 to the sides
 // and 1.4 fore and aft; the suspension constants are chosen so that the maths is easy to follow.
 struct TestVehicle {
-  float mass = 1000;           // kilograms
+  float mass = 1000;  // kilograms
   float springStiffness = 20000;
   float damperStiffness = 2500;
   float restLength = 0.4f;
@@ -35,20 +35,22 @@ struct TestVehicle {
     const auto n = [](float value) { return std::to_string(value); };
     return R"({"name": "Car", "tag": "Player", "layer": "Vehicle", "position": [0, )" + n(height) + R"(, 0],
       "components": [
-        {"type": "Rigidbody", "mass": )" + n(mass) + R"(, "drag": 0, "angularDrag": )" + n(angularDrag) +
-           R"(, "useGravity": )" + (useGravity ? "true" : "false") + R"(, "centerOfMass": [0, -0.2, 0]},
+        {"type": "Rigidbody", "mass": )" +
+           n(mass) + R"(, "drag": 0, "angularDrag": )" + n(angularDrag) + R"(, "useGravity": )" +
+           (useGravity ? "true" : "false") + R"(, "centerOfMass": [0, -0.2, 0]},
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.8, 1, 4]},
-        {"type": "CarController", "TestMode": )" + (testMode ? "true" : "false") + R"(, "parked": )" +
-           (parked ? "true" : "false") + R"(,
+        {"type": "CarController", "TestMode": )" +
+           (testMode ? "true" : "false") + R"(, "parked": )" + (parked ? "true" : "false") + R"(,
          "rayPoints": ["Car/RayFL", "Car/RayFR", "Car/RayRL", "Car/RayRR"], "driveable": ["Drivable"], "accelerationPoint": "Car/Push",
          "tires": ["Car/PivotFL/WheelFL", "Car/PivotFR/WheelFR", "Car/WheelRL", "Car/WheelRR"], "frontTireParents": ["Car/PivotFL", "Car/PivotFR"],
          "skidMarks": ["Car/MarkL", "Car/MarkR"], "skidSmokes": ["Car/SmokeL", "Car/SmokeR"], "engineSound": "Car/Engine", "skidSound": "Car/Skid",
          "driver": "Car/Body/Driver",
-         "springStiffness": )" + n(springStiffness) + R"(, "damperStiffness": )" + n(damperStiffness) +
-           R"(, "restLength": )" + n(restLength) + R"(, "springTravel": )" + n(springTravel) + R"(, "wheelRadius": )" +
-           n(wheelRadius) + R"(, "acceleration": )" + n(acceleration) + R"(, "maxSpeed": )" + n(maxSpeed) +
-           R"(, "steerStrength": )" + n(steerStrength) + R"(, "turningCurve": [[0, 1], [1, 1]], "dragCoefficient": )" +
-           n(dragCoefficient) + R"(, "brakingDragCoefficient": )" + n(brakingDragCoefficient) + R"(,
+         "springStiffness": )" +
+           n(springStiffness) + R"(, "damperStiffness": )" + n(damperStiffness) + R"(, "restLength": )" +
+           n(restLength) + R"(, "springTravel": )" + n(springTravel) + R"(, "wheelRadius": )" + n(wheelRadius) +
+           R"(, "acceleration": )" + n(acceleration) + R"(, "maxSpeed": )" + n(maxSpeed) + R"(, "steerStrength": )" +
+           n(steerStrength) + R"(, "turningCurve": [[0, 1], [1, 1]], "dragCoefficient": )" + n(dragCoefficient) +
+           R"(, "brakingDragCoefficient": )" + n(brakingDragCoefficient) + R"(,
          "minPitch": 0.5, "maxPitch": 2.5}],
       "children": [
         {"name": "Body", "children": [{"name": "Driver"}]},
@@ -76,7 +78,8 @@ inline std::string DrivingScene(const std::string& vehicles) {
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "Input", "components": [{"type": "MyInputManager"}]},
     {"name": "Brake", "components": [{"type": "TouchButton", "buttonName": "Brake", "keys": ["Space"]}]},
-    )" + vehicles + "]}";
+    )" + vehicles +
+         "]}";
 }
 
 inline void RegisterVehicleTypes(Engine& engine) {
