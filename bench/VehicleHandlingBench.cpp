@@ -47,7 +47,7 @@ std::string TrackScene(const std::string& vehicle) {
     {"name": "Input", "components": [{"type": "MyInputManager"}]},
     {"template": "TouchControls"},
     {"name": "Car", "template": ")" +
-         vehicle + R"(", "position": [0, 0.8, -500]}]})";
+         vehicle + R"(", "position": [0, 0, -500]}]})";
 }
 
 struct Handling {

@@ -41,7 +41,7 @@ std::string RoadScene(int vehicles) {
   for (int i = 0; i < vehicles; ++i) {
     objects += R"({"name": "Car", "template": ")" +
                std::string(kVehicles[static_cast<std::size_t>(i) % kVehicles.size()]) + R"(", "position": [)" +
-               std::to_string((i % 10) * 70 - 315) + ", 0.8, " + std::to_string((i / 10) * 70 - 315) + "]},\n";
+               std::to_string((i % 10) * 70 - 315) + ", 0, " + std::to_string((i / 10) * 70 - 315) + "]},\n";
   }
   return R"({"objects": [)" + objects + R"(
     {"name": "Input", "components": [{"type": "MyInputManager"}]},

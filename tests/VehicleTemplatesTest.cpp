@@ -23,7 +23,7 @@ constexpr double kStep = 0.02;
 constexpr float kPi = 3.14159265f;
 
 // A flat Drivable plain of 100-unit tiles, 400 across, with the input manager and the on-screen
-// controls, and the vehicle at its south end facing north.
+// controls, and the vehicle standing on its south end facing north.
 std::string PlainWith(const std::string& vehicle) {
   std::string objects;
   for (int i = 0; i < 16; ++i) {
@@ -35,7 +35,7 @@ std::string PlainWith(const std::string& vehicle) {
     {"name": "Input", "components": [{"type": "MyInputManager"}]},
     {"template": "TouchControls"},
     {"name": "Car", "template": ")" +
-         vehicle + R"(", "position": [0, 0.8, -170]}]})";
+         vehicle + R"(", "position": [0, 0, -170]}]})";
 }
 
 class VehicleTemplatesTest : public ::testing::TestWithParam<const char*> {};
@@ -67,6 +67,8 @@ TEST_P(VehicleTemplatesTest, SettlesUprightReachesItsTopSpeedAndTurnsWithoutSpin
     };
 
     controller.TestMode = true;
+    run(kStep * 3);
+    EXPECT_LT(std::fabs(body.velocity().y), 0.1f) << "placed on the road, it starts at rest on its springs";
     run(2.5);
     const float compression = body.mass * 9.81f / (4 * controller.springStiffness);
     const float settled = controller.restLength - compression * controller.springTravel + controller.wheelRadius;
