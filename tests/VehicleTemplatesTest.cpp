@@ -101,6 +101,39 @@ TEST_P(VehicleTemplatesTest, SettlesUprightReachesItsTopSpeedAndTurnsWithoutSpin
   std::filesystem::remove_all(data);
 }
 
+// The same drive twice, each in a fresh engine, ends in the same place to the last bit.
+TEST(VehicleDeterminismTest, TheSameDriveEndsInTheSamePlace) {
+  Vector3 ends[2];
+  Quaternion turns[2];
+  for (int round = 0; round < 2; ++round) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("ravelmoor-vehicle-replay-" + std::to_string(::getpid()) + "-" + std::to_string(round));
+    std::filesystem::create_directories(data);
+    {
+      Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, data, 1});
+      engine.GetLog().SetStderrEnabled(false);
+      RegisterGameTypes(engine.GetTypes());
+      ASSERT_TRUE(engine.GetContent().LoadProject());
+      const std::string scene = PlainWith("VehicleHatchling");
+      ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Plain", &scene));
+      for (int frame = 0; frame < 400; ++frame) {
+        if (frame % 100 == 50) engine.GetInput().PointerDown(frame % 200 == 50 ? 1400.0f : 200.0f, 300);
+        if (frame % 100 == 90) engine.GetInput().PointerUp();
+        engine.GetInput().SetKey("Space", frame > 300);
+        engine.RunFrame(kStep);
+      }
+      const GameObject& car = *engine.GetWorld().Find("Car");
+      ends[round] = car.GetTransform().Position();
+      turns[round] = car.GetTransform().Rotation();
+    }
+    std::filesystem::remove_all(data);
+  }
+  EXPECT_EQ(ends[0], ends[1]) << ends[0].x << ", " << ends[0].z << " against " << ends[1].x << ", " << ends[1].z;
+  EXPECT_EQ(turns[0], turns[1]);
+  EXPECT_GT(std::fabs(ends[0].x), 1) << "the drive steered";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, VehicleTemplatesTest,
                          ::testing::Values("VehicleTinCan", "VehicleMoorRunner", "VehicleHatchling", "VehicleBogHopper",
                                            "VehicleHeathCruiser", "VehiclePeatHauler", "VehicleGoldTor"));
