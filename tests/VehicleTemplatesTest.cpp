@@ -101,6 +101,33 @@ TEST_P(VehicleTemplatesTest, SettlesUprightReachesItsTopSpeedAndTurnsWithoutSpin
   std::filesystem::remove_all(data);
 }
 
+// Parked on the road, a shipped vehicle stands on its wheel boxes where it was put, switched off.
+TEST_P(VehicleTemplatesTest, ParkedItStandsStillOnItsWheels) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("ravelmoor-parked-" + std::to_string(::getpid()) + GetParam());
+  std::filesystem::create_directories(data);
+  {
+    Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, data, 1});
+    engine.GetLog().SetStderrEnabled(false);
+    RegisterGameTypes(engine.GetTypes());
+    ASSERT_TRUE(engine.GetContent().LoadProject());
+    std::string scene = PlainWith(GetParam());
+    const std::string placed = R"("position": [0, 0, -170]})";
+    scene.replace(scene.find(placed), placed.size(),
+                  R"("position": [0, 0, -170], "overrides": [{"type": "CarController", "parked": true}]})");
+    ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Plain", &scene));
+    for (int frame = 0; frame < 100; ++frame) engine.RunFrame(kStep);
+    const GameObject& car = *engine.GetWorld().Find("Car");
+    EXPECT_FALSE(car.GetComponent<CarController>()->IsEnabled());
+    const Vector3 at = car.GetTransform().Position();
+    EXPECT_NEAR(at.y, 0, 0.02f) << "it should stand where its springs would hold it";
+    EXPECT_NEAR(at.z, -170, 0.02f);
+    EXPECT_LT(car.GetComponent<Rigidbody>()->velocity().Length(), 0.01f);
+    EXPECT_GT(car.GetTransform().Up().y, 0.999f);
+  }
+  std::filesystem::remove_all(data);
+}
+
 // The same drive twice, each in a fresh engine, ends in the same place to the last bit.
 TEST(VehicleDeterminismTest, TheSameDriveEndsInTheSamePlace) {
   Vector3 ends[2];
