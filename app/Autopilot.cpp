@@ -1,0 +1,242 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Quaternion.h"
+#include "platform/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/PlayerSpawner.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr float kWhiskerHeight = 0.7f;      // above the vehicle's origin: over kerbs, under nothing
+constexpr float kWhiskerStart = 2.2f;       // ahead of the origin, clear of the vehicle's own body
+constexpr float kMinReach = 14;             // world units looked ahead when slow
+constexpr float kMaxReach = 40;
+constexpr float kReachPerSpeed = 0.9f;      // seconds of travel looked ahead
+constexpr float kKerbStep = 0.07f;          // ground this much above the lowest seen is off the road
+constexpr float kGroundProbeHeight = 3;     // rays down start this far above the whisker
+constexpr float kSteerDeadBand = 5;         // degrees of heading error driven straight through
+constexpr float kYawLead = 0.3f;            // seconds of turning the steering allows for
+constexpr float kStuckSpeed = 1.5f;         // world units per second
+constexpr float kStuckLimit = 0.8f;         // seconds crawling before turning out of it
+constexpr float kRecoveryTime = 1.5f;       // seconds of full lock to get free
+constexpr float kSharpCorner = 50;          // degrees; slide through sharper turns when fast
+constexpr float kSlideSpeed = 12;           // world units per second
+constexpr float kJunctionHold = 3;          // seconds a picked turn is preferred
+constexpr float kJunctionCooldown = 5;      // seconds before the next junction choice
+constexpr float kSideOpening = 12;          // world units of free road sideways that make a junction
+constexpr float kRadiansToDegrees = 57.29578f;
+
+LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
+  LayerMask mask;
+  for (const char* name : names) {
+    const int index = content.LayerIndex(name);
+    if (index >= 0) mask.bits |= 1u << index;
+  }
+  return mask;
+}
+
+bool IsPartOf(const GameObject* object, const GameObject& root) {
+  for (; object; object = object->Parent()) {
+    if (object == &root) return true;
+  }
+  return false;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+Autopilot::Autopilot(std::uint64_t seed) : random_(seed * 0x9e3779b97f4a7c15ull + 0x5bd1e995u) {}
+
+bool Autopilot::ResolveLayers(Engine& engine) {
+  if (layersResolved_) return true;
+  const ContentStore& content = engine.GetContent();
+  groundMask_ = MaskOf(content, {"Drivable"});
+  obstacleMask_ = MaskOf(content, {"Default", "Vehicle", "Police", "Scenery", "Water", "Character"});
+  layersResolved_ = groundMask_.bits != 0;
+  return layersResolved_;
+}
+
+void Autopilot::DriveBeforeFrame(Engine& engine) {
+  const double now = engine.GetClock().UnscaledTime();
+  const float seconds = lastTime_ < 0 ? 0 : static_cast<float>(now - lastTime_);
+  lastTime_ = now;
+
+  GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
+  if (!ResolveLayers(engine) || !player || !player->IsActiveInHierarchy()) {
+    Release(engine);
+    return;
+  }
+  const Transform& transform = player->GetTransform();
+  const Vector3 forward = Flat(transform.Forward());
+  if (forward.SquaredLength() < 0.01f) {  // on its nose or its back: nothing steers that
+    Release(engine);
+    return;
+  }
+  const Rigidbody* body = player->GetComponent<Rigidbody>();
+  const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  const float speed = Vector3::Dot(velocity, forward.Normalized());
+
+  Sense(engine, *player, forward.Normalized(), speed);
+  ChooseJunctionTurn(seconds);
+  UpdateStuck(speed, seconds);
+
+  const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
+  int best = 0;
+  for (int i = 1; i < kHeadingCount; ++i) {
+    if (Score(i, reach) > Score(best, reach)) best = i;
+  }
+  chosen_ = kHeadings[best];
+  const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
+  Steer(engine, chosen_ - yawRate * kYawLead, speed);
+}
+
+void Autopilot::Release(Engine& engine) {
+  Input& input = engine.GetInput();
+  if (input.IsPointerHeld()) input.PointerUp();
+  if (brake_) input.SetKey("Space", false);
+  steer_ = 0;
+  brake_ = false;
+}
+
+void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed) {
+  const Vector3 position = player.GetTransform().Position();
+  const Vector3 origin = position + Vector3::Up() * kWhiskerHeight + forward * kWhiskerStart;
+  const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
+  float under = 0;
+  roadHeight_ = GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under) ? under : position.y;
+  for (int i = 0; i < kHeadingCount; ++i) {
+    const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
+    const float headingReach = reach * (1 - 0.4f * std::fabs(kHeadings[i]) / 90);
+    headings_[i].clearDistance = ProbeClearance(engine, player, origin, direction, headingReach);
+  }
+  // Roads lie lowest: a kerb is a step up from the lowest ground in sight.
+  for (int i = 0; i < kHeadingCount; ++i) {
+    const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
+    headings_[i].roadShare = ProbeRoadShare(engine, origin, direction, reach, headings_[i].clearDistance);
+  }
+}
+
+float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction,
+                                float reach) {
+  RaycastHit hit;
+  if (!engine.GetPhysics().Raycast(origin, direction, reach, obstacleMask_, hit)) return reach;
+  return IsPartOf(hit.object, player) ? reach : hit.distance;
+}
+
+// The share of ground samples along the heading that lie at road level. Missing ground (the
+// world's edge) counts as the worst kerb.
+float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, float reach, float clear) {
+  constexpr int kSamples = 5;
+  const float spacing = std::min(reach, std::max(clear, 4.0f)) / kSamples;
+  float lowest = roadHeight_;
+  std::array<float, kSamples> heights{};
+  std::array<bool, kSamples> found{};
+  for (int s = 0; s < kSamples; ++s) {
+    const Vector3 above = origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
+    found[s] = GroundHeight(engine, above, heights[s]);
+    if (found[s]) lowest = std::min(lowest, heights[s]);
+  }
+  lowest = std::min(lowest, roadHeight_);
+  int onRoad = 0;
+  for (int s = 0; s < kSamples; ++s) {
+    if (found[s] && heights[s] < lowest + kKerbStep) ++onRoad;
+  }
+  return static_cast<float>(onRoad) / kSamples;
+}
+
+bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height) {
+  RaycastHit hit;
+  if (!engine.GetPhysics().Raycast(above, Vector3::Down(), kGroundProbeHeight * 2, groundMask_, hit)) return false;
+  height = hit.point.y;
+  return true;
+}
+
+// A junction is free road on both sides; there the bot picks left, straight on or right.
+void Autopilot::ChooseJunctionTurn(float seconds) {
+  turnBiasSeconds_ = std::max(0.0f, turnBiasSeconds_ - seconds);
+  junctionCooldown_ = std::max(0.0f, junctionCooldown_ - seconds);
+  if (turnBiasSeconds_ <= 0) turnBias_ = 0;
+  const Heading& left = headings_.front();
+  const Heading& right = headings_.back();
+  const Heading& ahead = headings_[kHeadingCount / 2];
+  const bool leftOpen = left.clearDistance > kSideOpening && left.roadShare > 0.7f;
+  const bool rightOpen = right.clearDistance > kSideOpening && right.roadShare > 0.7f;
+  if (junctionCooldown_ > 0 || !(leftOpen || rightOpen)) return;
+  const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.7f;
+  std::array<float, 3> ways{};
+  int count = 0;
+  if (leftOpen) ways[count++] = -90;
+  if (aheadOpen) ways[count++] = 0;
+  if (rightOpen) ways[count++] = 90;
+  turnBias_ = ways[random_.Range(0, count)];
+  turnBiasSeconds_ = kJunctionHold;
+  junctionCooldown_ = kJunctionCooldown;
+}
+
+float Autopilot::Score(int index, float reach) const {
+  const float heading = kHeadings[index];
+  const Heading& sensed = headings_[index];
+  const float headingReach = reach * (1 - 0.4f * std::fabs(heading) / 90);
+  float score = 1.6f * sensed.clearDistance / headingReach + 1.4f * sensed.roadShare;
+  score -= 0.5f * std::fabs(heading) / 90;             // straight on costs least
+  score -= 0.35f * std::fabs(heading - chosen_) / 90;  // and so does keeping to the last choice
+  if (sensed.clearDistance < 6) score -= 2;
+  if (turnBiasSeconds_ > 0) score += 0.9f * (1 - std::fabs(heading - turnBias_) / 180);
+  return score;
+}
+
+void Autopilot::UpdateStuck(float speed, float seconds) {
+  recoverySeconds_ = std::max(0.0f, recoverySeconds_ - seconds);
+  stuckSeconds_ = std::fabs(speed) < kStuckSpeed && lastTime_ > 1.5 ? stuckSeconds_ + seconds : 0;
+  if (stuckSeconds_ < kStuckLimit || recoverySeconds_ > 0) return;
+  float leftRoom = 0;
+  float rightRoom = 0;
+  for (int i = 0; i < kHeadingCount / 2; ++i) leftRoom += headings_[i].clearDistance;
+  for (int i = kHeadingCount / 2 + 1; i < kHeadingCount; ++i) rightRoom += headings_[i].clearDistance;
+  recoverySteer_ = leftRoom > rightRoom ? -1 : 1;
+  recoverySeconds_ = kRecoveryTime;
+  stuckSeconds_ = 0;
+}
+
+void Autopilot::Steer(Engine& engine, float headingDegrees, float speed) {
+  int steer = 0;
+  if (recoverySeconds_ > 0) {
+    steer = recoverySteer_;
+  } else if (headingDegrees > kSteerDeadBand) {
+    steer = 1;
+  } else if (headingDegrees < -kSteerDeadBand) {
+    steer = -1;
+  }
+  const bool brake = recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed;
+
+  Input& input = engine.GetInput();
+  if (steer == 0) {
+    if (input.IsPointerHeld()) input.PointerUp();
+  } else {
+    // Mid-height on the chosen half: well below the top band, where a held finger steers.
+    const float x = static_cast<float>(input.ScreenWidth()) * (steer < 0 ? 0.25f : 0.75f);
+    const float y = static_cast<float>(input.ScreenHeight()) * 0.4f;
+    if (!input.IsPointerHeld()) {
+      input.PointerDown(x, y);
+    } else if (steer != steer_) {
+      input.PointerMove(x, y);
+    }
+  }
+  if (brake != brake_) input.SetKey("Space", brake);
+  steer_ = steer;
+  brake_ = brake;
+}
+
+}  // namespace ravelmoor
