@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kWhiskerHeight = 0.7f;      // above the vehicle's origin: over kerbs, under nothing
 constexpr float kWhiskerStart = 2.2f;       // ahead of the origin, clear of the vehicle's own body
+constexpr float kHalfWidth = 1.2f;          // half a vehicle's width and a little room
+constexpr float kSideRoom = 5;              // world units looked sideways for the lane's edges
 constexpr float kMinReach = 14;             // world units looked ahead when slow
 constexpr float kMaxReach = 40;
 constexpr float kReachPerSpeed = 0.9f;      // seconds of travel looked ahead
@@ -32,7 +34,8 @@ constexpr float kStuckLimit = 0.8f;         // seconds crawling before turning o
 constexpr float kRecoveryTime = 1.5f;       // seconds of full lock to get free
 constexpr float kSharpCorner = 50;          // degrees; slide through sharper turns when fast
 constexpr float kSlideSpeed = 12;           // world units per second
-constexpr float kJunctionHold = 3;          // seconds a picked turn is preferred
+constexpr float kJunctionHold = 4;          // seconds a picked turn is preferred at most
+constexpr float kTurnDone = 12;             // degrees from the picked way that count as turned
 constexpr float kJunctionCooldown = 5;      // seconds before the next junction choice
 constexpr float kSideOpening = 12;          // world units of free road sideways that make a junction
 constexpr float kRadiansToDegrees = 57.29578f;
@@ -88,6 +91,7 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
   const float speed = Vector3::Dot(velocity, forward.Normalized());
 
+  yaw_ = std::atan2(forward.x, forward.z) * kRadiansToDegrees;
   Sense(engine, *player, forward.Normalized(), speed);
   ChooseJunctionTurn(seconds);
   UpdateStuck(speed, seconds);
@@ -99,7 +103,7 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   }
   chosen_ = kHeadings[best];
   const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
-  Steer(engine, chosen_ - yawRate * kYawLead, speed);
+  Steer(engine, chosen_ + LaneCorrection() - yawRate * kYawLead, speed);
 }
 
 void Autopilot::Release(Engine& engine) {
@@ -118,14 +122,42 @@ void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward,
   roadHeight_ = GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under) ? under : position.y;
   for (int i = 0; i < kHeadingCount; ++i) {
     const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
+    const Vector3 side = Vector3::Cross(Vector3::Up(), direction) * kHalfWidth;
     const float headingReach = reach * (1 - 0.4f * std::fabs(kHeadings[i]) / 90);
-    headings_[i].clearDistance = ProbeClearance(engine, player, origin, direction, headingReach);
+    // Three whiskers a vehicle's width apart: a thin ray slips past the end of a road block.
+    float clear = headingReach;
+    for (const Vector3 start : {origin, origin + side, origin - side}) {
+      clear = std::min(clear, ProbeClearance(engine, player, start, direction, headingReach));
+    }
+    headings_[i].clearDistance = clear;
+    headings_[i].roadShare = ProbeRoadShare(engine, origin, direction, side, reach, clear);
   }
-  // Roads lie lowest: a kerb is a step up from the lowest ground in sight.
-  for (int i = 0; i < kHeadingCount; ++i) {
-    const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
-    headings_[i].roadShare = ProbeRoadShare(engine, origin, direction, reach, headings_[i].clearDistance);
+  const Vector3 right = Vector3::Cross(Vector3::Up(), forward);
+  leftRoom_ = ProbeSideRoom(engine, player, right * -1.0f);
+  rightRoom_ = ProbeSideRoom(engine, player, right);
+}
+
+// How far the vehicle can drift sideways before a kerb, the world's edge or an obstacle.
+float Autopilot::ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward) {
+  constexpr float kSteps[] = {1.5f, 3, 4.5f};
+  const Vector3 position = player.GetTransform().Position();
+  float room = kSideRoom;
+  for (const float step : kSteps) {
+    float height = 0;
+    const Vector3 above = position + outward * step + Vector3::Up() * kGroundProbeHeight;
+    if (!GroundHeight(engine, above, height) || height > roadHeight_ + kKerbStep) {
+      room = step;
+      break;
+    }
   }
+  const Vector3 whisker = position + Vector3::Up() * kWhiskerHeight;
+  return std::min(room, ProbeClearance(engine, player, whisker, outward, kSideRoom));
+}
+
+// Degrees added to a straight-on choice to keep off the nearer edge.
+float Autopilot::LaneCorrection() const {
+  if (std::fabs(chosen_) > 12 || std::min(leftRoom_, rightRoom_) >= kSideRoom - 0.5f) return 0;
+  return std::clamp((rightRoom_ - leftRoom_) * 5, -15.0f, 15.0f);
 }
 
 float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction,
@@ -135,20 +167,32 @@ float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector
   return IsPartOf(hit.object, player) ? reach : hit.distance;
 }
 
-// The share of ground samples along the heading that lie at road level. Missing ground (the
-// world's edge) counts as the worst kerb.
-float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, float reach, float clear) {
-  constexpr int kSamples = 5;
-  const float spacing = std::min(reach, std::max(clear, 4.0f)) / kSamples;
-  float lowest = roadHeight_;
+// The share of ground samples along the heading, and beside it where the wheels would run, that
+// lie at road level: roads lie lowest, a kerb is a step up from the lowest ground in sight.
+// Missing ground (the world's edge) counts as off the road.
+float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach,
+                                float clear) {
+  constexpr int kAlong = 4;
+  constexpr int kBeside = 2;  // the nearest samples are also taken at both sides
+  constexpr int kSamples = kAlong + 2 * kBeside;
+  const float spacing = std::min(reach, std::max(clear, 6.0f)) / kAlong;
   std::array<float, kSamples> heights{};
   std::array<bool, kSamples> found{};
-  for (int s = 0; s < kSamples; ++s) {
+  int count = 0;
+  for (int s = 0; s < kAlong; ++s) {
     const Vector3 above = origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
-    found[s] = GroundHeight(engine, above, heights[s]);
+    found[count] = GroundHeight(engine, above, heights[count]);
+    ++count;
+    if (s >= kBeside) continue;
+    for (const Vector3 offset : {side, side * -1.0f}) {
+      found[count] = GroundHeight(engine, above + offset, heights[count]);
+      ++count;
+    }
+  }
+  float lowest = roadHeight_;
+  for (int s = 0; s < kSamples; ++s) {
     if (found[s]) lowest = std::min(lowest, heights[s]);
   }
-  lowest = std::min(lowest, roadHeight_);
   int onRoad = 0;
   for (int s = 0; s < kSamples; ++s) {
     if (found[s] && heights[s] < lowest + kKerbStep) ++onRoad;
@@ -165,24 +209,32 @@ bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height) {
 
 // A junction is free road on both sides; there the bot picks left, straight on or right.
 void Autopilot::ChooseJunctionTurn(float seconds) {
-  turnBiasSeconds_ = std::max(0.0f, turnBiasSeconds_ - seconds);
+  turnSeconds_ = std::max(0.0f, turnSeconds_ - seconds);
   junctionCooldown_ = std::max(0.0f, junctionCooldown_ - seconds);
-  if (turnBiasSeconds_ <= 0) turnBias_ = 0;
+  if (std::fabs(TurnLeft()) < kTurnDone) turnSeconds_ = 0;
   const Heading& left = headings_.front();
   const Heading& right = headings_.back();
   const Heading& ahead = headings_[kHeadingCount / 2];
-  const bool leftOpen = left.clearDistance > kSideOpening && left.roadShare > 0.7f;
-  const bool rightOpen = right.clearDistance > kSideOpening && right.roadShare > 0.7f;
+  const bool leftOpen = left.clearDistance > kSideOpening && left.roadShare > 0.95f;
+  const bool rightOpen = right.clearDistance > kSideOpening && right.roadShare > 0.95f;
   if (junctionCooldown_ > 0 || !(leftOpen || rightOpen)) return;
-  const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.7f;
+  const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.95f;
   std::array<float, 3> ways{};
   int count = 0;
   if (leftOpen) ways[count++] = -90;
   if (aheadOpen) ways[count++] = 0;
   if (rightOpen) ways[count++] = 90;
-  turnBias_ = ways[random_.Range(0, count)];
-  turnBiasSeconds_ = kJunctionHold;
+  turnTargetYaw_ = yaw_ + ways[random_.Range(0, count)];
+  turnSeconds_ = kJunctionHold;
   junctionCooldown_ = kJunctionCooldown;
+}
+
+// Degrees still to turn toward the picked way, −180 to 180.
+float Autopilot::TurnLeft() const {
+  float left = std::fmod(turnTargetYaw_ - yaw_, 360.0f);
+  if (left > 180) left -= 360;
+  if (left < -180) left += 360;
+  return left;
 }
 
 float Autopilot::Score(int index, float reach) const {
@@ -193,7 +245,8 @@ float Autopilot::Score(int index, float reach) const {
   score -= 0.5f * std::fabs(heading) / 90;             // straight on costs least
   score -= 0.35f * std::fabs(heading - chosen_) / 90;  // and so does keeping to the last choice
   if (sensed.clearDistance < 6) score -= 2;
-  if (turnBiasSeconds_ > 0) score += 0.9f * (1 - std::fabs(heading - turnBias_) / 180);
+  // A picked turn outweighs keeping straight on while its way is free.
+  if (turnSeconds_ > 0) score += 2 * std::max(0.0f, 1 - std::fabs(heading - TurnLeft()) / 60);
   return score;
 }
 

@@ -45,9 +45,12 @@ class Autopilot {
   void Release(Engine& engine);
   void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed);
   float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
-  float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, float reach, float clear);
+  float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
+  float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
+  float LaneCorrection() const;
   bool GroundHeight(Engine& engine, Vector3 above, float& height);
   void ChooseJunctionTurn(float seconds);
+  float TurnLeft() const;
   float Score(int index, float reach) const;
   void UpdateStuck(float speed, float seconds);
   void Steer(Engine& engine, float headingDegrees, float speed);
@@ -57,10 +60,14 @@ class Autopilot {
   LayerMask obstacleMask_;
   LayerMask groundMask_;
   std::array<Heading, kHeadingCount> headings_{};
+  float leftRoom_ = 0;     // world units to the lane's edge on either side, up to a few
+  float rightRoom_ = 0;
   float roadHeight_ = 0;   // ground height under the vehicle, world units
   float chosen_ = 0;       // last chosen heading, degrees
-  float turnBias_ = 0;     // −90, 0 or +90: the way picked at the coming junction
-  float turnBiasSeconds_ = 0;
+  float yaw_ = 0;            // the vehicle's heading, degrees clockwise from +z seen from above
+  float turnTargetYaw_ = 0;  // the way picked at the junction, as a heading
+  float turnSeconds_ = 0;    // left to prefer it
+
   float junctionCooldown_ = 0;
   float stuckSeconds_ = 0;
   float recoverySeconds_ = 0;
