@@ -19,6 +19,7 @@
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
+#include "vehicles/MyInputManager.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -48,6 +49,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
+  types.Register<MyInputManager>("MyInputManager");
 }
 
 void AddGameStateFigures(Engine& engine) {

@@ -3,11 +3,15 @@
 #include "game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
+#include "platform/ui/TouchControls.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailEmitter.h"
+#include "vehicles/MyInputManager.h"
+#include "vehicles/RaycastVehicle.h"
 
 namespace ravelmoor {
 
@@ -49,27 +53,72 @@ void CarController::CheckParked() {
   setTireColliders(false);
 }
 
-void CarController::Update() {}
-void CarController::FixedUpdate() {}
-void CarController::Suspension() {}
-void CarController::GroundCheck() {}
-void CarController::CalculateCarVelocity() {}
+void CarController::Update() {
+  if (!TestMode) GetPlayerInput();
+}
+
+void CarController::FixedUpdate() {
+  Suspension();
+  if (TestMode) return;
+  GroundCheck();
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->paused) {
+    if (engineSound) engineSound->mute = true;
+    if (skidSound) skidSound->mute = true;
+    if (carRB) carRB->isKinematic = true;
+    return;
+  }
+  if (engineSound) engineSound->mute = false;
+  if (carRB) carRB->isKinematic = false;
+  CalculateCarVelocity();
+  Movement();
+  Visuals();
+  EngineSound();
+}
+
+void CarController::Suspension() { RaycastVehicle::Suspension(*this); }
+void CarController::GroundCheck() { RaycastVehicle::GroundCheck(*this); }
+void CarController::CalculateCarVelocity() { RaycastVehicle::CalculateCarVelocity(*this); }
+
 void CarController::SetTirePosition(GameObject& tire, Vector3 targetPosition) {
   tire.GetTransform().SetPosition(targetPosition);
 }
-void CarController::GetPlayerInput() {}
-void CarController::Movement() {}
-void CarController::Acceleration() {}
-void CarController::Turn() {}
-void CarController::SidewaysDrag() {}
-void CarController::Visuals() {}
-void CarController::TireVisuals() {}
-void CarController::BodyRoll() {}
-void CarController::Vfx() {}
-void CarController::ToggleSkidMarks(bool toggle) { (void)toggle; }
-void CarController::ToggleSkidSmoke(bool toggle) { (void)toggle; }
-void CarController::ToggleSkidSound(bool toggle) { (void)toggle; }
-void CarController::EngineSound() {}
+
+void CarController::GetPlayerInput() {
+  moveInput = parked ? 0.0f : 1.0f;
+  if (const MyInputManager* input = MyInputManager::Instance.Get()) {
+    steerInput = input->steerInput;
+    return;
+  }
+  steerInput = 0;
+  GetLog().WarningOnce("CarController.input",
+                       "CarController: no MyInputManager in the scene, so the vehicle drives straight on; add one "
+                       "to the run scene");
+}
+
+void CarController::Movement() {
+  if (!isGrounded) return;
+  Acceleration();
+  Turn();
+  SidewaysDrag();
+}
+
+void CarController::Acceleration() { RaycastVehicle::Acceleration(*this); }
+void CarController::Turn() { RaycastVehicle::Turn(*this); }
+
+void CarController::SidewaysDrag() {
+  const bool braking = GetEngine().GetUi().Touch().IsHeld("Brake");
+  RaycastVehicle::SidewaysDrag(*this, braking ? brakingDragCoefficient : dragCoefficient);
+}
+
+void CarController::Visuals() { RaycastVehicle::Visuals(*this); }
+void CarController::TireVisuals() { RaycastVehicle::TireVisuals(*this); }
+void CarController::BodyRoll() { RaycastVehicle::BodyRoll(*this); }
+void CarController::Vfx() { RaycastVehicle::Vfx(*this); }
+void CarController::ToggleSkidMarks(bool toggle) { RaycastVehicle::ToggleSkidMarks(*this, toggle); }
+void CarController::ToggleSkidSmoke(bool toggle) { RaycastVehicle::ToggleSkidSmoke(*this, toggle); }
+void CarController::ToggleSkidSound(bool toggle) { RaycastVehicle::ToggleSkidSound(*this, toggle); }
+void CarController::EngineSound() { RaycastVehicle::EngineSound(*this); }
 
 void CarController::Describe(TypeBuilder<CarController>& type) {
   type.Field("carId", &CarController::carId)

@@ -112,6 +112,7 @@ class CarController : public Component {
   static void Describe(TypeBuilder<CarController>& type);
 
  private:
+  friend class RaycastVehicle;
   Vector3 currentCarVelocity;  // in the vehicle's own axes, from the last physics step
   float carVelocityRatio = 0;  // forward speed over maxSpeed, signed
   Quaternion rightRotation;
