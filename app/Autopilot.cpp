@@ -18,25 +18,30 @@
 namespace ravelmoor {
 namespace {
 
-constexpr float kWhiskerHeight = 0.7f;      // above the vehicle's origin: over kerbs, under nothing
+constexpr float kWhiskerHeight = 0.5f;      // above the ground: over kerbs, under bins and road blocks
 constexpr float kWhiskerStart = 2.2f;       // ahead of the origin, clear of the vehicle's own body
 constexpr float kHalfWidth = 1.2f;          // half a vehicle's width and a little room
 constexpr float kSideRoom = 5;              // world units looked sideways for the lane's edges
 constexpr float kMinReach = 14;             // world units looked ahead when slow
 constexpr float kMaxReach = 40;
-constexpr float kReachPerSpeed = 0.9f;      // seconds of travel looked ahead
+constexpr float kReachPerSpeed = 1.3f;      // seconds of travel looked ahead
 constexpr float kKerbStep = 0.07f;          // ground this much above the lowest seen is off the road
+constexpr float kLevelRise = 0.02f;         // world units per second the remembered road level rises
 constexpr float kGroundProbeHeight = 3;     // rays down start this far above the whisker
 constexpr float kSteerDeadBand = 5;         // degrees of heading error driven straight through
 constexpr float kYawLead = 0.3f;            // seconds of turning the steering allows for
 constexpr float kStuckSpeed = 1.5f;         // world units per second
 constexpr float kStuckLimit = 0.8f;         // seconds crawling before turning out of it
 constexpr float kRecoveryTime = 1.5f;       // seconds of full lock to get free
-constexpr float kSharpCorner = 50;          // degrees; slide through sharper turns when fast
-constexpr float kSlideSpeed = 12;           // world units per second
+constexpr float kSharpCorner = 120;         // degrees; a sharper turn than a junction's
+constexpr float kSlideSpeed = 15;           // world units per second
+constexpr float kSlideClearance = 25;       // world units free ahead to slide into
 constexpr float kJunctionHold = 4;          // seconds a picked turn is preferred at most
 constexpr float kTurnDone = 12;             // degrees from the picked way that count as turned
-constexpr float kJunctionCooldown = 5;      // seconds before the next junction choice
+constexpr float kDeadEnd = 36;              // world units: a wall this close ahead ends the road
+constexpr float kTurnLocked = 5;            // degrees from the picked way held at full lock
+constexpr float kJunctionCooldown = 2;      // seconds at least between two junction choices
+constexpr float kClosedStretch = 0.6f;      // seconds between closed sides that end a junction
 constexpr float kSideOpening = 12;          // world units of free road sideways that make a junction
 constexpr float kRadiansToDegrees = 57.29578f;
 
@@ -90,9 +95,10 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   const Rigidbody* body = player->GetComponent<Rigidbody>();
   const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
   const float speed = Vector3::Dot(velocity, forward.Normalized());
+  speed_ = speed;
 
   yaw_ = std::atan2(forward.x, forward.z) * kRadiansToDegrees;
-  Sense(engine, *player, forward.Normalized(), speed);
+  Sense(engine, *player, forward.Normalized(), speed, seconds);
   ChooseJunctionTurn(seconds);
   UpdateStuck(speed, seconds);
 
@@ -103,6 +109,12 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   }
   chosen_ = kHeadings[best];
   const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
+  if (TurnIsOpen(yawRate)) {
+    // In the junction with the picked way free: the tightest turn there is, full lock.
+    chosen_ = TurnLeft();
+    Steer(engine, TurnLeft() > 0 ? 90.0f : -90.0f, speed);
+    return;
+  }
   Steer(engine, chosen_ + LaneCorrection() - yawRate * kYawLead, speed);
 }
 
@@ -114,12 +126,17 @@ void Autopilot::Release(Engine& engine) {
   brake_ = false;
 }
 
-void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed) {
+void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds) {
   const Vector3 position = player.GetTransform().Position();
-  const Vector3 origin = position + Vector3::Up() * kWhiskerHeight + forward * kWhiskerStart;
   const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
   float under = 0;
   roadHeight_ = GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under) ? under : position.y;
+  // Roads lie lowest; the level is remembered, so a vehicle in a yard with no road in sight
+  // still knows the yard is not road. It drifts up slowly for towns on a slope.
+  roadLevel_ = levelKnown_ ? std::min(roadLevel_ + kLevelRise * seconds, roadHeight_) : roadHeight_;
+  levelKnown_ = true;
+  // Whiskers run at a fixed height over the ground, whatever height the vehicle's origin has.
+  const Vector3 origin = Vector3{position.x, roadHeight_ + kWhiskerHeight, position.z} + forward * kWhiskerStart;
   for (int i = 0; i < kHeadingCount; ++i) {
     const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
     const Vector3 side = Vector3::Cross(Vector3::Up(), direction) * kHalfWidth;
@@ -145,12 +162,12 @@ float Autopilot::ProbeSideRoom(Engine& engine, const GameObject& player, Vector3
   for (const float step : kSteps) {
     float height = 0;
     const Vector3 above = position + outward * step + Vector3::Up() * kGroundProbeHeight;
-    if (!GroundHeight(engine, above, height) || height > roadHeight_ + kKerbStep) {
+    if (!GroundHeight(engine, above, height) || height > roadLevel_ + kKerbStep) {
       room = step;
       break;
     }
   }
-  const Vector3 whisker = position + Vector3::Up() * kWhiskerHeight;
+  const Vector3 whisker{position.x, roadHeight_ + kWhiskerHeight, position.z};
   return std::min(room, ProbeClearance(engine, player, whisker, outward, kSideRoom));
 }
 
@@ -189,10 +206,11 @@ float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 directio
       ++count;
     }
   }
-  float lowest = roadHeight_;
+  float lowest = roadLevel_;
   for (int s = 0; s < kSamples; ++s) {
     if (found[s]) lowest = std::min(lowest, heights[s]);
   }
+  roadLevel_ = lowest;
   int onRoad = 0;
   for (int s = 0; s < kSamples; ++s) {
     if (found[s] && heights[s] < lowest + kKerbStep) ++onRoad;
@@ -212,21 +230,50 @@ void Autopilot::ChooseJunctionTurn(float seconds) {
   turnSeconds_ = std::max(0.0f, turnSeconds_ - seconds);
   junctionCooldown_ = std::max(0.0f, junctionCooldown_ - seconds);
   if (std::fabs(TurnLeft()) < kTurnDone) turnSeconds_ = 0;
-  const Heading& left = headings_.front();
-  const Heading& right = headings_.back();
+  // The slanting whiskers see the cross road a few lengths before the side ones would.
+  auto open = [this](int index) {
+    return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
+  };
   const Heading& ahead = headings_[kHeadingCount / 2];
-  const bool leftOpen = left.clearDistance > kSideOpening && left.roadShare > 0.95f;
-  const bool rightOpen = right.clearDistance > kSideOpening && right.roadShare > 0.95f;
-  if (junctionCooldown_ > 0 || !(leftOpen || rightOpen)) return;
+  const bool leftOpen = open(0) || open(1);
+  const bool rightOpen = open(kHeadingCount - 1) || open(kHeadingCount - 2);
+  // One choice per junction: the next waits for a stretch of road with closed sides.
+  closedSeconds_ = leftOpen || rightOpen ? 0 : closedSeconds_ + seconds;
+  if (closedSeconds_ > kClosedStretch) junctionArmed_ = true;
+  if (junctionCooldown_ > 0 || !junctionArmed_ || !(leftOpen || rightOpen)) return;
+  junctionArmed_ = false;
   const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.95f;
-  std::array<float, 3> ways{};
+  // Straight on is the likelier way at a crossing: a turn at full speed cuts a corner.
+  std::array<float, 4> ways{};
   int count = 0;
   if (leftOpen) ways[count++] = -90;
+  if (aheadOpen) ways[count++] = 0;
   if (aheadOpen) ways[count++] = 0;
   if (rightOpen) ways[count++] = 90;
   turnTargetYaw_ = yaw_ + ways[random_.Range(0, count)];
   turnSeconds_ = kJunctionHold;
   junctionCooldown_ = kJunctionCooldown;
+}
+
+// A picked turn is still wanted and the whisker nearest its way is free.
+bool Autopilot::TurnIsOpen(float yawRate) const {
+  const float left = TurnLeft();
+  // Let go once the turning already under way carries the rest.
+  const float carried = left * yawRate > 0 ? std::fabs(yawRate) * kYawLead : 0;
+  if (turnSeconds_ <= 0 || std::fabs(left) - carried < kTurnLocked) return false;
+  int nearest = 0;
+  for (int i = 1; i < kHeadingCount; ++i) {
+    if (std::fabs(kHeadings[i] - left) < std::fabs(kHeadings[nearest] - left)) nearest = i;
+  }
+  // The vehicle turns wider than a road is wide at speed, so the turn starts as soon as the
+  // slanting whisker beside the picked way sees the cross road.
+  // Before a dead end (the wall behind a T-junction) it starts one whisker earlier still.
+  const int toward = nearest < kHeadingCount / 2 ? 1 : nearest > kHeadingCount / 2 ? -1 : 0;
+  auto open = [this](int index) {
+    return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
+  };
+  const bool deadEnd = headings_[kHeadingCount / 2].clearDistance < kDeadEnd;
+  return open(nearest) || open(nearest + toward) || (deadEnd && open(nearest + 2 * toward));
 }
 
 // Degrees still to turn toward the picked way, −180 to 180.
@@ -245,6 +292,9 @@ float Autopilot::Score(int index, float reach) const {
   score -= 0.5f * std::fabs(heading) / 90;             // straight on costs least
   score -= 0.35f * std::fabs(heading - chosen_) / 90;  // and so does keeping to the last choice
   if (sensed.clearDistance < 6) score -= 2;
+  // Less than a second from hitting something: any other way is better.
+  const float secondsToHit = sensed.clearDistance / std::max(speed_, 1.0f);
+  if (sensed.clearDistance < headingReach && secondsToHit < 1) score -= 3 * (1 - secondsToHit);
   // A picked turn outweighs keeping straight on while its way is free.
   if (turnSeconds_ > 0) score += 2 * std::max(0.0f, 1 - std::fabs(heading - TurnLeft()) / 60);
   return score;
@@ -258,7 +308,9 @@ void Autopilot::UpdateStuck(float speed, float seconds) {
   float rightRoom = 0;
   for (int i = 0; i < kHeadingCount / 2; ++i) leftRoom += headings_[i].clearDistance;
   for (int i = kHeadingCount / 2 + 1; i < kHeadingCount; ++i) rightRoom += headings_[i].clearDistance;
-  recoverySteer_ = leftRoom > rightRoom ? -1 : 1;
+  // The roomier side first; if that did not free it, the other side next time.
+  recoverySteer_ = recoveries_ % 2 == 0 ? (leftRoom > rightRoom ? -1 : 1) : -recoverySteer_;
+  ++recoveries_;
   recoverySeconds_ = kRecoveryTime;
   stuckSeconds_ = 0;
 }
@@ -272,7 +324,9 @@ void Autopilot::Steer(Engine& engine, float headingDegrees, float speed) {
   } else if (headingDegrees < -kSteerDeadBand) {
     steer = -1;
   }
-  const bool brake = recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed;
+  // Sliding helps a hairpin only when there is room to slide into.
+  const bool brake = recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed &&
+                     headings_[kHeadingCount / 2].clearDistance > kSlideClearance;
 
   Input& input = engine.GetInput();
   if (steer == 0) {

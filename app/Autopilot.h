@@ -43,7 +43,7 @@ class Autopilot {
 
   bool ResolveLayers(Engine& engine);
   void Release(Engine& engine);
-  void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed);
+  void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds);
   float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
   float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
   float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
@@ -51,6 +51,7 @@ class Autopilot {
   bool GroundHeight(Engine& engine, Vector3 above, float& height);
   void ChooseJunctionTurn(float seconds);
   float TurnLeft() const;
+  bool TurnIsOpen(float yawRate) const;
   float Score(int index, float reach) const;
   void UpdateStuck(float speed, float seconds);
   void Steer(Engine& engine, float headingDegrees, float speed);
@@ -62,16 +63,22 @@ class Autopilot {
   std::array<Heading, kHeadingCount> headings_{};
   float leftRoom_ = 0;     // world units to the lane's edge on either side, up to a few
   float rightRoom_ = 0;
-  float roadHeight_ = 0;   // ground height under the vehicle, world units
+  float roadHeight_ = 0;   // ground under the vehicle
+  float roadLevel_ = 0;    // the lowest ground seen lately: the roads
+  bool levelKnown_ = false;
+  float speed_ = 0;        // forward, world units per second   // ground height under the vehicle, world units
   float chosen_ = 0;       // last chosen heading, degrees
   float yaw_ = 0;            // the vehicle's heading, degrees clockwise from +z seen from above
   float turnTargetYaw_ = 0;  // the way picked at the junction, as a heading
   float turnSeconds_ = 0;    // left to prefer it
 
   float junctionCooldown_ = 0;
+  bool junctionArmed_ = true;
+  float closedSeconds_ = 0;
   float stuckSeconds_ = 0;
   float recoverySeconds_ = 0;
   int recoverySteer_ = 1;
+  int recoveries_ = 0;
   int steer_ = 0;
   bool brake_ = false;
   double lastTime_ = -1;

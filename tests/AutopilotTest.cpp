@@ -8,6 +8,8 @@
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "platform/ContentStore.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -88,7 +90,6 @@ class AutopilotTest : public ShippedGameScene {
       }
       if (std::fabs(position.x) > kCityHalfWidth || std::fabs(position.z) > kCityHalfWidth) ++trace.framesOutside;
       last = position;
-      if (std::getenv("TRACE") && frame % 30 == 0) std::printf("%5.1f  %7.1f %6.2f %7.1f  steer %d brake %d  up %.2f\n", frame / 59.0, position.x, position.y, position.z, autopilot.SteerHeld(), autopilot.BrakeHeld(), transform.Up().y);
     }
     trace.end = car.GetTransform().Position();
     return trace;
@@ -125,6 +126,24 @@ TEST_F(AutopilotTest, DrivesTheCityForHalfAMinuteOnTheRoadsWithoutGettingStuck) 
   EXPECT_EQ(trace.framesOffGround, 0);
   EXPECT_EQ(trace.framesOutside, 0);
   EXPECT_EQ(trace.framesWrongInput, 0) << trace.firstWrongInput;
+}
+
+TEST_F(AutopilotTest, DrivesTheCataloguesVehicleForHalfAMinuteInTheEmptyCity) {
+  RunFrame();
+  ASSERT_TRUE(PlayerSpawner::instance && PlayerSpawner::instance->player);
+  GameObject& car = *PlayerSpawner::instance->player;
+  Autopilot autopilot(1);
+  const float scoreBefore = LevelManager::Instance->score;
+  const DriveTrace trace = Drive(autopilot, car, 30);
+  EXPECT_GT(LevelManager::Instance->score, scoreBefore + 29);
+  EXPECT_FALSE(GameManager::instance->dead);
+  EXPECT_GT(trace.pathLength, 200) << "ended at " << trace.end.x << ", " << trace.end.z;
+  EXPECT_LT(trace.longestCrawl, 2) << "ended at " << trace.end.x << ", " << trace.end.z;
+  EXPECT_GT(trace.lowestUp, 0.7f);
+  EXPECT_EQ(trace.framesOffGround, 0);
+  EXPECT_EQ(trace.framesOutside, 0);
+  EXPECT_EQ(trace.framesWrongInput, 0) << trace.firstWrongInput;
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 TEST_F(AutopilotTest, TurnsOntoTheEdgeRoadAtTheCitysEnd) {
