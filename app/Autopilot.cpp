@@ -18,31 +18,31 @@
 namespace ravelmoor {
 namespace {
 
-constexpr float kWhiskerHeight = 0.5f;      // above the ground: over kerbs, under bins and road blocks
-constexpr float kWhiskerStart = 2.2f;       // ahead of the origin, clear of the vehicle's own body
-constexpr float kHalfWidth = 1.2f;          // half a vehicle's width and a little room
-constexpr float kSideRoom = 5;              // world units looked sideways for the lane's edges
-constexpr float kMinReach = 14;             // world units looked ahead when slow
+constexpr float kWhiskerHeight = 0.5f;  // above the ground: over kerbs, under bins and road blocks
+constexpr float kWhiskerStart = 2.2f;   // ahead of the origin, clear of the vehicle's own body
+constexpr float kHalfWidth = 1.2f;      // half a vehicle's width and a little room
+constexpr float kSideRoom = 5;          // world units looked sideways for the lane's edges
+constexpr float kMinReach = 14;         // world units looked ahead when slow
 constexpr float kMaxReach = 40;
-constexpr float kReachPerSpeed = 1.3f;      // seconds of travel looked ahead
-constexpr float kKerbStep = 0.07f;          // ground this much above the lowest seen is off the road
-constexpr float kLevelRise = 0.02f;         // world units per second the remembered road level rises
-constexpr float kGroundProbeHeight = 3;     // rays down start this far above the whisker
-constexpr float kSteerDeadBand = 5;         // degrees of heading error driven straight through
-constexpr float kYawLead = 0.3f;            // seconds of turning the steering allows for
-constexpr float kStuckSpeed = 1.5f;         // world units per second
-constexpr float kStuckLimit = 0.8f;         // seconds crawling before turning out of it
-constexpr float kRecoveryTime = 1.5f;       // seconds of full lock to get free
-constexpr float kSharpCorner = 120;         // degrees; a sharper turn than a junction's
-constexpr float kSlideSpeed = 15;           // world units per second
-constexpr float kSlideClearance = 25;       // world units free ahead to slide into
-constexpr float kJunctionHold = 4;          // seconds a picked turn is preferred at most
-constexpr float kTurnDone = 12;             // degrees from the picked way that count as turned
-constexpr float kDeadEnd = 36;              // world units: a wall this close ahead ends the road
-constexpr float kTurnLocked = 5;            // degrees from the picked way held at full lock
-constexpr float kJunctionCooldown = 2;      // seconds at least between two junction choices
-constexpr float kClosedStretch = 0.6f;      // seconds between closed sides that end a junction
-constexpr float kSideOpening = 12;          // world units of free road sideways that make a junction
+constexpr float kReachPerSpeed = 1.3f;   // seconds of travel looked ahead
+constexpr float kKerbStep = 0.07f;       // ground this much above the lowest seen is off the road
+constexpr float kLevelRise = 0.02f;      // world units per second the remembered road level rises
+constexpr float kGroundProbeHeight = 3;  // rays down start this far above the whisker
+constexpr float kSteerDeadBand = 5;      // degrees of heading error driven straight through
+constexpr float kYawLead = 0.3f;         // seconds of turning the steering allows for
+constexpr float kStuckSpeed = 1.5f;      // world units per second
+constexpr float kStuckLimit = 0.8f;      // seconds crawling before turning out of it
+constexpr float kRecoveryTime = 1.5f;    // seconds of full lock to get free
+constexpr float kSharpCorner = 120;      // degrees; a sharper turn than a junction's
+constexpr float kSlideSpeed = 15;        // world units per second
+constexpr float kSlideClearance = 25;    // world units free ahead to slide into
+constexpr float kJunctionHold = 4;       // seconds a picked turn is preferred at most
+constexpr float kTurnDone = 12;          // degrees from the picked way that count as turned
+constexpr float kDeadEnd = 36;           // world units: a wall this close ahead ends the road
+constexpr float kTurnLocked = 5;         // degrees from the picked way held at full lock
+constexpr float kJunctionCooldown = 2;   // seconds at least between two junction choices
+constexpr float kClosedStretch = 0.6f;   // seconds between closed sides that end a junction
+constexpr float kSideOpening = 12;       // world units of free road sideways that make a junction
 constexpr float kRadiansToDegrees = 57.29578f;
 
 LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
@@ -102,12 +102,7 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   ChooseJunctionTurn(seconds);
   UpdateStuck(speed, seconds);
 
-  const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
-  int best = 0;
-  for (int i = 1; i < kHeadingCount; ++i) {
-    if (Score(i, reach) > Score(best, reach)) best = i;
-  }
-  chosen_ = kHeadings[best];
+  chosen_ = BestHeading(std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach));
   const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
   if (TurnIsOpen(yawRate)) {
     // In the junction with the picked way free: the tightest turn there is, full lock.
@@ -116,6 +111,19 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
     return;
   }
   Steer(engine, chosen_ + LaneCorrection() - yawRate * kYawLead, speed);
+}
+
+float Autopilot::BestHeading(float reach) const {
+  int best = 0;
+  float bestScore = Score(0, reach);
+  for (int i = 1; i < kHeadingCount; ++i) {
+    const float score = Score(i, reach);
+    if (score > bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return kHeadings[best];
 }
 
 void Autopilot::Release(Engine& engine) {
@@ -197,7 +205,8 @@ float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 directio
   std::array<bool, kSamples> found{};
   int count = 0;
   for (int s = 0; s < kAlong; ++s) {
-    const Vector3 above = origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
+    const Vector3 above =
+        origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
     found[count] = GroundHeight(engine, above, heights[count]);
     ++count;
     if (s >= kBeside) continue;

@@ -14,7 +14,7 @@ class GameObject;
 
 // A driving bot for demos, soak tests and benchmarks. It plays as a person does: before each
 // frame it holds the primary pointer on the left or right half of the screen, or lifts it to go
-// straight, and may hold "Space" through a sharp corner. It sees the world only through the
+// straight, and may hold "Space" to slide through a hairpin. It sees the world only through the
 // player object's pose and velocity and through ray casts: whiskers ahead find what is in the
 // way, rays down find where the road is (roads lie lower than kerbs). Same seed, same drive.
 class Autopilot {
@@ -50,6 +50,7 @@ class Autopilot {
   float LaneCorrection() const;
   bool GroundHeight(Engine& engine, Vector3 above, float& height);
   void ChooseJunctionTurn(float seconds);
+  float BestHeading(float reach) const;
   float TurnLeft() const;
   bool TurnIsOpen(float yawRate) const;
   float Score(int index, float reach) const;
@@ -61,17 +62,16 @@ class Autopilot {
   LayerMask obstacleMask_;
   LayerMask groundMask_;
   std::array<Heading, kHeadingCount> headings_{};
-  float leftRoom_ = 0;     // world units to the lane's edge on either side, up to a few
+  float leftRoom_ = 0;  // world units to the lane's edge on either side, up to a few
   float rightRoom_ = 0;
-  float roadHeight_ = 0;   // ground under the vehicle
-  float roadLevel_ = 0;    // the lowest ground seen lately: the roads
+  float roadHeight_ = 0;  // ground under the vehicle
+  float roadLevel_ = 0;   // the lowest ground seen lately: the roads
   bool levelKnown_ = false;
-  float speed_ = 0;        // forward, world units per second   // ground height under the vehicle, world units
-  float chosen_ = 0;       // last chosen heading, degrees
+  float speed_ = 0;          // forward, world units per second
+  float chosen_ = 0;         // last chosen heading, degrees from straight ahead
   float yaw_ = 0;            // the vehicle's heading, degrees clockwise from +z seen from above
   float turnTargetYaw_ = 0;  // the way picked at the junction, as a heading
   float turnSeconds_ = 0;    // left to prefer it
-
   float junctionCooldown_ = 0;
   bool junctionArmed_ = true;
   float closedSeconds_ = 0;

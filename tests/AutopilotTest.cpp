@@ -103,15 +103,20 @@ class AutopilotTest : public ShippedGameScene {
     const bool belowBand = at.y < static_cast<float>(input.ScreenHeight() - 200);
     bool right = false;
     switch (autopilot.SteerHeld()) {
-      case -1: right = input.IsPointerHeld() && belowBand && at.x < half; break;
-      case 1: right = input.IsPointerHeld() && belowBand && at.x > half; break;
-      default: right = !input.IsPointerHeld();
+      case -1:
+        right = input.IsPointerHeld() && belowBand && at.x < half;
+        break;
+      case 1:
+        right = input.IsPointerHeld() && belowBand && at.x > half;
+        break;
+      default:
+        right = !input.IsPointerHeld();
     }
     right = right && input.IsKeyHeld("Space") == autopilot.BrakeHeld();
     if (!right && trace.framesWrongInput++ == 0) {
-      trace.firstWrongInput = "steer " + std::to_string(autopilot.SteerHeld()) + " with the pointer " +
-                              (input.IsPointerHeld() ? "held at " + std::to_string(at.x) + ", " + std::to_string(at.y)
-                                                     : "up");
+      trace.firstWrongInput =
+          "steer " + std::to_string(autopilot.SteerHeld()) + " with the pointer " +
+          (input.IsPointerHeld() ? "held at " + std::to_string(at.x) + ", " + std::to_string(at.y) : "up");
     }
   }
 };

@@ -28,9 +28,7 @@ constexpr float kCityHalfWidth = 115;  // the boundary wall stands just outside
 
 class CitySceneTest : public ShippedGameScene {
  protected:
-  LayerMask Mask(const char* layer) {
-    return LayerMask{1u << GetEngine().GetContent().LayerIndex(layer)};
-  }
+  LayerMask Mask(const char* layer) { return LayerMask{1u << GetEngine().GetContent().LayerIndex(layer)}; }
   bool GroundBelow(Vector3 point, RaycastHit& hit) {
     return GetEngine().GetPhysics().Raycast(point + Vector3{0, 10, 0}, Vector3::Down(), 20, Mask("Drivable"), hit);
   }
