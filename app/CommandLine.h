@@ -12,7 +12,7 @@ namespace ravelmoor {
 struct LaunchOptions {
   bool headless = false;
   bool offscreen = false;  // --offscreen: render without a display (chosen anyway when there is none)
-  bool silent = false;     // --silent: a window, but no sound
+  bool silent = false;  // --silent: a window, but no sound
   bool help = false;
   std::optional<std::string> scene;  // --scene NAME
   std::optional<double> seconds;     // --seconds S, simulated seconds, > 0
@@ -27,7 +27,7 @@ struct LaunchOptions {
   std::string screenshotFile;        // --screenshot FILE: a PNG of the frame at --at, then quit
   double screenshotAt = 0;           // --at S, simulated seconds, >= 0
   bool screenshotAtGiven = false;
-  std::string exportSoundsDir;  // --export-sounds DIR: write every clip as a WAV and exit
+  std::string exportSoundsDir;       // --export-sounds DIR: write every clip as a WAV and exit
 };
 
 struct CommandLineResult {
