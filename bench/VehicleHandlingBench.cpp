@@ -25,8 +25,8 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265f;
-constexpr std::array<const char*, 7> kVehicles{"VehicleTinCan",       "VehicleMoorRunner", "VehicleHatchling",
-                                               "VehicleBogHopper",    "VehicleHeathCruiser", "VehiclePeatHauler",
+constexpr std::array<const char*, 7> kVehicles{"VehicleTinCan",    "VehicleMoorRunner",   "VehicleHatchling",
+                                               "VehicleBogHopper", "VehicleHeathCruiser", "VehiclePeatHauler",
                                                "VehicleGoldTor"};
 
 // Tiles rather than one huge box: the physics' ray casts lose their accuracy against a box
@@ -39,14 +39,15 @@ std::string TrackScene(const std::string& vehicle) {
     const float x = (i % kTilesPerSide - kTilesPerSide / 2) * kTileSize + kTileSize / 2;
     const float z = (i / kTilesPerSide - kTilesPerSide / 2) * kTileSize + kTileSize / 2;
     objects += R"({"name": "Tile", "layer": "Drivable", "position": [)" + std::to_string(x) + ", 0, " +
-               std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},
+               std::to_string(z) +
+               R"(], "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},
     )";
   }
   return R"({"objects": [)" + objects + R"(
     {"name": "Input", "components": [{"type": "MyInputManager"}]},
     {"template": "TouchControls"},
     {"name": "Car", "template": ")" +
-         vehicle + R"(", "position": [0, 0.8, -500]}]})";
+         vehicle + R"(", "position": [0, 0, -500]}]})";
 }
 
 struct Handling {
@@ -172,9 +173,8 @@ Handling Measure(const std::string& vehicle) {
 }
 
 void PrintTable() {
-  std::printf(
-      "\n%-20s %7s %7s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "vehicle", "settle", "expect", "max", "top",
-      "t90%", "turn s", "run", "side", "v@90", "grip°", "slide°", "up.y");
+  std::printf("\n%-20s %7s %7s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "vehicle", "settle", "expect", "max", "top",
+              "t90%", "turn s", "run", "side", "v@90", "grip°", "slide°", "up.y");
   for (const char* vehicle : kVehicles) {
     const Handling h = Measure(vehicle);
     std::printf("%-20s %7.3f %7.3f %6.1f %6.1f %6.2f %6.2f %6.1f %6.1f %6.1f %6.1f %6.1f %6.3f\n", vehicle,
@@ -184,7 +184,7 @@ void PrintTable() {
   std::printf(
       "settle: mount height above the ground after 3 s on the springs alone; run/side: units moved along the old "
       "heading and to the right while turning 90 degrees at full lock from top speed; grip/slide: largest slip angle "
-      "at full lock without and with the brake; up.y: lowest up-axis height over the whole drive.\n");
+      "at full lock without and with the brake; up.y: lowest up-axis height over the whole drive.\n\n");
 }
 
 // One timed drive per vehicle, so the tool also reports what a handling run costs.

@@ -24,6 +24,8 @@ void MyInputManager::Update() {
   }
 }
 
-void MyInputManager::Describe(TypeBuilder<MyInputManager>& type) { type.Field("steerInput", &MyInputManager::steerInput); }
+void MyInputManager::Describe(TypeBuilder<MyInputManager>& type) {
+  type.Field("steerInput", &MyInputManager::steerInput);
+}
 
 }  // namespace ravelmoor
