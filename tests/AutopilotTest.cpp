@@ -27,7 +27,7 @@
 namespace ravelmoor::testing {
 namespace {
 
-constexpr float kCityHalfWidth = 115;
+constexpr float kCityHalfWidth = 127;  // inside the boundary wall
 
 // What a drive looked like, frame by frame.
 struct DriveTrace {

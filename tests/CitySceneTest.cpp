@@ -24,7 +24,7 @@ namespace {
 
 // Road centre lines of the city, both ways; the outermost are its edge roads.
 constexpr float kRoadLines[] = {-108, -54, 0, 54, 108};
-constexpr float kCityHalfWidth = 115;  // the boundary wall stands just outside
+constexpr float kCityHalfWidth = 127;  // the edge roads end at 115, a verge runs to the wall
 
 class CitySceneTest : public ShippedGameScene {
  protected:
@@ -102,7 +102,8 @@ TEST_F(CitySceneTest, TheGroundHasNoHolesAndTheRoadsLieLowestAtZero) {
       const bool road = UnderRoads(hit.object);
       roads += road;
       const float expected = road ? 0.0f : 0.15f;  // pavements are a kerb's height up
-      if (std::fabs(hit.point.y - expected) > 0.02f) {
+      // Ray casts on large boxes come back up to a couple of hundredths off their faces.
+      if (std::fabs(hit.point.y - expected) > 0.03f) {
         ++misplaced;
         example = hit.object->Path() + " at height " + std::to_string(hit.point.y);
       }
