@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/PointerCar.h"
 #include "tests/support/ShippedGameScene.h"
+#include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor::testing {
@@ -186,6 +190,21 @@ TEST_F(AutopilotTest, TheSameSeedDrivesTheSameWayAndAnotherSeedAnotherWay) {
   bool anyOther = false;
   for (std::uint64_t seed : {12u, 13u, 14u}) anyOther |= Vector3::Distance(endOf(seed), first) > 5;
   EXPECT_TRUE(anyOther) << "every seed ended at " << first.x << ", " << first.z;
+}
+
+TEST(AutopilotBinaryTest, AHeadlessRunWithTheBotReportsARunStillGoing) {
+  const std::filesystem::path folder = FreshTestFolder("autopilot");
+  const std::string game = std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder / "data").string() + "'";
+  const CommandRun run = RunCommand(game + " --headless --scene GameScene --autopilot --seconds 20 --report -", folder);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json state = nlohmann::json::parse(run.out.substr(run.out.find('{'))).at("state");
+  EXPECT_NEAR(state.at("score").get<double>(), 20, 0.05) << state.dump();
+  EXPECT_FALSE(state.at("dead").get<bool>());
+  EXPECT_TRUE(state.at("inCar").get<bool>());
+  const CommandRun refused = RunCommand(game + " --headless --autopilot --input moves.txt", folder);
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_NE(refused.err.find("--autopilot and --input"), std::string::npos) << refused.err;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(AutopilotCommandLineTest, AutopilotIsASwitchThatCannotBeCombinedWithAScript) {
