@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kWhiskerHeight = 0.5f;  // above the ground: over kerbs, under bins and road blocks
 constexpr float kWhiskerStart = 2.2f;   // ahead of the origin, clear of the vehicle's own body
-constexpr float kHalfWidth = 1.2f;      // half a vehicle's width and a little room
+constexpr float kHalfWidth = 1.5f;      // half a vehicle's width and room for its corners in a turn
 constexpr float kSideRoom = 5;          // world units looked sideways for the lane's edges
 constexpr float kMinReach = 14;         // world units looked ahead when slow
 constexpr float kMaxReach = 40;

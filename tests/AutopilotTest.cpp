@@ -138,21 +138,26 @@ TEST_F(AutopilotTest, DrivesTheCityForHalfAMinuteOnTheRoadsWithoutGettingStuck) 
 }
 
 TEST_F(AutopilotTest, DrivesTheCataloguesVehicleForHalfAMinuteInTheEmptyCity) {
-  RunFrame();
-  ASSERT_TRUE(PlayerSpawner::instance && PlayerSpawner::instance->player);
-  GameObject& car = *PlayerSpawner::instance->player;
-  Autopilot autopilot(1);
-  const float scoreBefore = LevelManager::Instance->score;
-  const DriveTrace trace = Drive(autopilot, car, 30);
-  EXPECT_GT(LevelManager::Instance->score, scoreBefore + 29);
-  EXPECT_FALSE(GameManager::instance->dead);
-  EXPECT_GT(trace.pathLength, 200) << "ended at " << trace.end.x << ", " << trace.end.z;
-  EXPECT_LT(trace.longestCrawl, 2) << "ended at " << trace.end.x << ", " << trace.end.z;
-  EXPECT_GT(trace.lowestUp, 0.7f);
-  EXPECT_EQ(trace.framesOffGround, 0);
-  EXPECT_EQ(trace.framesOutside, 0);
-  EXPECT_EQ(trace.framesWrongInput, 0) << trace.firstWrongInput;
-  EXPECT_TRUE(problems.empty()) << problems.front();
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TearDown();
+    SetUp();
+    RunFrame();
+    ASSERT_TRUE(PlayerSpawner::instance && PlayerSpawner::instance->player);
+    GameObject& car = *PlayerSpawner::instance->player;
+    Autopilot autopilot(seed);
+    const float scoreBefore = LevelManager::Instance->score;
+    const DriveTrace trace = Drive(autopilot, car, 30);
+    EXPECT_GT(LevelManager::Instance->score, scoreBefore + 29);
+    EXPECT_FALSE(GameManager::instance->dead);
+    EXPECT_GT(trace.pathLength, 200) << "ended at " << trace.end.x << ", " << trace.end.z;
+    EXPECT_LT(trace.longestCrawl, 2) << "ended at " << trace.end.x << ", " << trace.end.z;
+    EXPECT_GT(trace.lowestUp, 0.7f);
+    EXPECT_EQ(trace.framesOffGround, 0);
+    EXPECT_EQ(trace.framesOutside, 0);
+    EXPECT_EQ(trace.framesWrongInput, 0) << trace.firstWrongInput;
+    EXPECT_TRUE(problems.empty()) << problems.front();
+  }
 }
 
 TEST_F(AutopilotTest, TurnsOntoTheEdgeRoadAtTheCitysEnd) {
