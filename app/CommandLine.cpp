@@ -53,6 +53,9 @@ std::string CheckCombination(const LaunchOptions& options) {
     return "--screenshot needs rendering: use --offscreen instead of --headless";
   }
   if (options.offscreen && options.headless) return "--offscreen renders and --headless does not: choose one";
+  if (options.autopilot && !options.inputFile.empty()) {
+    return "--autopilot and --input both drive the game: choose one";
+  }
   return {};
 }
 
@@ -120,6 +123,11 @@ const FlagRule kFlagRules[] = {
     {"--input", "", "FILE", "Replay the input script FILE",
      [](LaunchOptions& o, std::string_view v) {
        o.inputFile = v;
+       return std::string();
+     }},
+    {"--autopilot", "", "", "Let a bot drive the player's vehicle through the same input as a finger",
+     [](LaunchOptions& o, std::string_view) {
+       o.autopilot = true;
        return std::string();
      }},
     {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",

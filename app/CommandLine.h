@@ -20,6 +20,7 @@ struct LaunchOptions {
   std::string dataDir;               // --data-dir DIR; empty: the per-user folder
   std::string logFile;               // --log FILE
   std::string inputFile;             // --input FILE
+  bool autopilot = false;            // --autopilot: a bot drives the player's vehicle
   std::string reportFile;            // --report FILE, "-" for standard output
   std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
   std::string contentDir;            // --content DIR; empty: found next to the game

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/Autopilot.h"
 #include "app/RunReport.h"
 #include "game/GameTypes.h"
 #include "platform/AppServices.h"
@@ -93,10 +94,21 @@ bool ScreenshotDue(Engine& engine, const LaunchOptions& options) {
          engine.GetClock().UnscaledTime() >= options.screenshotAt - GameClock::kTimeTolerance;
 }
 
-void RunHeadless(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script) {
+// What feeds the game's input before each frame besides the window: a script or the bot.
+struct InputFeeds {
+  std::optional<ScriptedInput> script;
+  std::optional<Autopilot> autopilot;
+
+  void BeforeFrame(Engine& engine) {
+    if (script) DeliverScriptedInput(engine, *script);
+    if (autopilot) autopilot->DriveBeforeFrame(engine);
+  }
+};
+
+void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds) {
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
     ApplyResolutionRequest(engine, nullptr);
-    if (script) DeliverScriptedInput(engine, *script);
+    feeds.BeforeFrame(engine);
     engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
   }
 }
@@ -117,8 +129,7 @@ bool WriteScreenshot(const Renderer& renderer, const std::string& file) {
 // A window on the desktop or, offscreen, the same drawing without a display. Offscreen frames
 // last 1 / target frame rate of simulated time, as headless ones do, so a screenshot at a given
 // second is the same picture every run.
-RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, std::optional<ScriptedInput>& script,
-                        WindowMode mode) {
+RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, WindowMode mode) {
   Window window;
   std::string error;
   const Input& input = engine.GetInput();
@@ -137,7 +148,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, std::optio
     if (events.focusLost) engine.GetWorld().NotifyFocusLost();
     if (events.quitRequested) break;
     ApplyResolutionRequest(engine, &window);
-    if (script) DeliverScriptedInput(engine, *script);
+    feeds.BeforeFrame(engine);
     engine.RunFrame(frameSeconds);
     const Viewport drawable = window.DrawableSize();
     renderer.RenderFrame(drawable, engine.GetClock().Time());
@@ -166,11 +177,12 @@ int RunGame(const LaunchOptions& options) {
     std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
     return 0;
   }
-  std::optional<ScriptedInput> script;
+  InputFeeds feeds;
   if (!options.inputFile.empty()) {
-    script = LoadInputScript(options.inputFile);
-    if (!script) return kExitBadArgument;
+    feeds.script = LoadInputScript(options.inputFile);
+    if (!feeds.script) return kExitBadArgument;
   }
+  if (options.autopilot) feeds.autopilot.emplace(options.seed);
 
   EngineConfig config;
   config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
@@ -195,10 +207,10 @@ int RunGame(const LaunchOptions& options) {
   if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;
 
   if (options.headless) {
-    RunHeadless(engine, options, script);
+    RunHeadless(engine, options, feeds);
   } else {
     const RenderedRun run =
-        RunRendered(engine, options, script, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
+        RunRendered(engine, options, feeds, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
     if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
   }

@@ -1,0 +1,358 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Quaternion.h"
+#include "platform/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/PlayerSpawner.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr float kWhiskerHeight = 0.5f;  // above the ground: over kerbs, under bins and road blocks
+constexpr float kWhiskerStart = 2.2f;   // ahead of the origin, clear of the vehicle's own body
+constexpr float kHalfWidth = 1.5f;      // half a vehicle's width and room for its corners in a turn
+constexpr float kSideRoom = 5;          // world units looked sideways for the lane's edges
+constexpr float kMinReach = 14;         // world units looked ahead when slow
+constexpr float kMaxReach = 40;
+constexpr float kReachPerSpeed = 1.3f;   // seconds of travel looked ahead
+constexpr float kKerbStep = 0.07f;       // ground this much above the lowest seen is off the road
+constexpr float kLevelRise = 0.02f;      // world units per second the remembered road level rises
+constexpr float kGroundProbeHeight = 3;  // rays down start this far above the whisker
+constexpr float kSteerDeadBand = 5;      // degrees of heading error driven straight through
+constexpr float kYawLead = 0.3f;         // seconds of turning the steering allows for
+constexpr float kStuckSpeed = 1.5f;      // world units per second
+constexpr float kStuckLimit = 0.8f;      // seconds crawling before turning out of it
+constexpr float kRecoveryTime = 1.5f;    // seconds of full lock to get free
+constexpr float kSharpCorner = 120;      // degrees; a sharper turn than a junction's
+constexpr float kSlideSpeed = 15;        // world units per second
+constexpr float kSlideClearance = 25;    // world units free ahead to slide into
+constexpr float kJunctionHold = 4;       // seconds a picked turn is preferred at most
+constexpr float kTurnDone = 12;          // degrees from the picked way that count as turned
+constexpr float kDeadEnd = 36;           // world units: a wall this close ahead ends the road
+constexpr float kTurnLocked = 5;         // degrees from the picked way held at full lock
+constexpr float kJunctionCooldown = 2;   // seconds at least between two junction choices
+constexpr float kClosedStretch = 0.6f;   // seconds between closed sides that end a junction
+constexpr float kSideOpening = 12;       // world units of free road sideways that make a junction
+constexpr float kRadiansToDegrees = 57.29578f;
+
+LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
+  LayerMask mask;
+  for (const char* name : names) {
+    const int index = content.LayerIndex(name);
+    if (index >= 0) mask.bits |= 1u << index;
+  }
+  return mask;
+}
+
+bool IsPartOf(const GameObject* object, const GameObject& root) {
+  for (; object; object = object->Parent()) {
+    if (object == &root) return true;
+  }
+  return false;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+Autopilot::Autopilot(std::uint64_t seed) : random_(seed * 0x9e3779b97f4a7c15ull + 0x5bd1e995u) {}
+
+bool Autopilot::ResolveLayers(Engine& engine) {
+  if (layersResolved_) return true;
+  const ContentStore& content = engine.GetContent();
+  groundMask_ = MaskOf(content, {"Drivable"});
+  obstacleMask_ = MaskOf(content, {"Default", "Vehicle", "Police", "Scenery", "Water", "Character"});
+  layersResolved_ = groundMask_.bits != 0;
+  return layersResolved_;
+}
+
+void Autopilot::DriveBeforeFrame(Engine& engine) {
+  const double now = engine.GetClock().UnscaledTime();
+  const float seconds = lastTime_ < 0 ? 0 : static_cast<float>(now - lastTime_);
+  lastTime_ = now;
+
+  GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
+  if (!ResolveLayers(engine) || !player || !player->IsActiveInHierarchy()) {
+    Release(engine);
+    return;
+  }
+  const Transform& transform = player->GetTransform();
+  const Vector3 forward = Flat(transform.Forward());
+  if (forward.SquaredLength() < 0.01f) {  // on its nose or its back: nothing steers that
+    Release(engine);
+    return;
+  }
+  const Rigidbody* body = player->GetComponent<Rigidbody>();
+  const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  const float speed = Vector3::Dot(velocity, forward.Normalized());
+  speed_ = speed;
+
+  yaw_ = std::atan2(forward.x, forward.z) * kRadiansToDegrees;
+  Sense(engine, *player, forward.Normalized(), speed, seconds);
+  ChooseJunctionTurn(seconds);
+  UpdateStuck(speed, seconds);
+
+  chosen_ = BestHeading(std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach));
+  const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
+  if (TurnIsOpen(yawRate)) {
+    // In the junction with the picked way free: the tightest turn there is, full lock.
+    chosen_ = TurnLeft();
+    Steer(engine, TurnLeft() > 0 ? 90.0f : -90.0f, speed);
+    return;
+  }
+  Steer(engine, chosen_ + LaneCorrection() - yawRate * kYawLead, speed);
+}
+
+float Autopilot::BestHeading(float reach) const {
+  int best = 0;
+  float bestScore = Score(0, reach);
+  for (int i = 1; i < kHeadingCount; ++i) {
+    const float score = Score(i, reach);
+    if (score > bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return kHeadings[best];
+}
+
+void Autopilot::Release(Engine& engine) {
+  Input& input = engine.GetInput();
+  if (input.IsPointerHeld()) input.PointerUp();
+  if (brake_) input.SetKey("Space", false);
+  steer_ = 0;
+  brake_ = false;
+}
+
+void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds) {
+  const Vector3 position = player.GetTransform().Position();
+  const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
+  float under = 0;
+  roadHeight_ = GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under) ? under : position.y;
+  // Roads lie lowest; the level is remembered, so a vehicle in a yard with no road in sight
+  // still knows the yard is not road. It drifts up slowly for towns on a slope.
+  roadLevel_ = levelKnown_ ? std::min(roadLevel_ + kLevelRise * seconds, roadHeight_) : roadHeight_;
+  levelKnown_ = true;
+  // Whiskers run at a fixed height over the ground, whatever height the vehicle's origin has.
+  const Vector3 origin = Vector3{position.x, roadHeight_ + kWhiskerHeight, position.z} + forward * kWhiskerStart;
+  for (int i = 0; i < kHeadingCount; ++i) {
+    const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
+    const Vector3 side = Vector3::Cross(Vector3::Up(), direction) * kHalfWidth;
+    const float headingReach = reach * (1 - 0.4f * std::fabs(kHeadings[i]) / 90);
+    // Three whiskers a vehicle's width apart: a thin ray slips past the end of a road block.
+    float clear = headingReach;
+    for (const Vector3 start : {origin, origin + side, origin - side}) {
+      clear = std::min(clear, ProbeClearance(engine, player, start, direction, headingReach));
+    }
+    headings_[i].clearDistance = clear;
+    headings_[i].roadShare = ProbeRoadShare(engine, origin, direction, side, reach, clear);
+  }
+  const Vector3 right = Vector3::Cross(Vector3::Up(), forward);
+  leftRoom_ = ProbeSideRoom(engine, player, right * -1.0f);
+  rightRoom_ = ProbeSideRoom(engine, player, right);
+}
+
+// How far the vehicle can drift sideways before a kerb, the world's edge or an obstacle.
+float Autopilot::ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward) {
+  constexpr float kSteps[] = {1.5f, 3, 4.5f};
+  const Vector3 position = player.GetTransform().Position();
+  float room = kSideRoom;
+  for (const float step : kSteps) {
+    float height = 0;
+    const Vector3 above = position + outward * step + Vector3::Up() * kGroundProbeHeight;
+    if (!GroundHeight(engine, above, height) || height > roadLevel_ + kKerbStep) {
+      room = step;
+      break;
+    }
+  }
+  const Vector3 whisker{position.x, roadHeight_ + kWhiskerHeight, position.z};
+  return std::min(room, ProbeClearance(engine, player, whisker, outward, kSideRoom));
+}
+
+// Degrees added to a straight-on choice to keep off the nearer edge.
+float Autopilot::LaneCorrection() const {
+  if (std::fabs(chosen_) > 12 || std::min(leftRoom_, rightRoom_) >= kSideRoom - 0.5f) return 0;
+  return std::clamp((rightRoom_ - leftRoom_) * 5, -15.0f, 15.0f);
+}
+
+float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction,
+                                float reach) {
+  RaycastHit hit;
+  if (!engine.GetPhysics().Raycast(origin, direction, reach, obstacleMask_, hit)) return reach;
+  return IsPartOf(hit.object, player) ? reach : hit.distance;
+}
+
+// The share of ground samples along the heading, and beside it where the wheels would run, that
+// lie at road level: roads lie lowest, a kerb is a step up from the lowest ground in sight.
+// Missing ground (the world's edge) counts as off the road.
+float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach,
+                                float clear) {
+  constexpr int kAlong = 4;
+  constexpr int kBeside = 2;  // the nearest samples are also taken at both sides
+  constexpr int kSamples = kAlong + 2 * kBeside;
+  const float spacing = std::min(reach, std::max(clear, 6.0f)) / kAlong;
+  std::array<float, kSamples> heights{};
+  std::array<bool, kSamples> found{};
+  int count = 0;
+  for (int s = 0; s < kAlong; ++s) {
+    const Vector3 above =
+        origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
+    found[count] = GroundHeight(engine, above, heights[count]);
+    ++count;
+    if (s >= kBeside) continue;
+    for (const Vector3 offset : {side, side * -1.0f}) {
+      found[count] = GroundHeight(engine, above + offset, heights[count]);
+      ++count;
+    }
+  }
+  float lowest = roadLevel_;
+  for (int s = 0; s < kSamples; ++s) {
+    if (found[s]) lowest = std::min(lowest, heights[s]);
+  }
+  roadLevel_ = lowest;
+  int onRoad = 0;
+  for (int s = 0; s < kSamples; ++s) {
+    if (found[s] && heights[s] < lowest + kKerbStep) ++onRoad;
+  }
+  return static_cast<float>(onRoad) / kSamples;
+}
+
+bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height) {
+  RaycastHit hit;
+  if (!engine.GetPhysics().Raycast(above, Vector3::Down(), kGroundProbeHeight * 2, groundMask_, hit)) return false;
+  height = hit.point.y;
+  return true;
+}
+
+// A junction is free road on both sides; there the bot picks left, straight on or right.
+void Autopilot::ChooseJunctionTurn(float seconds) {
+  turnSeconds_ = std::max(0.0f, turnSeconds_ - seconds);
+  junctionCooldown_ = std::max(0.0f, junctionCooldown_ - seconds);
+  if (std::fabs(TurnLeft()) < kTurnDone) turnSeconds_ = 0;
+  // The slanting whiskers see the cross road a few lengths before the side ones would.
+  auto open = [this](int index) {
+    return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
+  };
+  const Heading& ahead = headings_[kHeadingCount / 2];
+  const bool leftOpen = open(0) || open(1);
+  const bool rightOpen = open(kHeadingCount - 1) || open(kHeadingCount - 2);
+  // One choice per junction: the next waits for a stretch of road with closed sides.
+  closedSeconds_ = leftOpen || rightOpen ? 0 : closedSeconds_ + seconds;
+  if (closedSeconds_ > kClosedStretch) junctionArmed_ = true;
+  if (junctionCooldown_ > 0 || !junctionArmed_ || !(leftOpen || rightOpen)) return;
+  junctionArmed_ = false;
+  const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.95f;
+  // Straight on is the likelier way at a crossing: a turn at full speed cuts a corner.
+  std::array<float, 4> ways{};
+  int count = 0;
+  if (leftOpen) ways[count++] = -90;
+  if (aheadOpen) ways[count++] = 0;
+  if (aheadOpen) ways[count++] = 0;
+  if (rightOpen) ways[count++] = 90;
+  turnTargetYaw_ = yaw_ + ways[random_.Range(0, count)];
+  turnSeconds_ = kJunctionHold;
+  junctionCooldown_ = kJunctionCooldown;
+}
+
+// A picked turn is still wanted and the whisker nearest its way is free.
+bool Autopilot::TurnIsOpen(float yawRate) const {
+  const float left = TurnLeft();
+  // Let go once the turning already under way carries the rest.
+  const float carried = left * yawRate > 0 ? std::fabs(yawRate) * kYawLead : 0;
+  if (turnSeconds_ <= 0 || std::fabs(left) - carried < kTurnLocked) return false;
+  int nearest = 0;
+  for (int i = 1; i < kHeadingCount; ++i) {
+    if (std::fabs(kHeadings[i] - left) < std::fabs(kHeadings[nearest] - left)) nearest = i;
+  }
+  // The vehicle turns wider than a road is wide at speed, so the turn starts as soon as the
+  // slanting whisker beside the picked way sees the cross road.
+  // Before a dead end (the wall behind a T-junction) it starts one whisker earlier still.
+  const int toward = nearest < kHeadingCount / 2 ? 1 : nearest > kHeadingCount / 2 ? -1 : 0;
+  auto open = [this](int index) {
+    return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
+  };
+  const bool deadEnd = headings_[kHeadingCount / 2].clearDistance < kDeadEnd;
+  return open(nearest) || open(nearest + toward) || (deadEnd && open(nearest + 2 * toward));
+}
+
+// Degrees still to turn toward the picked way, −180 to 180.
+float Autopilot::TurnLeft() const {
+  float left = std::fmod(turnTargetYaw_ - yaw_, 360.0f);
+  if (left > 180) left -= 360;
+  if (left < -180) left += 360;
+  return left;
+}
+
+float Autopilot::Score(int index, float reach) const {
+  const float heading = kHeadings[index];
+  const Heading& sensed = headings_[index];
+  const float headingReach = reach * (1 - 0.4f * std::fabs(heading) / 90);
+  float score = 1.6f * sensed.clearDistance / headingReach + 1.4f * sensed.roadShare;
+  score -= 0.5f * std::fabs(heading) / 90;             // straight on costs least
+  score -= 0.35f * std::fabs(heading - chosen_) / 90;  // and so does keeping to the last choice
+  if (sensed.clearDistance < 6) score -= 2;
+  // Less than a second from hitting something: any other way is better.
+  const float secondsToHit = sensed.clearDistance / std::max(speed_, 1.0f);
+  if (sensed.clearDistance < headingReach && secondsToHit < 1) score -= 3 * (1 - secondsToHit);
+  // A picked turn outweighs keeping straight on while its way is free.
+  if (turnSeconds_ > 0) score += 2 * std::max(0.0f, 1 - std::fabs(heading - TurnLeft()) / 60);
+  return score;
+}
+
+void Autopilot::UpdateStuck(float speed, float seconds) {
+  recoverySeconds_ = std::max(0.0f, recoverySeconds_ - seconds);
+  stuckSeconds_ = std::fabs(speed) < kStuckSpeed && lastTime_ > 1.5 ? stuckSeconds_ + seconds : 0;
+  if (stuckSeconds_ < kStuckLimit || recoverySeconds_ > 0) return;
+  float leftRoom = 0;
+  float rightRoom = 0;
+  for (int i = 0; i < kHeadingCount / 2; ++i) leftRoom += headings_[i].clearDistance;
+  for (int i = kHeadingCount / 2 + 1; i < kHeadingCount; ++i) rightRoom += headings_[i].clearDistance;
+  // The roomier side first; if that did not free it, the other side next time.
+  recoverySteer_ = recoveries_ % 2 == 0 ? (leftRoom > rightRoom ? -1 : 1) : -recoverySteer_;
+  ++recoveries_;
+  recoverySeconds_ = kRecoveryTime;
+  stuckSeconds_ = 0;
+}
+
+void Autopilot::Steer(Engine& engine, float headingDegrees, float speed) {
+  int steer = 0;
+  if (recoverySeconds_ > 0) {
+    steer = recoverySteer_;
+  } else if (headingDegrees > kSteerDeadBand) {
+    steer = 1;
+  } else if (headingDegrees < -kSteerDeadBand) {
+    steer = -1;
+  }
+  // Sliding helps a hairpin only when there is room to slide into.
+  const bool brake = recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed &&
+                     headings_[kHeadingCount / 2].clearDistance > kSlideClearance;
+
+  Input& input = engine.GetInput();
+  if (steer == 0) {
+    if (input.IsPointerHeld()) input.PointerUp();
+  } else {
+    // Mid-height on the chosen half: well below the top band, where a held finger steers.
+    const float x = static_cast<float>(input.ScreenWidth()) * (steer < 0 ? 0.25f : 0.75f);
+    const float y = static_cast<float>(input.ScreenHeight()) * 0.4f;
+    if (!input.IsPointerHeld()) {
+      input.PointerDown(x, y);
+    } else if (steer != steer_) {
+      input.PointerMove(x, y);
+    }
+  }
+  if (brake != brake_) input.SetKey("Space", brake);
+  steer_ = steer;
+  brake_ = brake;
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/LayerMask.h"
+#include "platform/Random.h"
+#include "platform/Vector3.h"
+
+namespace ravelmoor {
+
+class Engine;
+class GameObject;
+
+// A driving bot for demos, soak tests and benchmarks. It plays as a person does: before each
+// frame it holds the primary pointer on the left or right half of the screen, or lifts it to go
+// straight, and may hold "Space" to slide through a hairpin. It sees the world only through the
+// player object's pose and velocity and through ray casts: whiskers ahead find what is in the
+// way, rays down find where the road is (roads lie lower than kerbs). Same seed, same drive.
+class Autopilot {
+ public:
+  // Candidate headings, degrees from straight ahead; positive turns right.
+  static constexpr int kHeadingCount = 13;
+  static constexpr std::array<float, kHeadingCount> kHeadings = {-90, -70, -50, -35, -22, -10, 0,
+                                                                 10,  22,  35,  50,  70,  90};
+
+  explicit Autopilot(std::uint64_t seed);
+
+  // Reads the player's vehicle and sets the pointer and the brake key for the coming frame.
+  void DriveBeforeFrame(Engine& engine);
+
+  // What the last decision was: −1 steer left, 0 straight, +1 right.
+  int SteerHeld() const { return steer_; }
+  bool BrakeHeld() const { return brake_; }
+  // Seconds the vehicle has been crawling (below the stuck speed) without a break.
+  float StuckSeconds() const { return stuckSeconds_; }
+
+ private:
+  struct Heading {
+    float clearDistance = 0;  // world units free of obstacles along it, up to the look-ahead
+    float roadShare = 0;      // of the ground samples along it, the share at road level (0 to 1)
+  };
+
+  bool ResolveLayers(Engine& engine);
+  void Release(Engine& engine);
+  void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds);
+  float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
+  float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
+  float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
+  float LaneCorrection() const;
+  bool GroundHeight(Engine& engine, Vector3 above, float& height);
+  void ChooseJunctionTurn(float seconds);
+  float BestHeading(float reach) const;
+  float TurnLeft() const;
+  bool TurnIsOpen(float yawRate) const;
+  float Score(int index, float reach) const;
+  void UpdateStuck(float speed, float seconds);
+  void Steer(Engine& engine, float headingDegrees, float speed);
+
+  Random random_;
+  bool layersResolved_ = false;
+  LayerMask obstacleMask_;
+  LayerMask groundMask_;
+  std::array<Heading, kHeadingCount> headings_{};
+  float leftRoom_ = 0;  // world units to the lane's edge on either side, up to a few
+  float rightRoom_ = 0;
+  float roadHeight_ = 0;  // ground under the vehicle
+  float roadLevel_ = 0;   // the lowest ground seen lately: the roads
+  bool levelKnown_ = false;
+  float speed_ = 0;          // forward, world units per second
+  float chosen_ = 0;         // last chosen heading, degrees from straight ahead
+  float yaw_ = 0;            // the vehicle's heading, degrees clockwise from +z seen from above
+  float turnTargetYaw_ = 0;  // the way picked at the junction, as a heading
+  float turnSeconds_ = 0;    // left to prefer it
+  float junctionCooldown_ = 0;
+  bool junctionArmed_ = true;
+  float closedSeconds_ = 0;
+  float stuckSeconds_ = 0;
+  float recoverySeconds_ = 0;
+  int recoverySteer_ = 1;
+  int recoveries_ = 0;
+  int steer_ = 0;
+  bool brake_ = false;
+  double lastTime_ = -1;
+};
+
+}  // namespace ravelmoor

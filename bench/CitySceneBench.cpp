@@ -1,0 +1,88 @@
+// The shipped run scene "GameScene", its city drawn offscreen from the scene's camera two
+// seconds into a run: milliseconds per whole frame (simulation and drawing, on this machine's GL,
+// software where there is no GPU), draw calls and instances per frame, heap allocations per frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/AllocationCounter.h"
+#include "game/GameTypes.h"
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+
+namespace ravelmoor {
+namespace {
+
+constexpr int kWidth = 1640;
+constexpr int kHeight = 740;
+constexpr double kFrameSeconds = 1.0 / 59;
+
+struct RunScene {
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("ravelmoor-city-bench-" + std::to_string(::getpid()));
+  std::unique_ptr<Engine> engine;
+  Window window;
+  std::unique_ptr<Renderer> renderer;
+  std::string error;
+
+  bool Build() {
+    std::filesystem::create_directories(dataDir);
+    engine = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
+    engine->GetLog().SetStderrEnabled(false);
+    RegisterGameTypes(engine->GetTypes());
+    if (!engine->GetContent().LoadProject() || !engine->GetWorld().LoadSceneNow("GameScene")) {
+      error = "GameScene does not load";
+      return false;
+    }
+    engine->GetInput().SetScreenSize(kWidth, kHeight);
+    if (!window.Open("CitySceneBench", kWidth, kHeight, false, WindowMode::Offscreen, error)) return false;
+    renderer = std::make_unique<Renderer>(engine->GetRender());
+    if (!renderer->Initialise(error)) return false;
+    for (int frame = 0; frame < 2 * 59; ++frame) engine->RunFrame(kFrameSeconds);
+    return true;
+  }
+  ~RunScene() {
+    renderer.reset();
+    engine.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+};
+
+void BM_CitySceneFrame(benchmark::State& state) {
+  RunScene scene;
+  if (!scene.Build()) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  for (int warmUp = 0; warmUp < 3; ++warmUp) scene.renderer->RenderFrame({kWidth, kHeight}, 0);
+  scene.renderer->Finish();
+  const std::uint64_t allocationsBefore = AllocationsSoFar();
+  for (auto _ : state) {
+    scene.engine->RunFrame(kFrameSeconds);
+    scene.renderer->RenderFrame({kWidth, kHeight}, scene.engine->GetClock().Time());
+    scene.renderer->Finish();
+  }
+  const FrameStats& stats = scene.renderer->LastFrameStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CitySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace
+}  // namespace ravelmoor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#include "tests/support/PointerCar.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace ravelmoor::testing {
+
+void PointerCar::FixedUpdate() {
+  const Input& input = GetEngine().GetInput();
+  if (input.IsPointerHeld()) {
+    const Vector3 at = input.PointerPosition();
+    const int half = input.ScreenWidth() / 2;
+    if (at.y < static_cast<float>(input.ScreenHeight() - 200)) {
+      if (at.x < static_cast<float>(half)) steer = -1;
+      if (at.x > static_cast<float>(half)) steer = 1;
+    }
+  } else {
+    steer = 0;
+  }
+  Rigidbody* body = Object().GetComponent<Rigidbody>();
+  if (!body) return;
+  const Vector3 pointing = GetTransform().Forward();
+  const Vector3 forward = Vector3{pointing.x, 0, pointing.z}.Normalized();
+  const Vector3 velocity = body->velocity();
+  const float along = std::min(Vector3::Dot(velocity, forward) + acceleration * GetClock().DeltaTime(), topSpeed);
+  body->SetVelocity(forward * along + Vector3{0, velocity.y, 0});
+  body->SetAngularVelocity({0, static_cast<float>(steer) * turnRate, 0});
+}
+
+void PointerCar::Describe(TypeBuilder<PointerCar>& type) {
+  type.Field("topSpeed", &PointerCar::topSpeed);
+  type.Field("acceleration", &PointerCar::acceleration);
+  type.Field("turnRate", &PointerCar::turnRate);
+}
+
+}  // namespace ravelmoor::testing
