@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "audio/ListenerScript.h"
 #include "audio/MusicController.h"
 #include "cameras/CameraFollow.h"
 #include "cameras/GamePlayCameraSwitch.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<GameManager>("GameManager");
   types.Register<SaveLoad>("SaveLoad");
   types.Register<MusicController>("MusicController");
+  types.Register<ListenerScript>("ListenerScript");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
   // Objects of one run scene.
