@@ -9,7 +9,6 @@
 #include "game/GameInit.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "game/PlayerVehicleStandIn.h"
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
@@ -54,7 +53,6 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PoliceSpawner>("PoliceSpawner");
   types.Register<BonusDisplay>("BonusDisplay");
   types.Register<CanvasHandler>("CanvasHandler");
-  types.Register<PlayerVehicleStandIn>("PlayerVehicleStandIn");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");

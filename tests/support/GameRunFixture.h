@@ -12,6 +12,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PlayerVehicleStandIn.h"
 
 namespace ravelmoor::testing {
 
@@ -22,6 +23,7 @@ class GameRunFixture : public EngineFixture {
  protected:
   GameRunFixture() {
     RegisterGameTypes(GetEngine().GetTypes());
+    GetEngine().GetTypes().Register<PlayerVehicleStandIn>("PlayerVehicleStandIn");
     GetEngine().GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Info) infos.emplace_back(message);
     });
