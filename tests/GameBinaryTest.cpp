@@ -52,7 +52,7 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
 }
 
 TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
-  const CommandRun run = Run("--headless --seconds 5 --report -");
+  const CommandRun run = Run("--headless --scene Sandbox --seconds 5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["frames"], 300);
@@ -63,8 +63,18 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   EXPECT_TRUE(report["state"].is_object());
 }
 
+TEST_F(GameBinaryTest, WithoutASceneTheGameStartsARun) {
+  const CommandRun run = Run("--headless --seconds 0.5 --report -");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["scene"], "GameScene");
+  EXPECT_EQ(report["state"]["inCar"], true);
+  EXPECT_EQ(report["log"]["warning"], 0);
+  EXPECT_EQ(report["log"]["error"], 0);
+}
+
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
-  const CommandRun run = Run("--headless --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
+  const CommandRun run = Run("--headless --scene Sandbox --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
   ASSERT_TRUE(dump["objects"].is_array());
