@@ -323,3 +323,23 @@ TEST_F(CarControllerPhysicsTest, AMinimumPitchOutsideItsRangeFailsTheLoad) {
 
 }  // namespace
 }  // namespace ravelmoor::testing
+
+namespace ravelmoor::testing {
+namespace {
+
+// A spring without travel has no compression scale: the vehicle says so and drops onto its body
+// instead of feeding an unbounded force to the physics.
+TEST_F(CarControllerPhysicsTest, ASpringWithoutTravelPushesNothingAndSaysWhy) {
+  TestVehicle vehicle;
+  vehicle.springTravel = 0;
+  Load(vehicle);
+  Step(50);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("springTravel must be above 0"), std::string::npos) << errors.front();
+  const Vector3 at = Find("Car").GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(at.y) && std::isfinite(Body().velocity().y)) << at.y;
+  EXPECT_LT(std::fabs(Body().velocity().y), 0.5f) << "it came to rest on its own collider";
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing

@@ -29,6 +29,10 @@ void CarController::Start() {
   }
   CheckParked();
   wheelsIsGrounded.assign(tires.size(), 0);
+  if (springTravel <= 0) {
+    GetLog().Error("CarController on " + Object().Path() +
+                   ": springTravel must be above 0 (it scales the compression), so the springs push nothing");
+  }
 }
 
 // A parked vehicle switches itself off here, so its Start waits until boarding enables it.

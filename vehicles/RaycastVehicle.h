@@ -42,8 +42,11 @@ class RaycastVehicle {
       RaycastHit hit;
       if (physics.Raycast(origin, -up, maxLength + vehicle.wheelRadius, vehicle.driveable, hit)) {
         vehicle.wheelsIsGrounded[i] = 1;
-        const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, body->GetPointVelocity(origin)));
-        body->AddForceAtPosition(up * force, origin, ForceMode::Force);
+        // Without travel the compression is unbounded; such a spring pushes nothing (its Start says so).
+        if (vehicle.springTravel > 0) {
+          const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, body->GetPointVelocity(origin)));
+          body->AddForceAtPosition(up * force, origin, ForceMode::Force);
+        }
         if (tire) vehicle.SetTirePosition(*tire, hit.point + up * vehicle.wheelRadius);
       } else {
         vehicle.wheelsIsGrounded[i] = 0;
