@@ -29,7 +29,7 @@ void CarController::Start() {
   }
   CheckParked();
   wheelsIsGrounded.assign(tires.size(), 0);
-  if (springTravel <= 0) {
+  if (springTravel <= 0 && !rayPoints.empty()) {
     GetLog().Error("CarController on " + Object().Path() +
                    ": springTravel must be above 0 (it scales the compression), so the springs push nothing");
   }
