@@ -77,7 +77,9 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     const std::string_view name = TakeWord(rest);
     const std::string_view valueWord = TakeWord(rest);
     if (valueWord.empty()) return "'axis' needs an axis name and a value";
-    if (name != "Horizontal") return "unknown axis " + Quoted(name) + " (the axis is Horizontal)";
+    if (name != "Horizontal" && name != "Vertical") {
+      return "unknown axis " + Quoted(name) + " (the axes are Horizontal and Vertical)";
+    }
     if (!ParseNumber(valueWord, event.x)) return "axis value " + Quoted(valueWord) + " is not a number";
     if (event.x < -1 || event.x > 1) return "axis value " + Quoted(valueWord) + " is not between -1 and 1";
     event.name = name;
@@ -116,7 +118,11 @@ bool ScriptedInput::ApplyToInput(const ScriptedInputEvent& event, Input& input) 
       input.SetKey(event.name, event.keyDown);
       return true;
     case ScriptedInputEvent::Kind::Axis:
-      input.SetStickX(event.x);
+      if (event.name == "Vertical") {
+        input.SetStickY(event.x);
+      } else {
+        input.SetStickX(event.x);
+      }
       return true;
     case ScriptedInputEvent::Kind::Press:
       return false;

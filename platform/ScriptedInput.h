@@ -11,8 +11,8 @@ namespace ravelmoor {
 class Input;
 
 // One line of an input script: "TIME down X Y", "TIME move X Y", "TIME up",
-// "TIME key NAME down|up", "TIME axis Horizontal VALUE" (the controller's stick, −1 to 1, before
-// its dead zone) or "TIME press OBJECTNAME". Times are simulated seconds.
+// "TIME key NAME down|up", "TIME axis Horizontal|Vertical VALUE" (the controller's stick, −1 to 1,
+// before its dead zone) or "TIME press OBJECTNAME". Times are simulated seconds.
 struct ScriptedInputEvent {
   enum class Kind { PointerDown, PointerMove, PointerUp, Key, Axis, Press };
   double time = 0;

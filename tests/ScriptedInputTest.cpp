@@ -152,7 +152,7 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
       {"0 key Space down # hold", "input.txt:1: unexpected '#' after the 'key' event"},
       {"0 axis", "input.txt:1: 'axis' needs an axis name and a value"},
       {"0 axis Horizontal", "input.txt:1: 'axis' needs an axis name and a value"},
-      {"0 axis Vertical 1", "input.txt:1: unknown axis 'Vertical' (the axis is Horizontal)"},
+      {"0 axis Throttle 1", "input.txt:1: unknown axis 'Throttle' (the axes are Horizontal and Vertical)"},
       {"0 axis Horizontal left", "input.txt:1: axis value 'left' is not a number"},
       {"0 axis Horizontal 1.5", "input.txt:1: axis value '1.5' is not between -1 and 1"},
       {"0 axis Horizontal -2", "input.txt:1: axis value '-2' is not between -1 and 1"},
@@ -169,11 +169,13 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
 
 // The script feeds the same Input the devices do: the axis line moves the stick, dead zone and
 // all, and keys steer as the keyboard would.
-TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndHorizontalAxis) {
+TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndBothAxes) {
   std::string error;
   std::optional<ScriptedInput> script = ScriptedInput::Parse(
       "0 axis Horizontal 0.6\n"
+      "0 axis Vertical -0.6\n"
       "1 axis Horizontal 0.1\n"
+      "1 axis Vertical 0\n"
       "2 key Left down\n"
       "3 down 100 50\n"
       "4 move 120 60\n"
@@ -185,12 +187,13 @@ TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndHorizontalAxis) {
   struct Step {
     double now;
     float horizontal;
+    float vertical;
     bool pointerHeld;
     Vector3 pointer;
   };
   const Step steps[] = {
-      {0, 0.5f, false, {}},        {1, 0, false, {}},           {2, -1, false, {}},
-      {3, -1, true, {100, 50, 0}}, {4, -1, true, {120, 60, 0}}, {5, -1, false, {120, 60, 0}},
+      {0, 0.5f, -0.5f, false, {}},    {1, 0, 0, false, {}},           {2, -1, 0, false, {}},
+      {3, -1, 0, true, {100, 50, 0}}, {4, -1, 0, true, {120, 60, 0}}, {5, -1, 0, false, {120, 60, 0}},
   };
   Input input;
   std::vector<std::string> presses;
@@ -200,6 +203,7 @@ TEST(ScriptedInputTest, ReplayedEventsDriveThePointerKeysAndHorizontalAxis) {
       if (!ScriptedInput::ApplyToInput(event, input)) presses.push_back(event.name);
     });
     EXPECT_NEAR(input.GetAxis("Horizontal"), step.horizontal, 1e-6);
+    EXPECT_NEAR(input.GetAxis("Vertical"), step.vertical, 1e-6);
     EXPECT_EQ(input.IsPointerHeld(), step.pointerHeld);
     EXPECT_EQ(input.PointerPosition(), step.pointer);
   }
