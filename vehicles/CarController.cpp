@@ -38,23 +38,24 @@ void CarController::Start() {
 // A parked vehicle switches itself off here, so its Start waits until boarding enables it.
 void CarController::OnEnable() { CheckParked(); }
 
+void CarController::SetTireColliders(bool enabled) {
+  for (const Ref<GameObject>& tire : tires) {
+    if (!tire) continue;
+    if (BoxCollider* collider = tire->GetComponent<BoxCollider>()) collider->SetEnabled(enabled);
+  }
+}
+
 void CarController::CheckParked() {
-  auto setTireColliders = [this](bool enabled) {
-    for (const Ref<GameObject>& tire : tires) {
-      if (!tire) continue;
-      if (BoxCollider* collider = tire->GetComponent<BoxCollider>()) collider->SetEnabled(enabled);
-    }
-  };
   if (parked) {
     if (skidSound) skidSound->Object().SetActive(false);
     if (engineSound) engineSound->Object().SetActive(false);
     if (driver) driver->SetActive(false);
-    setTireColliders(true);
+    SetTireColliders(true);
     SetEnabled(false);
     return;
   }
   if (driver) driver->SetActive(true);
-  setTireColliders(false);
+  SetTireColliders(false);
 }
 
 void CarController::Update() {

@@ -85,6 +85,8 @@ class CarController : public Component {
   void FixedUpdate() override;
 
   void CheckParked();
+  // A parked vehicle rests on its wheels' boxes; a driven one on its springs alone.
+  void SetTireColliders(bool enabled);
   void Suspension();
   void GroundCheck();
   void CalculateCarVelocity();

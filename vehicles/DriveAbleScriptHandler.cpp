@@ -5,7 +5,6 @@
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "vehicles/CarController.h"
 #include "vehicles/PlayerSpawner.h"
 
@@ -29,10 +28,7 @@ void DriveAbleScriptHandler::SetupDriveableVehicle(GameObject& driver) {
   if (!car) return;
 
   car->parked = false;
-  for (const Ref<GameObject>& tire : car->tires) {
-    if (!tire) continue;
-    if (BoxCollider* collider = tire->GetComponent<BoxCollider>()) collider->SetEnabled(false);
-  }
+  car->SetTireColliders(false);
   if (car->engineSound) car->engineSound->Object().SetActive(true);
   if (car->skidSound) car->skidSound->Object().SetActive(true);
   if (PlayerSpawner* spawner = PlayerSpawner::instance.Get()) {

@@ -27,9 +27,14 @@ struct RunFlags {
   bool dead = false;
 };
 
+GameManager* GameState(Log& log) {
+  GameManager* game = GameManager::instance.Get();
+  if (!game) log.WarningOnce("DummyController.gameState", "DummyController: no GameManager in the application; add one");
+  return game;
+}
+
 RunFlags ReadRunFlags(Log& log) {
-  if (const GameManager* game = GameManager::instance.Get()) return {game->paused, game->dead};
-  log.WarningOnce("DummyController.gameState", "DummyController: no GameManager in the application; add one");
+  if (const GameManager* game = GameState(log)) return {game->paused, game->dead};
   return {};
 }
 
@@ -37,11 +42,7 @@ RunFlags ReadRunFlags(Log& log) {
 
 void DummyController::Start() {
   rb = GetComponent<Rigidbody>();
-  if (GameManager* game = GameManager::instance.Get()) {
-    game->inCar = false;
-  } else {
-    GetLog().WarningOnce("DummyController.gameState", "DummyController: no GameManager in the application; add one");
-  }
+  if (GameManager* game = GameState(GetLog())) game->inCar = false;
   SetRagdollActive(false);
 }
 
