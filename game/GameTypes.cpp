@@ -17,6 +17,8 @@
 #include "platform/StateReport.h"
 #include "platform/TypeRegistry.h"
 #include "police/PoliceSpawner.h"
+#include "police/PoolManager.h"
+#include "police/PoolObject.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
 #include "services/AdsManager.h"
@@ -50,6 +52,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   // Objects of one run scene.
   types.Register<GameInit>("GameInit");
   types.Register<LevelManager>("LevelManager");
+  types.Register<PoolObject>("PoolObject");
+  types.Register<PoolManager>("PoolManager");
   types.Register<PoliceSpawner>("PoliceSpawner");
   types.Register<BonusDisplay>("BonusDisplay");
   types.Register<CanvasHandler>("CanvasHandler");

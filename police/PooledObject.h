@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace ravelmoor {
+
+// A taken copy with the entry it came from; kept for designers' tools, the pools do not use it.
+struct PooledObject {
+  std::string objectName;
+  int id = 0;
+  Ref<GameObject> pooledItem;
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "platform/World.h"
+#include "police/PoolManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+std::string PoolScene(const std::string& entries) {
+  return R"({ "objects": [ { "name": "Pools", "components": [ { "type": "PoolManager", "poolObjects": [)" + entries +
+         "] } ] } ] }";
+}
+
+std::string Entry(const std::string& name, int amount, int id = 0) {
+  return R"({ "objectName": ")" + name + R"(", "id": )" + std::to_string(id) + R"(, "poolAmount": )" +
+         std::to_string(amount) + R"(, "objectTemplate": "PoolProbe" })";
+}
+
+class PoolManagerTest : public EngineFixture {
+ protected:
+  PoolManagerTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  PoolManager& Pools() { return *Find("Pools").GetComponent<PoolManager>(); }
+};
+
+TEST_F(PoolManagerTest, FillsEveryNamedPoolFromAllItsEntriesInOrder) {
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("Boom", 3, 1) + "," + Entry("PoliceCar", 2) + "," + Entry("Boom", 2, 2) + "," +
+                                  Entry("Ambulance", 4) + "," + Entry("PoliceVan", 0) + "," +
+                                  Entry("BurnedPolice", -1) + "," + Entry("boom", 1))));
+  TakeJournal();
+  RunFrames(1);
+  PoolManager& pools = Pools();
+  EXPECT_EQ(pools.booms.size(), 5u);
+  EXPECT_EQ(pools.policeCars.size(), 2u);
+  EXPECT_TRUE(pools.policeVans.empty());
+  EXPECT_TRUE(pools.policeTanks.empty());
+  EXPECT_TRUE(pools.burnedPoliceCars.empty());
+  EXPECT_TRUE(pools.burnedPoliceVans.empty());
+  // Seven copies in all: the unknown name and the wrongly cased one are never copied.
+  int copies = 0;
+  GetWorld().ForEachObject([&](GameObject& object) { copies += object.Name() == "PoolProbe"; });
+  EXPECT_EQ(copies, 7);
+  // Each copy ran its activation and deactivation handlers once while the pools filled.
+  std::vector<std::string> expected;
+  for (int copy = 0; copy < 7; ++copy) {
+    expected.insert(expected.end(), {"probe.Awake", "probe.OnEnable", "probe.OnDisable"});
+  }
+  EXPECT_EQ(TakeJournal(), expected);
+  for (const Ref<GameObject>& copy : pools.booms) {
+    ASSERT_TRUE(copy.IsSet());
+    EXPECT_FALSE(copy->IsActiveSelf());
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->GetTransform().Position(), Vector3(4, 2, -6));
+  }
+}
+
+TEST_F(PoolManagerTest, HandsOutTheLowestFreeCopy) {
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("BurnedPolice", 3))));
+  RunFrames(1);
+  PoolManager& pools = Pools();
+  GameObject* first = pools.GetBurnedPolice();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, pools.burnedPoliceCars[0].Get());
+  // Taking is not activating: a second request gives the same copy.
+  EXPECT_EQ(pools.GetBurnedPolice(), first);
+  EXPECT_EQ(pools.GetSpawnedObject(pools.burnedPoliceCars), first);
+
+  for (const Ref<GameObject>& copy : pools.burnedPoliceCars) copy->SetActive(true);
+  EXPECT_EQ(pools.GetBurnedPolice(), nullptr);
+  // Free again the moment it is deactivated, within the same frame, lowest index first.
+  pools.burnedPoliceCars[2]->SetActive(false);
+  EXPECT_EQ(pools.GetBurnedPolice(), pools.burnedPoliceCars[2].Get());
+  pools.burnedPoliceCars[0]->SetActive(false);
+  EXPECT_EQ(pools.GetBurnedPolice(), pools.burnedPoliceCars[0].Get());
+  EXPECT_EQ(pools.GetBoom(), nullptr);  // an empty pool has nothing to give
+}
+
+TEST_F(PoolManagerTest, ANewSceneRegistersItsOwnPoolManager) {
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("Boom", 1))));
+  RunFrames(1);
+  PoolManager* first = PoolManager::instance.Get();
+  ASSERT_EQ(first, &Pools());
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("Boom", 2)), "Again"));
+  RunFrames(1);
+  EXPECT_NE(PoolManager::instance.Get(), nullptr);
+  EXPECT_EQ(PoolManager::instance.Get(), &Pools());
+  EXPECT_EQ(PoolManager::instance->booms.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
