@@ -87,6 +87,13 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("paused", game && game->paused);
     state.Set("adCounter", game ? game->adCounter : 0);
     state.Set("adTimer", game ? game->adTimer : 0.0f);
+    const PoliceSpawner* spawner = PoliceSpawner::instance.Get();
+    state.Set("policeInPlay", spawner ? static_cast<int>(spawner->policeCars.size()) : 0);
+    state.Set("quota", spawner ? spawner->numberOfCarsToSpawn : 0);
+    state.Set("spawnInterval", spawner ? spawner->policeSpawnTime : 0.0f);
+    const AchievementData* statistics = game ? game->achievementData : nullptr;
+    state.Set("policeCarsDestroyed", statistics ? statistics->policeCarsDestroyed : 0);
+    state.Set("policeVansDestroyed", statistics ? statistics->policeVansDestroyed : 0);
   });
 }
 
