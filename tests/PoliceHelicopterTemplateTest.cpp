@@ -47,7 +47,9 @@ TEST_F(PoliceHelicopterTemplateTest, ChasesThePlayerLevelAndStaysInTheIsometricV
     EXPECT_NEAR(std::remainder(euler.z, 360.0f), 0.0f, 0.01f);
     // A little faster than the player's vehicle: it catches up within the first second or two.
     const float lag = std::hypot(at.x - playerAt.x, at.z - playerAt.z);
-    if (second >= 2) EXPECT_LT(lag, 3.0f) << "behind the player at " << second << " s";
+    if (second >= 2) {
+      EXPECT_LT(lag, 3.0f) << "behind the player at " << second << " s";
+    }
     EXPECT_NEAR(at.y - playerAt.y, ai.Yoffset, 1.0f) << "above the player at " << second << " s";
     const Vector3 view = InIsometricView(GetWorld(), at);
     const float halfHeight = camera.orthographicSize;
