@@ -39,7 +39,8 @@ void BM_HelicoptersChasing(benchmark::State& state) {
   double angle = 0;
   const auto circle = [&] {
     angle += kFrameSeconds * 0.4;
-    player.GetTransform().SetPosition({30 * static_cast<float>(std::cos(angle)), 0, 30 * static_cast<float>(std::sin(angle))});
+    player.GetTransform().SetPosition(
+        {30 * static_cast<float>(std::cos(angle)), 0, 30 * static_cast<float>(std::sin(angle))});
     engine.RunFrame(kFrameSeconds);
   };
   for (int frame = 0; frame < 120; ++frame) circle();

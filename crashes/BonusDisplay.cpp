@@ -16,7 +16,7 @@ namespace ravelmoor {
 
 namespace {
 constexpr double kStepSeconds = 0.05;
-constexpr float kRiseTo = 500;       // canvas units above the anchor
+constexpr float kRiseTo = 500;  // canvas units above the anchor
 constexpr float kRiseSeconds = 1;
 constexpr float kFadePerSecond = 2;  // of alpha, per second of frame time
 constexpr Vector3 kBonusStart{0, -75, 0};
@@ -63,8 +63,8 @@ void BonusDisplay::ShowMotivation() {
   }
   motivationQuote_ = motivationTexts[GetRandom().Range(0, static_cast<int>(motivationTexts.size()))];
   if (!label) {
-    GetLog().WarningOnce("BonusDisplay.motivationText", "BonusDisplay on " + Object().Path() +
-                                                            ": motivationText is not set; no quote pop-up shows");
+    GetLog().WarningOnce("BonusDisplay.motivationText",
+                         "BonusDisplay on " + Object().Path() + ": motivationText is not set; no quote pop-up shows");
     return;
   }
   if (Text* text = LabelParts(*label)) text->text = motivationQuote_;

@@ -68,9 +68,9 @@ TEST_F(BonusDisplayTest, BonusTextIsThePlusSignAndTheNearestWholeNumberHalvesToE
     float value;
     const char* text;
   };
-  const std::vector<Case> cases{{750, "+750"},      {2.5f, "+2"},         {3.5f, "+4"},
-                                {0.5f, "+0"},       {749.6f, "+750"},     {2250.4f, "+2250"},
-                                {1.0e9f, "+1000000000"}, {-2.5f, "+-2"}};
+  const std::vector<Case> cases{
+      {750, "+750"},           {2.5f, "+2"},  {3.5f, "+4"}, {0.5f, "+0"}, {749.6f, "+750"}, {2250.4f, "+2250"},
+      {1.0e9f, "+1000000000"}, {-2.5f, "+-2"}};
   for (const Case& c : cases) {
     Display().ShowBonus(c.value);
     EXPECT_EQ(TextOf(Bonus()).text, c.text) << "bonus " << c.value;

@@ -112,8 +112,8 @@ class HelicopterFlightTest : public HelicopterTest, public ::testing::WithParamI
 
 TEST_P(HelicopterFlightTest, FliesStraightAtTheHoverPointAndStopsOnIt) {
   const FlightCase& c = GetParam();
-  ASSERT_TRUE(LoadScene(HeliScene(R"("activeAI": true, "Yoffset": 15, "moveSpeed": )" + std::to_string(c.moveSpeed),
-                                  c.start)));
+  ASSERT_TRUE(
+      LoadScene(HeliScene(R"("activeAI": true, "Yoffset": 15, "moveSpeed": )" + std::to_string(c.moveSpeed), c.start)));
   Step();
   const Vector3 at = HeliTransform().Position();
   EXPECT_NEAR(at.x, c.expected.x, 1e-4f) << "from " << c.start.x << "," << c.start.y << "," << c.start.z;
@@ -153,7 +153,8 @@ TEST_F(HelicopterTest, TurnsOnlyAboutTheVerticalAtMostAtItsTurningSpeed) {
 }
 
 TEST_F(HelicopterTest, ClearingActiveAIFreezesItMeterIncludedUntilSetAgain) {
-  ASSERT_TRUE(LoadScene(HeliScene(R"("activeAI": true, "moveSpeed": 20, "rotSpeed": 90, "maxHeat": 10)", {-20, 15, 0})));
+  ASSERT_TRUE(
+      LoadScene(HeliScene(R"("activeAI": true, "moveSpeed": 20, "rotSpeed": 90, "maxHeat": 10)", {-20, 15, 0})));
   Step(50);
   Heli().activeAI = false;
   const Vector3 position = HeliTransform().Position();

@@ -27,8 +27,8 @@ TEST_F(PoliceHelicopterTemplateTest, ChasesThePlayerLevelAndStaysInTheIsometricV
   GameObject* player = PlayerSpawner::instance->player.Get();
   ASSERT_NE(player, nullptr);
   const Vector3 behind = player->GetTransform().Position() - player->GetTransform().Forward() * 12 + Vector3(0, 14, 0);
-  GameObject* heli = GetWorld().Instantiate(GetEngine().GetContent().GetTemplate("PoliceHelicopter"), behind,
-                                            Quaternion::Identity());
+  GameObject* heli =
+      GetWorld().Instantiate(GetEngine().GetContent().GetTemplate("PoliceHelicopter"), behind, Quaternion::Identity());
   ASSERT_NE(heli, nullptr);
   const Helicopter& ai = *heli->GetComponent<Helicopter>();
   EXPECT_TRUE(ai.activeAI);
