@@ -16,6 +16,9 @@
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
 #include "platform/TypeRegistry.h"
+#include "police/HeliBomb.h"
+#include "police/Helicopter.h"
+#include "police/HelicopterRaptor.h"
 #include "police/PoliceSpawner.h"
 #include "police/PoolManager.h"
 #include "police/PoolObject.h"
@@ -55,6 +58,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PoolObject>("PoolObject");
   types.Register<PoolManager>("PoolManager");
   types.Register<PoliceSpawner>("PoliceSpawner");
+  types.Register<Helicopter>("Helicopter");
+  types.Register<HelicopterRaptor>("HelicopterRaptor");
+  types.Register<HeliBomb>("HeliBomb");
   types.Register<BonusDisplay>("BonusDisplay");
   types.Register<CanvasHandler>("CanvasHandler");
   // Vehicles and the driver.
