@@ -62,8 +62,8 @@ class CrashFixture : public GameRunFixture {
          { "objectName": "BurnedPoliceVan", "poolAmount": 1, "objectTemplate": "CrashWreckVan" })";
 
   struct CrashScene {
-    std::vector<std::string> police;  // names of the stand-ins in extraObjects that are in play
-    std::string extraObjects;         // comma-led object descriptions
+    std::vector<std::string> police = {};  // names of the stand-ins in extraObjects that are in play
+    std::string extraObjects = {};         // comma-led object descriptions
     float playerX = 0;
     float playerZ = -20;
     std::string pools = std::string(kDefaultPools);
