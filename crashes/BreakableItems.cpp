@@ -32,7 +32,8 @@ void BreakableItems::LoosenPiece(GameObject& piece) {
   Rigidbody* body = piece.GetComponent<Rigidbody>();
   if (!body) {
     GetLog().WarningOnce("BreakableItems.pieceBody", "BreakableItems on " + Object().Path() + ": the piece " +
-                                                         piece.Path() + " has no Rigidbody, so it cannot fall; add one");
+                                                         piece.Path() +
+                                                         " has no Rigidbody, so it cannot fall; add one");
     return;
   }
   // Dynamic first: a kinematic body ignores forces.

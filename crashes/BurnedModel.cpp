@@ -17,8 +17,8 @@ void BurnedModel::StartEffect() {
     body->AddForce(placement.Up() * kThrowUp, ForceMode::Force);
     body->AddForce(placement.Forward() * kThrowForward, ForceMode::Force);
   } else {
-    GetLog().WarningOnce("BurnedModel.rb", "BurnedModel on " + Object().Path() +
-                                               ": no Rigidbody, so the wreck is not thrown; add one");
+    GetLog().WarningOnce("BurnedModel.rb",
+                         "BurnedModel on " + Object().Path() + ": no Rigidbody, so the wreck is not thrown; add one");
   }
   StartRoutine("HideEffect");
 }

@@ -21,7 +21,7 @@ class BurnedModel : public Component {
   Ref<Rigidbody> rb;
 
  public:
-  std::vector<Ref<GameObject>> wheels;      // the loose wheels; the wreck keeps them for looks only
+  std::vector<Ref<GameObject>> wheels;       // the loose wheels; the wreck keeps them for looks only
   std::vector<Ref<MeshRenderer>> renderers;  // the first one blinks: the shell
 
   void OnEnable() override { StartEffect(); }

@@ -23,8 +23,9 @@ GameObject* CrashEffects::SetOffExplosion(const Component& owner, std::string_vi
   GameObject* explosion = pools->GetBoom();
   if (!explosion) {
     owner.GetLog().WarningOnce(std::string(ownerType) + ".noBoom",
-                               who + ": the \"Boom\" pool has no free explosion, so this crash shows none; "
-                                     "raise the pool's poolAmount");
+                               who +
+                                   ": the \"Boom\" pool has no free explosion, so this crash shows none; "
+                                   "raise the pool's poolAmount");
     return nullptr;
   }
   Transform& placement = explosion->GetTransform();

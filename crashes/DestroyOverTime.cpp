@@ -14,8 +14,9 @@ void DestroyOverTime::OnEnable() {
   if (ParticleEmitter* particles = particlesSystem.Get()) {
     particles->Rewind();
   } else {
-    GetLog().WarningOnce("DestroyOverTime.particles", "DestroyOverTime on " + Object().Path() +
-                                                          ": no ParticleEmitter on the object, so the effect shows nothing");
+    GetLog().WarningOnce(
+        "DestroyOverTime.particles",
+        "DestroyOverTime on " + Object().Path() + ": no ParticleEmitter on the object, so the effect shows nothing");
   }
   if (!firstSpawn) PlayBlast();
   firstSpawn = false;
@@ -27,8 +28,9 @@ void DestroyOverTime::PlayBlast() {
   if (AudioSource* blast = music ? music->blastSound.Get() : nullptr) {
     blast->Play();
   } else {
-    GetLog().WarningOnce("DestroyOverTime.blast", "DestroyOverTime on " + Object().Path() +
-                                                      ": no MusicController with a blastSound source, so the blast is silent");
+    GetLog().WarningOnce("DestroyOverTime.blast",
+                         "DestroyOverTime on " + Object().Path() +
+                             ": no MusicController with a blastSound source, so the blast is silent");
   }
 }
 

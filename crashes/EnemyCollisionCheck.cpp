@@ -50,8 +50,8 @@ void EnemyCollisionCheck::Crash(bool countsForThePlayer) {
 
 // The explosion keeps the rotation its copy already has.
 void EnemyCollisionCheck::Boom() {
-  CrashEffects::SetOffExplosion(*this, kType, GetTransform().Position() + Vector3::Up() * CrashEffects::kExplosionHeight,
-                                nullptr);
+  CrashEffects::SetOffExplosion(*this, kType,
+                                GetTransform().Position() + Vector3::Up() * CrashEffects::kExplosionHeight, nullptr);
 }
 
 void EnemyCollisionCheck::HideThisGO() {

@@ -59,8 +59,8 @@ void PlayerCollisionCheck::Destroyed() {
 // Unlike a police explosion, the player's stands upright.
 void PlayerCollisionCheck::Boom() {
   const Quaternion upright = Quaternion::Identity();
-  CrashEffects::SetOffExplosion(*this, kType, GetTransform().Position() + Vector3::Up() * CrashEffects::kExplosionHeight,
-                                &upright);
+  CrashEffects::SetOffExplosion(*this, kType,
+                                GetTransform().Position() + Vector3::Up() * CrashEffects::kExplosionHeight, &upright);
 }
 
 void PlayerCollisionCheck::HideThisGO() {
@@ -69,9 +69,10 @@ void PlayerCollisionCheck::HideThisGO() {
   if (destroyedModel) {
     GetWorld().Instantiate(destroyedModel, vehicle.Position(), vehicle.Rotation());
   } else {
-    GetLog().WarningOnce("PlayerCollisionCheck.destroyedModel",
-                         "PlayerCollisionCheck on " + Object().Path() +
-                             ": destroyedModel is not set, so the vehicle leaves no wreck; set it to the charred template");
+    GetLog().WarningOnce(
+        "PlayerCollisionCheck.destroyedModel",
+        "PlayerCollisionCheck on " + Object().Path() +
+            ": destroyedModel is not set, so the vehicle leaves no wreck; set it to the charred template");
   }
   alreadyBlast = true;
   // Without a controller there is nothing to park it: it counts as the one being driven.

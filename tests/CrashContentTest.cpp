@@ -39,9 +39,9 @@ namespace {
 class CrashContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataFolder_ = std::filesystem::temp_directory_path() /
-                  ("ravelmoor-crash-content-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dataFolder_ =
+        std::filesystem::temp_directory_path() / ("ravelmoor-crash-content-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dataFolder_);
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataFolder_, 1});
     engine_->GetLog().SetStderrEnabled(false);
@@ -133,7 +133,8 @@ TEST_F(CrashContentTest, TheWrecksHopLieAndLeaveAtFourSeconds) {
   LoadPlain();
   for (const char* pool : {"BurnedPolice", "BurnedPoliceVan"}) {
     SCOPED_TRACE(pool);
-    GameObject& wreck = std::string(pool) == "BurnedPolice" ? *Pools().GetBurnedPolice() : *Pools().GetBurnedPoliceVan();
+    GameObject& wreck =
+        std::string(pool) == "BurnedPolice" ? *Pools().GetBurnedPolice() : *Pools().GetBurnedPoliceVan();
     wreck.GetTransform().SetPosition({0, 1, 0});
     wreck.SetActive(true);
     const MeshRenderer& shell = *wreck.GetComponent<BurnedModel>()->renderers.front().Get();
@@ -185,7 +186,7 @@ TEST_P(VehicleDestructionTest, PoliceHitsWearItDownToASolidWreck) {
   // A vehicle coming from the side at bumper height runs into it.
   RaycastHit hit;
   ASSERT_TRUE(GetWorld().GetEngine().GetPhysics().Raycast(where + Vector3(-10, 0.7f, 0), {1, 0, 0}, 20,
-                                                           Layers("Scenery"), hit));
+                                                          Layers("Scenery"), hit));
   EXPECT_EQ(&hit.object->Root(), model);
   EXPECT_FALSE(hit.collider->isTrigger);
 }

@@ -114,13 +114,13 @@ struct TagCase {
   const char* other;
   int healthAfter;  // from 3
   bool destroyed;
-  bool logged;      // "Car Hit the Obstacle"
+  bool logged;  // "Car Hit the Obstacle"
 };
 
 TEST_F(PlayerCrashTest, WhatTheOtherObjectsTagDecides) {
   const TagCase cases[] = {
-      {"Drum", 3, true, false},     {"Light", 3, true, false},    {"OtherCar", 2, false, false},
-      {"Bin", 3, false, true},      {"Police", 2, false, false},
+      {"Drum", 3, true, false}, {"Light", 3, true, false},   {"OtherCar", 2, false, false},
+      {"Bin", 3, false, true},  {"Police", 2, false, false},
   };
   for (const TagCase& row : cases) {
     SCOPED_TRACE(row.other);
@@ -172,8 +172,8 @@ TEST_F(PlayerCrashTest, AParkedVehicleDestroyedLeavesTheRunGoing) {
 }
 
 TEST_F(PlayerCrashTest, WithoutADestroyedModelOrAFreeExplosionTheVehicleIsStillDestroyed) {
-  LoadCrashScene({.extraObjects = VehicleJson("Car", 0, 0, false, false, "") + VehicleJson("Other", 20, 0, false, false, "") +
-                                  Others(),
+  LoadCrashScene({.extraObjects = VehicleJson("Car", 0, 0, false, false, "") +
+                                  VehicleJson("Other", 20, 0, false, false, "") + Others(),
                   .pools = R"({ "objectName": "Boom", "poolAmount": 0, "objectTemplate": "CrashBoom" })"});
   HitBy("Car", "Drum");
   HitBy("Other", "Drum");

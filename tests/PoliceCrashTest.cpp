@@ -27,15 +27,15 @@ struct TagCase {
 
 TEST_F(PoliceCrashTest, WhatTheOtherObjectsTagDecides) {
   const TagCase cases[] = {
-      {"Player", false, true, false},       {"Enemy", false, true, true},    {"BlastObstacle", true, true, true},
-      {"StreetLight", true, true, true},    {"Obstacle", false, false, false}, {"Untagged", false, false, false},
+      {"Player", false, true, false},    {"Enemy", false, true, true},      {"BlastObstacle", true, true, true},
+      {"StreetLight", true, true, true}, {"Obstacle", false, false, false}, {"Untagged", false, false, false},
   };
   for (const TagCase& row : cases) {
     SCOPED_TRACE(row.tag);
     // Turned to face +x, so that the wreck's rotation shows it took the vehicle's.
     LoadCrashScene({.police = {"Police"},
-                    .extraObjects = PoliceJson("Police", 0, 0, "Car", 90) +
-                                    BlockJson("Thing", row.tag, 4.5f, 0, row.kinematicBody),
+                    .extraObjects =
+                        PoliceJson("Police", 0, 0, "Car", 90) + BlockJson("Thing", row.tag, 4.5f, 0, row.kinematicBody),
                     .playerZ = -15});
     GameObject& police = Find("Police");
     DriveInto(police, {10, 0, 0});
@@ -67,7 +67,8 @@ TEST_F(PoliceCrashTest, WhatTheOtherObjectsTagDecides) {
 }
 
 TEST_F(PoliceCrashTest, OneWreckPerActivationHoweverManyContactsAndAFreshOneAfterRespawn) {
-  LoadCrashScene({.police = {"Police"}, .extraObjects = PoliceJson("Police", 0, 0) + BlockJson("Car", "Enemy", 0, 4.5f)});
+  LoadCrashScene(
+      {.police = {"Police"}, .extraObjects = PoliceJson("Police", 0, 0) + BlockJson("Car", "Enemy", 0, 4.5f)});
   GameObject& police = Find("Police");
   DriveInto(police, {0, 0, 10});
   ASSERT_FALSE(police.IsActiveSelf());
@@ -132,7 +133,8 @@ TEST_F(PoliceCrashTest, TheQuoteCountsUpToExactly25FromThePlayer) {
   } cases[] = {{0, true}, {24.99f, true}, {25, true}, {25.01f, false}, {60, false}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.distance);
-    LoadCrashScene({.police = {"Police"}, .extraObjects = PoliceJson("Police", 0, 0), .playerX = row.distance, .playerZ = 0});
+    LoadCrashScene(
+        {.police = {"Police"}, .extraObjects = PoliceJson("Police", 0, 0), .playerX = row.distance, .playerZ = 0});
     Crash("Police").MotivationQoute();
     EXPECT_EQ(Quote().IsActiveSelf(), row.counted);
     EXPECT_EQ(Statistics().policeCarsDestroyed, row.counted ? 1 : 0);
@@ -190,10 +192,16 @@ TEST_F(PoliceCrashTest, WhatIsMissingIsReportedOnceAndNoQuotaSlotIsLost) {
       {.name = "no free explosion", .pools = wrecks, .explodes = false, .warning = "no free explosion"},
       {.name = "no free wreck", .pools = boom, .wrecked = false, .warning = "\"BurnedPolice\" pool has no free wreck"},
       {.name = "a tank", .pools = boom + "," + wrecks, .vehicleType = "Tank", .wrecked = false, .warning = "Tank"},
-      {.name = "no pool manager", .pools = "", .withPools = false, .explodes = false, .wrecked = false,
+      {.name = "no pool manager",
+       .pools = "",
+       .withPools = false,
+       .explodes = false,
+       .wrecked = false,
        .warning = "no PoolManager"},
       {.name = "no police spawner", .pools = boom + "," + wrecks, .withSpawner = false, .warning = "no PoliceSpawner"},
-      {.name = "no bonus display", .pools = boom + "," + wrecks, .withBonusDisplay = false,
+      {.name = "no bonus display",
+       .pools = boom + "," + wrecks,
+       .withBonusDisplay = false,
        .warning = "no BonusDisplay"},
   };
   for (const OpenCase& row : cases) {

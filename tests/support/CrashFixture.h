@@ -41,10 +41,12 @@ inline std::string PoliceJson(const std::string& name, float x, float z, const s
 
 // A post 6 high with a tag (comma-led): static, or on a kinematic body like a street light's,
 // whose lamp arm puts its centre of mass beyond the edge of its footing.
-inline std::string BlockJson(const std::string& name, const std::string& tag, float x, float z, bool kinematicBody = false) {
+inline std::string BlockJson(const std::string& name, const std::string& tag, float x, float z,
+                             bool kinematicBody = false) {
   std::string json = R"(, { "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [)" + std::to_string(x) +
                      ", 0, " + std::to_string(z) + R"(], "components": [ )";
-  if (kinematicBody) json += R"({ "type": "Rigidbody", "mass": 120, "isKinematic": true, "centerOfMass": [0, 2.5, 0.4] }, )";
+  if (kinematicBody)
+    json += R"({ "type": "Rigidbody", "mass": 120, "isKinematic": true, "centerOfMass": [0, 2.5, 0.4] }, )";
   json += R"({ "type": "BoxCollider", "center": [0, 3, 0], "size": [0.6, 6, 0.6] } ] })";
   return json;
 }
@@ -121,9 +123,8 @@ class CrashFixture : public GameRunFixture {
   AudioSource& Blast() { return *MusicController::Instance->blastSound.Get(); }
 
   static int ActiveCount(const std::vector<Ref<GameObject>>& pool) {
-    return static_cast<int>(std::count_if(pool.begin(), pool.end(), [](const Ref<GameObject>& copy) {
-      return copy.IsSet() && copy->IsActiveSelf();
-    }));
+    return static_cast<int>(std::count_if(
+        pool.begin(), pool.end(), [](const Ref<GameObject>& copy) { return copy.IsSet() && copy->IsActiveSelf(); }));
   }
   static const GameObject* FirstActive(const std::vector<Ref<GameObject>>& pool) {
     for (const Ref<GameObject>& copy : pool) {
