@@ -6,6 +6,11 @@
 #include "cameras/GamePlayCameraSwitch.h"
 #include "cameras/ThirdPersonCamera.h"
 #include "crashes/BonusDisplay.h"
+#include "crashes/BreakableItems.h"
+#include "crashes/BurnedModel.h"
+#include "crashes/DestroyOverTime.h"
+#include "crashes/EnemyCollisionCheck.h"
+#include "crashes/PlayerCollisionCheck.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -62,6 +67,12 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<HelicopterRaptor>("HelicopterRaptor");
   types.Register<HeliBomb>("HeliBomb");
   types.Register<BonusDisplay>("BonusDisplay");
+  // Crashes, wrecks and breakable scenery.
+  types.Register<EnemyCollisionCheck>("EnemyCollisionCheck");
+  types.Register<BurnedModel>("BurnedModel");
+  types.Register<PlayerCollisionCheck>("PlayerCollisionCheck");
+  types.Register<BreakableItems>("BreakableItems");
+  types.Register<DestroyOverTime>("DestroyOverTime");
   types.Register<CanvasHandler>("CanvasHandler");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");

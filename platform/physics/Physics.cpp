@@ -179,6 +179,8 @@ void Physics::Register(Rigidbody& body) {
 void Physics::Unregister(Rigidbody& body) {
   if (!body.state_ || !body.state_->registered) return;
   body.state_->registered = false;
+  // A body comes back at rest: forces owed when it left would otherwise push it on its return.
+  body.pending_ = {};
   RemoveFromWorld(body);
   // Its colliders may be rebuilt as scenery meanwhile: the compound lets go of their shapes.
   scratchChildren_.clear();
