@@ -149,9 +149,11 @@ void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward,
     const Vector3 direction = Quaternion::AngleAxis(kHeadings[i], Vector3::Up()) * forward;
     const Vector3 side = Vector3::Cross(Vector3::Up(), direction) * kHalfWidth;
     const float headingReach = reach * (1 - 0.4f * std::fabs(kHeadings[i]) / 90);
-    // Three whiskers a vehicle's width apart: a thin ray slips past the end of a road block.
+    // Whiskers across the vehicle's width, close enough that a street light's pole cannot slip
+    // between two of them; one ray alone slips past the end of a road block.
     float clear = headingReach;
-    for (const Vector3 start : {origin, origin + side, origin - side}) {
+    const Vector3 halfSide = side * 0.5f;
+    for (const Vector3 start : {origin, origin + halfSide, origin - halfSide, origin + side, origin - side}) {
       clear = std::min(clear, ProbeClearance(engine, player, start, direction, headingReach));
     }
     headings_[i].clearDistance = clear;
@@ -189,7 +191,10 @@ float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector
                                 float reach) {
   RaycastHit hit;
   if (!engine.GetPhysics().Raycast(origin, direction, reach, obstacleMask_, hit)) return reach;
-  return IsPartOf(hit.object, player) ? reach : hit.distance;
+  if (IsPartOf(hit.object, player)) return reach;
+  // A street light or a fuel drum ends the run, so it counts as twice as near as it is.
+  const bool deadly = hit.object && (hit.object->CompareTag("StreetLight") || hit.object->CompareTag("BlastObstacle"));
+  return deadly ? hit.distance * 0.5f : hit.distance;
 }
 
 // The share of ground samples along the heading, and beside it where the wheels would run, that
