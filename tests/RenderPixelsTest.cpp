@@ -214,6 +214,26 @@ class RecordingOverlay : public OverlayPass {
   std::string name_;
 };
 
+// Blended smoke writes its own alpha into the frame; a screenshot must not turn see-through there.
+TEST_F(RenderPixelsTest, TheReadFrameIsOpaqueUnderBlendedEffects) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Camera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5 } ] },
+    { "name": "Smoke", "components": [ { "type": "ParticleEmitter", "looping": false, "burstCount": 40, "rateOverTime": 0,
+        "startLifetime": 5, "startSpeed": 0.5, "startSize": 3, "endSize": 3, "spreadAngle": 90,
+        "color": [0.2, 0.2, 0.2, 0.4], "maxParticles": 40 } ] }
+  ] })"));
+  RunFrames(2);
+  Draw();
+  ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+  int smokePixels = 0;
+  for (std::size_t at = 0; at < pixels_.size(); at += 4) {
+    ASSERT_EQ(pixels_[at + 3], 255) << "pixel " << at / 4;
+    smokePixels += pixels_[at] != pixels_[0] || pixels_[at + 1] != pixels_[1] || pixels_[at + 2] != pixels_[2];
+  }
+  EXPECT_GT(smokePixels, 100) << "the smoke was drawn";
+}
+
 TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize) {
   ASSERT_TRUE(LoadScene(kBoxScene));
   std::vector<std::string> calls;

@@ -466,6 +466,8 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, gl.frameSize.width, gl.frameSize.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // Blended effects leave their own alpha in the framebuffer; the window shows every pixel opaque.
+  for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) rgba[alpha] = 255;
 }
 
 void Renderer::Finish() const { glFinish(); }

@@ -42,7 +42,7 @@ class Renderer {
   void RenderFrame(Viewport size, double gameTime);
   // Copies the last frame to the window's framebuffer, scaled to `drawable`.
   void PresentTo(Viewport drawable);
-  // The last frame's pixels, RGBA, bottom row first.
+  // The last frame's pixels as the window shows them: RGBA with alpha 255, bottom row first.
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;
   Viewport FrameSize() const;
   // Waits until the GL has drawn everything sent so far, for timing whole frames.
