@@ -16,6 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
 #include "platform/TypeRegistry.h"
+#include "police/AI_Police.h"
+#include "police/AI_Test.h"
 #include "police/PoliceSpawner.h"
 #include "police/PoolManager.h"
 #include "police/PoolObject.h"
@@ -55,6 +57,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PoolObject>("PoolObject");
   types.Register<PoolManager>("PoolManager");
   types.Register<PoliceSpawner>("PoliceSpawner");
+  types.Register<AI_Test>("AI_Test");
+  types.Register<AI_Police>("AI_Police");
   types.Register<BonusDisplay>("BonusDisplay");
   types.Register<CanvasHandler>("CanvasHandler");
   // Vehicles and the driver.
