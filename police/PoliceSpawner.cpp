@@ -23,12 +23,7 @@ constexpr float kSpawnHeight = 0.8f;  // above the spawn point, so the wheels do
 }  // namespace
 
 void PoliceSpawner::Start() {
-  if (const PlayerSpawner* players = PlayerSpawner::instance.Get(); players && players->player) {
-    target = players->player;
-  } else {
-    GetLog().Warning("PoliceSpawner on " + Object().Path() +
-                     ": no player to face; put a PlayerSpawner in the run scene so police vehicles face the player");
-  }
+  if (const PlayerSpawner* players = PlayerSpawner::instance.Get()) target = players->player;
   Invoke("SpawnPolice", 3);
 }
 
@@ -72,7 +67,16 @@ bool PoliceSpawner::SpawnFrom(PoolGetter takeFromPool, const char* poolName, boo
     return false;
   }
   const PoolManager* pools = PoolManager::instance.Get();
-  GameObject* vehicle = pools ? (pools->*takeFromPool)() : nullptr;
+  if (!pools) {
+    // A run scene without pools is a scene without police, not a fault: say it once, quietly.
+    if (!toldNoPools_) {
+      toldNoPools_ = true;
+      GetLog().Info("PoliceSpawner on " + Object().Path() +
+                    ": no PoolManager in the scene, so no police vehicle enters play");
+    }
+    return false;
+  }
+  GameObject* vehicle = (pools->*takeFromPool)();
   if (!vehicle) {
     if (!warnedEmpty) {
       warnedEmpty = true;
@@ -98,6 +102,12 @@ void PoliceSpawner::PlaceAndStart(GameObject& vehicle, const GameObject& spawnPo
   const Vector3 position = spawnPoint.GetTransform().LocalPosition() + Vector3{0, kSpawnHeight, 0};
   transform.SetPosition(position);
   // The facing keeps its vertical part: a target higher up tilts the nose up.
+  if (!target && !warnedNoTarget_) {
+    warnedNoTarget_ = true;
+    GetLog().Warning("PoliceSpawner on " + Object().Path() +
+                     ": no player to face, so police vehicles face the world's forward axis; put a PlayerSpawner "
+                     "in the run scene");
+  }
   const Vector3 toTarget = target ? target->GetTransform().Position() - position : Vector3::Zero();
   transform.SetRotation(Quaternion::LookRotation(toTarget.Normalized(), Vector3::Up()));
   vehicle.SetActive(true);

@@ -68,6 +68,8 @@ class PoliceSpawner : public Component {
   bool warnedNoCar_ = false;
   bool warnedNoVan_ = false;
   bool warnedNoSpawnPoint_ = false;
+  bool toldNoPools_ = false;
+  bool warnedNoTarget_ = false;
 };
 
 }  // namespace ravelmoor
