@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "platform/ContentStore.h"
+#include "platform/GameClock.h"
+#include "platform/LayerMask.h"
+#include "platform/TypeBuilder.h"
+#include "platform/Component.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "police/PoliceSpawner.h"
+#include "tests/support/PoliceInTheCity.h"
+#include "tests/support/ShippedGameScene.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// Notes the game time of the first contact with anything tagged "Player".
+class RamWatch : public Component {
+ public:
+  double firstRam = -1;
+  int rams = 0;
+  void OnContactBegin(const Contact& contact) override {
+    if (contact.other->Tag() != "Player") return;
+    ++rams;
+    if (firstRam < 0) firstRam = GetClock().Time();
+  }
+  static void Describe(TypeBuilder<RamWatch>& type) { (void)type; }
+};
+
+// What one police vehicle did on its way from a city gate to the standing player.
+struct Road {
+  double chaseAt = -1;       // game time of the switch to chase mode
+  float distanceAtSwitch = 0;
+  double ramAt = -1;         // game time of the first contact with the player's vehicle
+  int framesOffRoad = 0;     // approach frames with no road under the vehicle's origin
+  float lowestRide = 1e9f;   // approach: the origin's height over the road, after the first second
+  float highestRide = -1e9f;
+  float settleAfterSwitch = 0;  // the largest height change in the half second after the switch
+  float lowestUp = 1;        // the vehicle's up axis, world y, through the whole run
+  float fastestYaw = 0;      // radians per second, through the chase
+};
+
+class PoliceCityChaseTest : public ShippedGameScene {
+ protected:
+  void SetUp() override {
+    ShippedGameScene::SetUp();
+    GetEngine().GetTypes().Register<RamWatch>("RamWatch");
+  }
+
+  bool InChase(const GameObject& police) { return police.GetComponent<AI_Police>()->IsEnabled(); }
+
+  Road Follow(GameObject& police, double seconds) {
+    Road road;
+    RamWatch& watch = police.AddComponent<RamWatch>();
+    const LayerMask drivable{1u << GetEngine().GetContent().LayerIndex("Drivable")};
+    const double start = GetEngine().GetClock().Time();
+    const GameObject& player = *PlayerSpawner::instance->player;
+    float heightAtSwitch = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 59) && watch.firstRam < 0; ++frame) {
+      RunFrame();
+      const double now = GetEngine().GetClock().Time();
+      const Transform& transform = police.GetTransform();
+      const Vector3 position = transform.Position();
+      road.lowestUp = std::min(road.lowestUp, transform.Up().y);
+      if (!InChase(police)) {
+        RaycastHit hit;
+        if (GetEngine().GetPhysics().Raycast(position + Vector3{0, 1, 0}, Vector3::Down(), 3, drivable, hit)) {
+          if (now - start < 1) continue;
+          road.lowestRide = std::min(road.lowestRide, position.y - hit.point.y);
+          road.highestRide = std::max(road.highestRide, position.y - hit.point.y);
+        } else {
+          ++road.framesOffRoad;
+        }
+        continue;
+      }
+      if (road.chaseAt < 0) {
+        road.chaseAt = now;
+        road.distanceAtSwitch = Vector3::Distance(position, player.GetTransform().Position());
+        heightAtSwitch = position.y;
+      }
+      if (now - road.chaseAt <= 0.5) {
+        road.settleAfterSwitch = std::max(road.settleAfterSwitch, std::fabs(position.y - heightAtSwitch));
+      }
+      road.fastestYaw = std::max(road.fastestYaw, std::fabs(police.GetComponent<Rigidbody>()->angularVelocity().y));
+    }
+    road.ramAt = watch.firstRam;
+    if (std::getenv("RAVELMOOR_POLICE_FIGURES")) {
+      std::printf("%s: chase at %.2f s (%.1f away), ram at %.2f s, off road %d, ride %.3f to %.3f, settle %.3f, "
+                  "lowest up %.3f, fastest yaw %.2f\n",
+                  police.Name().c_str(), road.chaseAt, road.distanceAtSwitch, road.ramAt, road.framesOffRoad,
+                  road.lowestRide, road.highestRide, road.settleAfterSwitch, road.lowestUp, road.fastestYaw);
+    }
+    return road;
+  }
+};
+
+struct GateCase {
+  const char* vehicle;
+  Vector3 gate;
+  friend void PrintTo(const GateCase& gate, std::ostream* out) {
+    *out << gate.vehicle << " from (" << gate.gate.x << ", " << gate.gate.z << ")";
+  }
+};
+
+class CityGateTest : public PoliceCityChaseTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(CityGateTest, DrivesTheRoadsToThePlayerThenChasesAndRamsIt) {
+  RunFrame();
+  HoldPlayer();
+  GameObject& police = BringInPolice(GetEngine(), GetParam().vehicle, GetParam().gate, false);
+  const double start = GetEngine().GetClock().Time();
+  const Road road = Follow(police, 60);
+  ASSERT_GT(road.chaseAt, 0) << GetParam().vehicle << " never came within 30";
+  EXPECT_LT(road.chaseAt - start, 30) << "the approach takes the roads, not a detour";
+  EXPECT_LT(road.distanceAtSwitch, 30.5f);
+  EXPECT_EQ(road.framesOffRoad, 0) << "the approach stays on the roads";
+  EXPECT_LT(road.highestRide - road.lowestRide, 0.05f) << "the agent carries it level over the roads";
+  EXPECT_LT(road.settleAfterSwitch, 0.08f) << "it rides at its springs' height, so the hand-over neither bounces nor drops it";
+  ASSERT_GT(road.ramAt, 0) << GetParam().vehicle << " never reached the player";
+  EXPECT_LT(road.ramAt - road.chaseAt, 15) << "the chase closes in";
+  EXPECT_GT(road.lowestUp, 0.8f) << "upright";
+  EXPECT_LT(road.fastestYaw, 3.5f) << "turns, does not spin";
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, CityGateTest,
+                         ::testing::Values(GateCase{"PoliceCar", kNorthGate}, GateCase{"PoliceCar", kSouthGate},
+                                           GateCase{"PoliceCar", kQuarry}, GateCase{"PoliceVan", kNorthGate},
+                                           GateCase{"PoliceVan", kSouthGate}, GateCase{"PoliceVan", kQuarry}));
+
+// The player keeps its full throttle and drives off up its road; the chase, a little slower at
+// Medium, catches it where the road makes it turn or stop.
+TEST_F(PoliceCityChaseTest, AChaseCatchesThePlayerDrivingAway) {
+  RunFrame();
+  const Vector3 player = PlayerSpawner::instance->player->GetTransform().Position();
+  GameObject& police = BringInPolice(GetEngine(), "PoliceCar", player - Vector3{0, player.y, 25}, true);
+  const Road road = Follow(police, 60);
+  ASSERT_GT(road.ramAt, 0) << "never caught up; the player is at "
+                           << PlayerSpawner::instance->player->GetTransform().Position().z;
+  EXPECT_GT(road.lowestUp, 0.8f);
+  EXPECT_LT(road.fastestYaw, 3.5f);
+}
+
+TEST_F(PoliceCityChaseTest, TheSpawnersFirstCarComesFromAGateAndRamsThePlayer) {
+  AddPolicePools(GetEngine(), 2, 2);
+  RunFrame();
+  HoldPlayer();
+  PoliceSpawner& spawner = *PoliceSpawner::instance.Get();
+  spawner.numberOfCarsToSpawn = 1;
+  RunSeconds(3.1);
+  ASSERT_EQ(spawner.policeCars.size(), 1u);
+  ASSERT_EQ(spawner.CarsSpawned(), 1);
+  GameObject& police = *spawner.policeCars[0];
+  const Vector3 spawned = police.GetTransform().Position();
+  const float fromGate = std::min({Vector3::Distance(spawned, kNorthGate), Vector3::Distance(spawned, kSouthGate),
+                                   Vector3::Distance(spawned, kQuarry)});
+  EXPECT_LT(fromGate, 15) << "starts at a gate";
+  const Road road = Follow(police, 60);
+  EXPECT_GT(road.chaseAt, 0);
+  EXPECT_GT(road.ramAt, 0);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
