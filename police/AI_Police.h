@@ -26,12 +26,12 @@ class TypeBuilder;
 // pause and on the player's death. Disabling it hands the vehicle back to approach mode.
 class AI_Police : public Component {
  public:
-  static constexpr float kJitter = 5;          // the aim wanders this far along world z, units
-  static constexpr float kArriveDistance = 5;  // closer than this the vehicle stops steering
+  static constexpr float kJitter = 5;            // the aim wanders this far along world z, units
+  static constexpr float kArriveDistance = 5;    // closer than this the vehicle stops steering
   static constexpr float kReverseDistance = 10;  // a target behind and this close is reversed at
-  static constexpr float kBrakeSpeed = 10;     // forward speed above which it brakes on arrival
-  static constexpr float kSteerRight = 15;     // degrees; the dead band is wider to the right
-  static constexpr float kSteerLeft = -10;     // degrees
+  static constexpr float kBrakeSpeed = 10;       // forward speed above which it brakes on arrival
+  static constexpr float kSteerRight = 15;       // degrees; the dead band is wider to the right
+  static constexpr float kSteerLeft = -10;       // degrees
 
   // PathFinding
   Ref<NavMeshAgent> agent;
@@ -40,7 +40,7 @@ class AI_Police : public Component {
   Ref<Rigidbody> carRB;
   std::vector<Ref<GameObject>> rayPoints;  // exactly four wheel mounts, rays along their down axis
   LayerMask driveable;
-  Ref<GameObject> accelerationPoint;  // where drive and brake push
+  Ref<GameObject> accelerationPoint;                                     // where drive and brake push
   std::vector<Ref<GameObject>> tires = std::vector<Ref<GameObject>>(4);  // 0 and 1 are the front wheels
   std::vector<Ref<GameObject>> frontTireParents = std::vector<Ref<GameObject>>(2);
   std::vector<Ref<TrailEmitter>> skidMarks = std::vector<Ref<TrailEmitter>>(2);
@@ -69,11 +69,11 @@ class AI_Police : public Component {
   float steerInput = 0;  // +1 right, 0, -1 left
 
   // Car Settings
-  float acceleration = 25;  // units per second squared; replaced by the difficulty at start-up
-  float maxSpeed = 100;     // units per second; replaced by the difficulty at start-up
-  float deceleration = 10;  // braking at maxSpeed, units per second squared, in proportion to speed
-  float steerStrength = 15;  // radians per second squared at a turning factor of 1
-  Curve turningCurve;        // turning factor by |speed ratio|
+  float acceleration = 25;              // units per second squared; replaced by the difficulty at start-up
+  float maxSpeed = 100;                 // units per second; replaced by the difficulty at start-up
+  float deceleration = 10;              // braking at maxSpeed, units per second squared, in proportion to speed
+  float steerStrength = 15;             // radians per second squared at a turning factor of 1
+  Curve turningCurve;                   // turning factor by |speed ratio|
   float dragCoefficient = 1;            // share of sideways speed removed per second
   float brakingDeceleration = 100;      // unused
   float brakingDragCoefficient = 0.5f;  // unused: the police have no brake button
@@ -82,9 +82,9 @@ class AI_Police : public Component {
   float minPitch = 1;  // at rest, 0 to 1
   float maxPitch = 5;  // at maxSpeed, 1 to 5
 
-  Vector3 targetPosition;                 // where the decision aims, renewed every frame
+  Vector3 targetPosition;                   // where the decision aims, renewed every frame
   Ref<GameObject> targetPositionTransform;  // the player's object at start-up
-  bool runThisAi = false;                 // unused
+  bool runThisAi = false;                   // unused
   Ref<AI_Test> aiTest;
 
   void Start() override;

@@ -21,19 +21,19 @@ class PoliceSpawner : public Component {
  public:
   inline static SingletonSlot<PoliceSpawner> instance;
 
-  std::vector<Ref<GameObject>> spawnPoints;  // their local positions are where vehicles appear
-  Ref<GameObject> heliSpawnPoint;            // unused; helicopters are placed in the scene
-  TemplateRef policeTemplate;                // unused
-  TemplateRef policeHeli;                    // unused
-  std::vector<Ref<GameObject>> policeCars;   // every police vehicle in play, all tiers
-  std::vector<Ref<GameObject>> policeVans;   // unused
+  std::vector<Ref<GameObject>> spawnPoints;        // their local positions are where vehicles appear
+  Ref<GameObject> heliSpawnPoint;                  // unused; helicopters are placed in the scene
+  TemplateRef policeTemplate;                      // unused
+  TemplateRef policeHeli;                          // unused
+  std::vector<Ref<GameObject>> policeCars;         // every police vehicle in play, all tiers
+  std::vector<Ref<GameObject>> policeVans;         // unused
   std::vector<Ref<GameObject>> policeHelicopters;  // unused
   std::vector<Ref<GameObject>> policeArmourVan;    // unused
   std::vector<Ref<GameObject>> policeTanks;        // unused
-  Ref<GameObject> target;       // the player's object at start-up; never followed after
-  int numberOfCarsToSpawn = 2;  // the quota; every run bonus adds one
-  float policeSpawnTime = 3;    // seconds between ticks; every run bonus takes 0.25 off, down to 1.5
-  bool heliSpawned = false;     // unused
+  Ref<GameObject> target;                          // the player's object at start-up; never followed after
+  int numberOfCarsToSpawn = 2;                     // the quota; every run bonus adds one
+  float policeSpawnTime = 3;                       // seconds between ticks; every run bonus takes 0.25 off, down to 1.5
+  bool heliSpawned = false;                        // unused
 
   void Awake() override { instance.RegisterIfVacant(*this); }
   void Start() override;

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/ContentStore.h"
 #include "platform/GameClock.h"
 #include "platform/LayerMask.h"
 #include "platform/TypeBuilder.h"
-#include "platform/Component.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "police/PoliceSpawner.h"
@@ -36,15 +36,15 @@ class RamWatch : public Component {
 
 // What one police vehicle did on its way from a city gate to the standing player.
 struct Road {
-  double chaseAt = -1;       // game time of the switch to chase mode
+  double chaseAt = -1;  // game time of the switch to chase mode
   float distanceAtSwitch = 0;
-  double ramAt = -1;         // game time of the first contact with the player's vehicle
-  int framesOffRoad = 0;     // approach frames with no road under the vehicle's origin
-  float lowestRide = 1e9f;   // approach: the origin's height over the road, after the first second
+  double ramAt = -1;        // game time of the first contact with the player's vehicle
+  int framesOffRoad = 0;    // approach frames with no road under the vehicle's origin
+  float lowestRide = 1e9f;  // approach: the origin's height over the road, after the first second
   float highestRide = -1e9f;
   float settleAfterSwitch = 0;  // the largest height change in the half second after the switch
-  float lowestUp = 1;        // the vehicle's up axis, world y, through the whole run
-  float fastestYaw = 0;      // radians per second, through the chase
+  float lowestUp = 1;           // the vehicle's up axis, world y, through the whole run
+  float fastestYaw = 0;         // radians per second, through the chase
 };
 
 class PoliceCityChaseTest : public ShippedGameScene {
@@ -92,10 +92,11 @@ class PoliceCityChaseTest : public ShippedGameScene {
     }
     road.ramAt = watch.firstRam;
     if (std::getenv("RAVELMOOR_POLICE_FIGURES")) {
-      std::printf("%s: chase at %.2f s (%.1f away), ram at %.2f s, off road %d, ride %.3f to %.3f, settle %.3f, "
-                  "lowest up %.3f, fastest yaw %.2f\n",
-                  police.Name().c_str(), road.chaseAt, road.distanceAtSwitch, road.ramAt, road.framesOffRoad,
-                  road.lowestRide, road.highestRide, road.settleAfterSwitch, road.lowestUp, road.fastestYaw);
+      std::printf(
+          "%s: chase at %.2f s (%.1f away), ram at %.2f s, off road %d, ride %.3f to %.3f, settle %.3f, "
+          "lowest up %.3f, fastest yaw %.2f\n",
+          police.Name().c_str(), road.chaseAt, road.distanceAtSwitch, road.ramAt, road.framesOffRoad, road.lowestRide,
+          road.highestRide, road.settleAfterSwitch, road.lowestUp, road.fastestYaw);
     }
     return road;
   }
@@ -122,7 +123,8 @@ TEST_P(CityGateTest, DrivesTheRoadsToThePlayerThenChasesAndRamsIt) {
   EXPECT_LT(road.distanceAtSwitch, 30.5f);
   EXPECT_EQ(road.framesOffRoad, 0) << "the approach stays on the roads";
   EXPECT_LT(road.highestRide - road.lowestRide, 0.05f) << "the agent carries it level over the roads";
-  EXPECT_LT(road.settleAfterSwitch, 0.08f) << "it rides at its springs' height, so the hand-over neither bounces nor drops it";
+  EXPECT_LT(road.settleAfterSwitch, 0.08f)
+      << "it rides at its springs' height, so the hand-over neither bounces nor drops it";
   ASSERT_GT(road.ramAt, 0) << GetParam().vehicle << " never reached the player";
   EXPECT_LT(road.ramAt - road.chaseAt, 15) << "the chase closes in";
   EXPECT_GT(road.lowestUp, 0.8f) << "upright";

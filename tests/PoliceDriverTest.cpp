@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/TrailEmitter.h"
 #include "police/AI_Police.h"
 #include "police/AI_Test.h"
 #include "police/PoliceSpawner.h"
@@ -43,7 +44,8 @@ std::string Scene(const DriverScene& scene) {
           : "";
   return R"({"objects": [
     {"name": "Ground", "layer": "Drivable", "components": [{"type": "NavMeshWalkable"},
-      {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [)" + std::to_string(scene.groundSize) + ", 1, " + std::to_string(scene.groundSize) + R"(]}]},
+      {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [)" +
+         std::to_string(scene.groundSize) + ", 1, " + std::to_string(scene.groundSize) + R"(]}]},
     {"name": "Navigation", "components": [{"type": "NavMeshSettings", "agentRadius": 1, "cellSize": 1}]},
     {"name": "GameManager", "components": [{"type": "GameManager", "gameDifficulty": ")" +
          std::string(scene.difficulty) + R"("}]},
@@ -62,9 +64,7 @@ class PoliceDriverTest : public EngineFixture {
  protected:
   PoliceDriverTest() { RegisterGameTypes(GetEngine().GetTypes()); }
 
-  void Load(const DriverScene& scene) {
-    ASSERT_TRUE(LoadScene(Scene(scene))) << (errors.empty() ? "" : errors.back());
-  }
+  void Load(const DriverScene& scene) { ASSERT_TRUE(LoadScene(Scene(scene))) << (errors.empty() ? "" : errors.back()); }
   // What the approach mode does when it comes within 30.
   static void SwitchToChase(GameObject& police) {
     police.GetComponent<AI_Police>()->SetEnabled(true);
@@ -187,8 +187,10 @@ class DifficultyTest : public PoliceDriverTest, public ::testing::WithParamInter
 
 TEST_P(DifficultyTest, TheChaseMatchesThePlayersVehicle) {
   const DifficultyCase& level = GetParam();
-  Load({.difficulty = level.difficulty, .targetInCar = level.targetInCar,
-        .extra = Police("Police", "[0, 0.71, -10]"), .groundSize = 40});
+  Load({.difficulty = level.difficulty,
+        .targetInCar = level.targetInCar,
+        .extra = Police("Police", "[0, 0.71, -10]"),
+        .groundSize = 40});
   GameObject& police = Find("Police");
   SwitchToChase(police);
   RunFrames(1);
@@ -250,8 +252,8 @@ TEST_F(PoliceDriverTest, ThePlayersDeathHoldsTheChaseButNotTheApproach) {
 }
 
 TEST_F(PoliceDriverTest, AVehicleWreckedInTheChaseComesBackInApproachFacingThePlayerWithItsFirstDifficulty) {
-  Load({.target = "[0, 0.71, 0]",
-        .extra = R"(, {"name": "Pools", "components": [{"type": "PoolManager", "poolObjects": [
+  Load(
+      {.target = "[0, 0.71, 0]", .extra = R"(, {"name": "Pools", "components": [{"type": "PoolManager", "poolObjects": [
           {"objectName": "PoliceCar", "poolAmount": 1, "objectTemplate": "PoliceDriverProbe"}]}]},
         {"name": "Spawner", "components": [{"type": "PoliceSpawner", "numberOfCarsToSpawn": 3,
           "policeSpawnTime": 1000, "spawnPoints": ["Gate"]}]},
@@ -265,6 +267,10 @@ TEST_F(PoliceDriverTest, AVehicleWreckedInTheChaseComesBackInApproachFacingThePl
   ASSERT_TRUE(RunUntilChase(police, 10)) << "still at " << Show(police.GetTransform().Position());
   RunFrames(1);
   AI_Police& driver = *police.GetComponent<AI_Police>();
+  const auto marksShowing = [&driver] {
+    return driver.skidMarks[0]->Object().IsActiveSelf() && driver.skidMarks[1]->Object().IsActiveSelf();
+  };
+  EXPECT_TRUE(marksShowing());
   EXPECT_FLOAT_EQ(driver.maxSpeed, 35);
   EXPECT_FLOAT_EQ(driver.acceleration, 27.5f);
 
@@ -275,6 +281,8 @@ TEST_F(PoliceDriverTest, AVehicleWreckedInTheChaseComesBackInApproachFacingThePl
   police.SetActive(false);
   EXPECT_TRUE(InApproach(police));
   EXPECT_EQ(police.GetTransform().Rotation(), Quaternion::Identity());
+  EXPECT_FALSE(driver.skidMarks[0]->Object().IsActiveSelf());
+  EXPECT_FALSE(driver.skidMarks[1]->Object().IsActiveSelf());
 
   Find("Target").GetTransform().SetPosition({40, kRideHeight, -20});
   spawner.SpawnCar();
@@ -285,8 +293,25 @@ TEST_F(PoliceDriverTest, AVehicleWreckedInTheChaseComesBackInApproachFacingThePl
   EXPECT_NEAR(Vector3::Distance(police.GetTransform().Forward(), facing), 0, 1e-4f)
       << Show(police.GetTransform().Forward());
   ASSERT_TRUE(RunUntilChase(police, 10)) << "still at " << Show(police.GetTransform().Position());
+  EXPECT_TRUE(marksShowing());
   EXPECT_FLOAT_EQ(driver.maxSpeed, 35);
   EXPECT_FLOAT_EQ(driver.acceleration, 27.5f);
+}
+
+// A chase switched on and the vehicle put away before the chase ever started (its Start looks
+// up the parts the put-away needs): the vehicle still goes back to approach mode.
+TEST_F(PoliceDriverTest, AChaseThatNeverStartedStillHandsBackToTheApproach) {
+  Load({.extra = Police("Police", "[0, 0.71, -20]", 30), .groundSize = 60});
+  GameObject& police = Find("Police");
+  SwitchToChase(police);
+  police.SetActive(false);
+  EXPECT_TRUE(InApproach(police));
+  EXPECT_EQ(police.GetTransform().Rotation(), Quaternion::Identity());
+  police.SetActive(true);
+  ASSERT_TRUE(RunUntilChase(police, 1)) << "20 from the target, the approach hands over at once";
+  RunFrames(1);
+  EXPECT_EQ(police.GetComponent<AI_Police>()->targetPositionTransform.Get(), &Find("Target"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
