@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "platform/Component.h"
 #include "platform/ContentStore.h"
 #include "platform/GameClock.h"
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, CityGateTest,
                                            GateCase{"PoliceVan", kSouthGate}, GateCase{"PoliceVan", kQuarry}));
 
 // The player keeps its full throttle and drives off up its road; the chase, a little slower at
-// Medium, catches it where the road makes it turn or stop.
+// Medium, catches it where the road works stop it.
 TEST_F(PoliceCityChaseTest, AChaseCatchesThePlayerDrivingAway) {
   RunFrame();
   const Vector3 player = PlayerSpawner::instance->player->GetTransform().Position();
@@ -148,6 +149,42 @@ TEST_F(PoliceCityChaseTest, AChaseCatchesThePlayerDrivingAway) {
                            << PlayerSpawner::instance->player->GetTransform().Position().z;
   EXPECT_GT(road.lowestUp, 0.8f);
   EXPECT_LT(road.fastestYaw, 3.5f);
+}
+
+// A run as the game plays it: the bot drives, the spawner brings police in, and a police
+// vehicle that rams the player leaves play as its crash handling will make it.
+TEST_F(PoliceCityChaseTest, APursuitRamsThePlayerAgainAndAgain) {
+  PoolManager& pools = AddPolicePools(GetEngine(), 3, 3);
+  RunFrame();
+  for (const auto* pool : {&pools.policeCars, &pools.policeVans})
+    for (const Ref<GameObject>& copy : *pool) copy->AddComponent<RamWatch>();
+  PoliceSpawner& spawner = *PoliceSpawner::instance.Get();
+  Autopilot autopilot(seed_);
+  int rams = 0;
+  for (int frame = 0; frame < 120 * 59; ++frame) {
+    autopilot.DriveBeforeFrame(GetEngine());
+    RunFrame();
+    for (std::size_t i = 0; i < spawner.policeCars.size(); ++i) {
+      GameObject& police = *spawner.policeCars[i];
+      RamWatch& watch = *police.GetComponent<RamWatch>();
+      if (watch.rams == 0) continue;
+      watch.rams = 0;
+      ++rams;
+      spawner.RemoveGOfromList(police);
+      police.SetActive(false);
+      break;
+    }
+  }
+  int standing = 0;
+  for (const Ref<GameObject>& police : spawner.policeCars)
+    standing += police->GetComponent<Rigidbody>()->velocity().Length() < 1;
+  if (std::getenv("RAVELMOOR_POLICE_FIGURES")) {
+    std::printf("two minutes: %d spawned (%d cars, %d vans, %d tanks), %d rams, %d in play, %d of them standing\n",
+                spawner.CarsSpawned() + spawner.VansSpawned() + spawner.TanksSpawned(), spawner.CarsSpawned(),
+                spawner.VansSpawned(), spawner.TanksSpawned(), rams, static_cast<int>(spawner.policeCars.size()),
+                standing);
+  }
+  EXPECT_GE(rams, 3);
 }
 
 TEST_F(PoliceCityChaseTest, TheSpawnersFirstCarComesFromAGateAndRamsThePlayer) {
