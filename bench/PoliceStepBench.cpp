@@ -11,7 +11,7 @@
 #include "platform/World.h"
 #include "tests/support/PoliceInTheCity.h"
 
-// N police vehicles on the shipped run scene, all after the standing player: in approach mode
+// N police vehicles (0 for the scene alone) on the shipped run scene, all after the standing player: in approach mode
 // (path agents on the navigation mesh, one destination a frame) or in chase mode (raycast
 // vehicles steering by the angle rule, ramming and pushing each other at the player). One frame
 // is 1/59 s, as the game runs.
@@ -56,24 +56,28 @@ void RunPolice(benchmark::State& state, bool chase, double warmUpSeconds) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-// Two seconds after the start, well before the nearest comes within 30 of the player.
+// From half a second in, two seconds measured: none of them has come within 30 of the player yet.
 void BM_PoliceApproachFrame(benchmark::State& state) { RunPolice(state, false, 0.5); }
-// Three seconds in: all of them driving, the first ones at the player.
+// From three seconds in, five measured: all of them driving, the first ones at the player.
 void BM_PoliceChaseFrame(benchmark::State& state) { RunPolice(state, true, 3); }
 
 BENCHMARK(BM_PoliceApproachFrame)
     ->ArgName("police")
+    ->Arg(0)
     ->Arg(1)
     ->Arg(6)
     ->Arg(20)
     ->Iterations(59 * 2)
+    ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PoliceChaseFrame)
     ->ArgName("police")
+    ->Arg(0)
     ->Arg(1)
     ->Arg(6)
     ->Arg(20)
     ->Iterations(59 * 5)
+    ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
