@@ -43,6 +43,7 @@ struct Road {
   int framesOffRoad = 0;    // approach frames with no road under the vehicle's origin
   float lowestRide = 1e9f;  // approach: the origin's height over the road, after the first second
   float highestRide = -1e9f;
+  float worstHeadingLag = 0;    // approach: degrees between the nose and the agent's motion
   float settleAfterSwitch = 0;  // the largest height change in the half second after the switch
   float lowestUp = 1;           // the vehicle's up axis, world y, through the whole run
   float fastestYaw = 0;         // radians per second, through the chase
@@ -74,6 +75,11 @@ class PoliceCityChaseTest : public ShippedGameScene {
         RaycastHit hit;
         if (GetEngine().GetPhysics().Raycast(position + Vector3{0, 1, 0}, Vector3::Down(), 3, drivable, hit)) {
           if (now - start < 1) continue;
+          const Vector3 motion = police.GetComponent<NavMeshAgent>()->velocity();
+          if (Vector3{motion.x, 0, motion.z}.Length() > 3) {
+            road.worstHeadingLag =
+                std::max(road.worstHeadingLag, Vector3::Angle(transform.Forward(), Vector3{motion.x, 0, motion.z}));
+          }
           road.lowestRide = std::min(road.lowestRide, position.y - hit.point.y);
           road.highestRide = std::max(road.highestRide, position.y - hit.point.y);
         } else {
@@ -94,10 +100,11 @@ class PoliceCityChaseTest : public ShippedGameScene {
     road.ramAt = watch.firstRam;
     if (std::getenv("RAVELMOOR_POLICE_FIGURES")) {
       std::printf(
-          "%s: chase at %.2f s (%.1f away), ram at %.2f s, off road %d, ride %.3f to %.3f, settle %.3f, "
+          "%s: chase at %.2f s (%.1f away), ram at %.2f s, off road %d, ride %.3f to %.3f, heading lag %.1f, settle "
+          "%.3f, "
           "lowest up %.3f, fastest yaw %.2f\n",
           police.Name().c_str(), road.chaseAt, road.distanceAtSwitch, road.ramAt, road.framesOffRoad, road.lowestRide,
-          road.highestRide, road.settleAfterSwitch, road.lowestUp, road.fastestYaw);
+          road.highestRide, road.worstHeadingLag, road.settleAfterSwitch, road.lowestUp, road.fastestYaw);
     }
     return road;
   }
@@ -124,6 +131,7 @@ TEST_P(CityGateTest, DrivesTheRoadsToThePlayerThenChasesAndRamsIt) {
   EXPECT_LT(road.distanceAtSwitch, 30.5f);
   EXPECT_EQ(road.framesOffRoad, 0) << "the approach stays on the roads";
   EXPECT_LT(road.highestRide - road.lowestRide, 0.05f) << "the agent carries it level over the roads";
+  EXPECT_LT(road.worstHeadingLag, 20) << "its nose follows the turns at the junctions";
   EXPECT_LT(road.settleAfterSwitch, 0.08f)
       << "it rides at its springs' height, so the hand-over neither bounces nor drops it";
   ASSERT_GT(road.ramAt, 0) << GetParam().vehicle << " never reached the player";
