@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "platform/Component.h"
@@ -195,6 +196,27 @@ TEST_F(PoliceCityChaseTest, APursuitRamsThePlayerAgainAndAgain) {
   EXPECT_GE(rams, 3);
 }
 
+// The spawn points, the aim's jitter and the physics all draw on the engine's seeded sources.
+TEST_F(PoliceCityChaseTest, ThePursuitIsTheSameForTheSameSeed) {
+  std::vector<Vector3> runs[2];
+  for (std::vector<Vector3>& run : runs) {
+    TearDown();
+    SetUp();
+    AddPolicePools(GetEngine(), 2, 2);
+    RunFrame();
+    HoldPlayer();
+    RunSeconds(14);
+    for (const Ref<GameObject>& police : PoliceSpawner::instance->policeCars)
+      run.push_back(police->GetTransform().Position());
+  }
+  ASSERT_EQ(runs[0].size(), 2u);
+  ASSERT_EQ(runs[1].size(), runs[0].size());
+  for (std::size_t i = 0; i < runs[0].size(); ++i) {
+    EXPECT_EQ(runs[0][i].x, runs[1][i].x) << "police " << i;
+    EXPECT_EQ(runs[0][i].z, runs[1][i].z) << "police " << i;
+  }
+}
+
 TEST_F(PoliceCityChaseTest, TheSpawnersFirstCarComesFromAGateAndRamsThePlayer) {
   AddPolicePools(GetEngine(), 2, 2);
   RunFrame();
@@ -205,6 +227,10 @@ TEST_F(PoliceCityChaseTest, TheSpawnersFirstCarComesFromAGateAndRamsThePlayer) {
   ASSERT_EQ(spawner.policeCars.size(), 1u);
   ASSERT_EQ(spawner.CarsSpawned(), 1);
   GameObject& police = *spawner.policeCars[0];
+  EXPECT_TRUE(police.GetComponent<AI_Test>()->IsEnabled());
+  EXPECT_TRUE(police.GetComponent<NavMeshAgent>()->IsEnabled());
+  EXPECT_FALSE(police.GetComponent<AI_Police>()->IsEnabled());
+  EXPECT_TRUE(police.GetComponent<NavMeshAgent>()->isOnNavMesh()) << "0.8 above the gate is on the mesh";
   const Vector3 spawned = police.GetTransform().Position();
   const float fromGate = std::min({Vector3::Distance(spawned, kNorthGate), Vector3::Distance(spawned, kSouthGate),
                                    Vector3::Distance(spawned, kQuarry)});
