@@ -56,8 +56,9 @@ void RunPolice(benchmark::State& state, bool chase, double warmUpSeconds) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-// From half a second in, two seconds measured: none of them has come within 30 of the player yet.
-void BM_PoliceApproachFrame(benchmark::State& state) { RunPolice(state, false, 0.5); }
+// From 3.2 s in (past the spawner's first tick), one second measured: none of them has come within 30
+// of the player yet.
+void BM_PoliceApproachFrame(benchmark::State& state) { RunPolice(state, false, 3.2); }
 // From three seconds in, five measured: all of them driving, the first ones at the player.
 void BM_PoliceChaseFrame(benchmark::State& state) { RunPolice(state, true, 3); }
 
@@ -67,7 +68,7 @@ BENCHMARK(BM_PoliceApproachFrame)
     ->Arg(1)
     ->Arg(6)
     ->Arg(20)
-    ->Iterations(59 * 2)
+    ->Iterations(59)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PoliceChaseFrame)
