@@ -21,6 +21,8 @@
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
 #include "platform/TypeRegistry.h"
+#include "police/AI_Police.h"
+#include "police/AI_Test.h"
 #include "police/HeliBomb.h"
 #include "police/Helicopter.h"
 #include "police/HelicopterRaptor.h"
@@ -66,6 +68,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<Helicopter>("Helicopter");
   types.Register<HelicopterRaptor>("HelicopterRaptor");
   types.Register<HeliBomb>("HeliBomb");
+  types.Register<AI_Test>("AI_Test");
+  types.Register<AI_Police>("AI_Police");
   types.Register<BonusDisplay>("BonusDisplay");
   // Crashes, wrecks and breakable scenery.
   types.Register<EnemyCollisionCheck>("EnemyCollisionCheck");
@@ -106,6 +110,12 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("adTimer", game ? game->adTimer : 0.0f);
     const PoliceSpawner* spawner = PoliceSpawner::instance.Get();
     state.Set("policeInPlay", spawner ? static_cast<int>(spawner->policeCars.size()) : 0);
+    state.Set("policeSpawned",
+              spawner ? spawner->CarsSpawned() + spawner->VansSpawned() + spawner->TanksSpawned() : 0);
+    state.Set("policeSpawnedCars", spawner ? spawner->CarsSpawned() : 0);
+    state.Set("policeSpawnedVans", spawner ? spawner->VansSpawned() : 0);
+    state.Set("policeSpawnedTanks", spawner ? spawner->TanksSpawned() : 0);
+    state.Set("policeWrecked", spawner ? spawner->VehiclesWrecked() : 0);
     state.Set("quota", spawner ? spawner->numberOfCarsToSpawn : 0);
     state.Set("spawnInterval", spawner ? spawner->policeSpawnTime : 0.0f);
     const AchievementData* statistics = game ? game->achievementData : nullptr;

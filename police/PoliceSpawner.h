@@ -10,51 +10,66 @@
 
 namespace ravelmoor {
 
+class PoolManager;
 template <class T>
 class TypeBuilder;
 
 // Brings police vehicles into the run: one spawn tick every policeSpawnTime seconds picks a
-// tier by heat and, within the quota, takes a vehicle from that tier's pool.
+// tier by heat and, within the quota, takes a vehicle from that tier's pool, puts it 0.8 above a
+// random spawn point facing the target and starts it on the navigation mesh.
 class PoliceSpawner : public Component {
  public:
   inline static SingletonSlot<PoliceSpawner> instance;
 
-  std::vector<Ref<GameObject>> spawnPoints;
-  Ref<GameObject> heliSpawnPoint;
-  TemplateRef policeTemplate;
-  TemplateRef policeHeli;
-  std::vector<Ref<GameObject>> policeCars;  // every police vehicle in play, all tiers
-  std::vector<Ref<GameObject>> policeVans;
-  std::vector<Ref<GameObject>> policeHelicopters;
-  std::vector<Ref<GameObject>> policeArmourVan;
-  std::vector<Ref<GameObject>> policeTanks;
-  Ref<GameObject> target;
-  int numberOfCarsToSpawn = 2;  // the quota; every run bonus adds one
-  float policeSpawnTime = 3;    // seconds between ticks; every run bonus takes 0.25 off, down to 1.5
-  bool heliSpawned = false;
+  std::vector<Ref<GameObject>> spawnPoints;        // their local positions are where vehicles appear
+  Ref<GameObject> heliSpawnPoint;                  // unused; helicopters are placed in the scene
+  TemplateRef policeTemplate;                      // unused
+  TemplateRef policeHeli;                          // unused
+  std::vector<Ref<GameObject>> policeCars;         // every police vehicle in play, all tiers
+  std::vector<Ref<GameObject>> policeVans;         // unused
+  std::vector<Ref<GameObject>> policeHelicopters;  // unused
+  std::vector<Ref<GameObject>> policeArmourVan;    // unused
+  std::vector<Ref<GameObject>> policeTanks;        // unused
+  Ref<GameObject> target;                          // the player's object at start-up; never followed after
+  int numberOfCarsToSpawn = 2;                     // the quota; every run bonus adds one
+  float policeSpawnTime = 3;                       // seconds between ticks; every run bonus takes 0.25 off, down to 1.5
+  bool heliSpawned = false;                        // unused
 
   void Awake() override { instance.RegisterIfVacant(*this); }
   void Start() override;
 
   void SpawnPolice();
-  void SpawnCar() { SpawnFrom(carPoolSpawns_); }
-  void SpawnVan() { SpawnFrom(vanPoolSpawns_); }
+  void SpawnCar();
+  void SpawnVan();
   // The top tier draws from the van pool.
-  void SpawnTank() { SpawnFrom(vanPoolSpawns_); }
+  void SpawnTank();
   void SpawnHelicopters() {}
   void RemoveGOfromList(GameObject& Go);
 
-  // Spawns the quota allowed from the "PoliceCar" and the "PoliceVan" pool, until the pools take over.
-  int CarPoolSpawns() const { return carPoolSpawns_; }
-  int VanPoolSpawns() const { return vanPoolSpawns_; }
+  // For the run's report: vehicles brought into play per tier, and vehicles wrecked (taken off
+  // the list by the crash handling).
+  int CarsSpawned() const { return carsSpawned_; }
+  int VansSpawned() const { return vansSpawned_; }
+  int TanksSpawned() const { return tanksSpawned_; }
+  int VehiclesWrecked() const { return vehiclesWrecked_; }
 
   static void Describe(TypeBuilder<PoliceSpawner>& type);
 
  private:
-  void SpawnFrom(int& poolSpawns);
+  using PoolGetter = GameObject* (PoolManager::*)() const;
+  // Steps shared by the three tiers; false when nothing entered play.
+  bool SpawnFrom(PoolGetter takeFromPool, const char* poolName, bool& warnedEmpty);
+  void PlaceAndStart(GameObject& vehicle, const GameObject& spawnPoint);
 
-  int carPoolSpawns_ = 0;
-  int vanPoolSpawns_ = 0;
+  int carsSpawned_ = 0;
+  int vansSpawned_ = 0;
+  int tanksSpawned_ = 0;
+  int vehiclesWrecked_ = 0;
+  bool warnedNoCar_ = false;
+  bool warnedNoVan_ = false;
+  bool warnedNoSpawnPoint_ = false;
+  bool toldNoPools_ = false;
+  bool warnedNoTarget_ = false;
 };
 
 }  // namespace ravelmoor

@@ -22,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "police/PoliceSpawner.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PointerCar.h"
 #include "tests/support/ShippedGameScene.h"
@@ -144,6 +145,8 @@ TEST_F(AutopilotTest, DrivesTheCataloguesVehicleForHalfAMinuteInTheEmptyCity) {
     SetUp();
     RunFrame();
     ASSERT_TRUE(PlayerSpawner::instance && PlayerSpawner::instance->player);
+    ASSERT_TRUE(PoliceSpawner::instance);
+    PoliceSpawner::instance->numberOfCarsToSpawn = 0;  // the city without its police
     GameObject& car = *PlayerSpawner::instance->player;
     Autopilot autopilot(seed);
     const float scoreBefore = LevelManager::Instance->score;

@@ -91,6 +91,16 @@ class RaycastVehicle {
                                       vehicle.accelerationPoint->GetTransform().Position(), ForceMode::Acceleration);
   }
 
+  // Brakes in proportion to speed: `deceleration` at maxSpeed, nothing at rest, backward also
+  // while reversing. An acceleration at the acceleration point, like the drive.
+  template <class Vehicle>
+  static void Deceleration(Vehicle& vehicle) {
+    if (!vehicle.carRB || !vehicle.accelerationPoint) return;
+    vehicle.carRB->AddForceAtPosition(
+        -vehicle.GetTransform().Forward() * (vehicle.deceleration * std::fabs(vehicle.carVelocityRatio)),
+        vehicle.accelerationPoint->GetTransform().Position(), ForceMode::Acceleration);
+  }
+
   // An angular acceleration about the vehicle's up axis, reversed when rolling backwards.
   template <class Vehicle>
   static void Turn(Vehicle& vehicle) {

@@ -1,0 +1,87 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchEngine.h"
+#include "game/GameTypes.h"
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/World.h"
+#include "tests/support/PoliceInTheCity.h"
+
+// N police vehicles (0 for the scene alone) on the shipped run scene, all after the standing player: in approach mode
+// (path agents on the navigation mesh, one destination a frame) or in chase mode (raycast
+// vehicles steering by the angle rule, ramming and pushing each other at the player). One frame
+// is 1/59 s, as the game runs.
+namespace ravelmoor {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 59;
+
+// Points on the city's outer roads, every one over 70 from the player's spawn point.
+std::vector<Vector3> OuterRoads() {
+  std::vector<Vector3> points;
+  for (float along : {-90.0f, -40.0f, 10.0f, 60.0f, 90.0f}) {
+    points.push_back({-108, 0, along});
+    points.push_back({108, 0, along});
+    points.push_back({along, 0, 108});
+    points.push_back({along, 0, -108});
+  }
+  return points;
+}
+
+void RunPolice(benchmark::State& state, bool chase, double warmUpSeconds) {
+  BenchEngine bench("police-step-bench");
+  Engine& engine = bench.Get();
+  RegisterGameTypes(engine.GetTypes());
+  if (!engine.GetContent().LoadProject() || !engine.GetWorld().LoadSceneNow("GameScene")) {
+    state.SkipWithError("GameScene does not load");
+    return;
+  }
+  engine.RunFrame(kFrameSeconds);
+  testing::HoldPlayer();
+  const std::vector<Vector3> roads = OuterRoads();
+  const auto count = static_cast<std::size_t>(state.range(0));
+  for (std::size_t i = 0; i < count; ++i) {
+    testing::BringInPolice(engine, i % 3 == 2 ? "PoliceVan" : "PoliceCar", roads[i % roads.size()], chase);
+  }
+  for (int frame = 0; frame < static_cast<int>(warmUpSeconds / kFrameSeconds); ++frame) engine.RunFrame(kFrameSeconds);
+
+  const std::uint64_t allocationsBefore = AllocationsSoFar();
+  for (auto _ : state) engine.RunFrame(kFrameSeconds);
+  const std::uint64_t allocations = AllocationsSoFar() - allocationsBefore;
+  state.counters["allocsPerFrame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// From 3.2 s in (past the spawner's first tick), one second measured: none of them has come within 30
+// of the player yet.
+void BM_PoliceApproachFrame(benchmark::State& state) { RunPolice(state, false, 3.2); }
+// From three seconds in, five measured: all of them driving, the first ones at the player.
+void BM_PoliceChaseFrame(benchmark::State& state) { RunPolice(state, true, 3); }
+
+BENCHMARK(BM_PoliceApproachFrame)
+    ->ArgName("police")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(20)
+    ->Iterations(59)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoliceChaseFrame)
+    ->ArgName("police")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(20)
+    ->Iterations(59 * 5)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ravelmoor
+
+BENCHMARK_MAIN();

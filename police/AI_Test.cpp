@@ -1,0 +1,50 @@
+#include "police/AI_Test.h"
+
+#include "game/GameManager.h"
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+#include "platform/Vector3.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "police/AI_Police.h"
+#include "vehicles/PlayerSpawner.h"
+
+namespace ravelmoor {
+
+void AI_Test::Start() {
+  if (const PlayerSpawner* players = PlayerSpawner::instance.Get()) target = players->player;
+  agent = GetComponent<NavMeshAgent>();
+  aiPolice = GetComponent<AI_Police>();
+  if (!target) {
+    GetLog().WarningOnce("AI_Test.target",
+                         "AI_Test: no player to approach, so police vehicles stand still; put a PlayerSpawner in the "
+                         "run scene");
+  }
+  if (!agent || !aiPolice) {
+    GetLog().Error("AI_Test on " + Object().Path() +
+                   ": a police vehicle needs a NavMeshAgent and an AI_Police beside its AI_Test");
+  }
+}
+
+void AI_Test::Update() {
+  if (!agent) return;
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->paused) {
+    agent->Stop();
+    return;
+  }
+  agent->Resume();
+  if (!target) return;
+  const Vector3 goal = target->GetTransform().Position();
+  agent->SetDestination(goal);
+  if (Vector3::Distance(goal, GetTransform().Position()) < kChaseDistance && aiPolice) {
+    aiPolice->SetEnabled(true);
+    agent->SetEnabled(false);
+    SetEnabled(false);
+  }
+}
+
+void AI_Test::Describe(TypeBuilder<AI_Test>& type) {
+  type.Field("target", &AI_Test::target).Field("agent", &AI_Test::agent).Field("aiPolice", &AI_Test::aiPolice);
+}
+
+}  // namespace ravelmoor

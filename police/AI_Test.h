@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace ravelmoor {
+
+class AI_Police;
+class NavMeshAgent;
+template <class T>
+class TypeBuilder;
+
+// Approach mode of a police vehicle: its path agent drives it over the navigation mesh toward the
+// target until it is within 30, then the chase-mode driver takes over for good.
+class AI_Test : public Component {
+ public:
+  static constexpr float kChaseDistance = 30;  // world units, straight line in three dimensions
+
+  Ref<GameObject> target;  // the player's object at start-up
+  Ref<NavMeshAgent> agent;
+  Ref<AI_Police> aiPolice;
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(TypeBuilder<AI_Test>& type);
+};
+
+}  // namespace ravelmoor
