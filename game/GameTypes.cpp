@@ -99,6 +99,8 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("cash", run ? run->cash : 0);
     state.Set("heat", run ? run->heat : 0.0f);
     state.Set("maxHeat", run ? run->maxHeat : 0.0f);
+    const GameObject* gameOverScreen = run ? run->gameOverScreen.Get() : nullptr;
+    state.Set("gameOver", gameOverScreen && gameOverScreen->IsActiveSelf());
     const GameManager* game = GameManager::instance.Get();
     state.Set("bank", game ? game->totalCurrency : 0.0);
     state.Set("gems", game ? game->gemCount : 0);
