@@ -132,6 +132,21 @@ TEST_F(UiFocusTest, KeysAndTheControllerMoveTheFocusToTheNearestButtonThatWay) {
   }
 }
 
+TEST_F(UiFocusTest, TheSouthButtonBrakesRatherThanPressesWhileABrakeControlListensToIt) {
+  Load(GridScene(R"(, { "name": "Brake", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0],
+        "anchoredPosition": [1400, 50, 0], "sizeDelta": [200, 150, 0] },
+      { "type": "TouchButton", "keys": ["Space", "ControllerA"] } ] })"));
+  Tap("Down");
+  Tap("ControllerA");
+  EXPECT_THAT(Said(), IsEmpty());
+  In().SetKey("ControllerA", true);
+  EXPECT_TRUE(Ui().Touch().IsHeld("Brake"));
+  In().SetKey("ControllerA", false);
+  Tap("Return");
+  EXPECT_THAT(Said(), ElementsAre("B00")) << "the keyboard's confirm is nobody else's";
+}
+
 TEST_F(UiFocusTest, AStickHeldOverStepsOnceAndWobblingDoesNotStepAgain) {
   Tap("Down");
   In().SetStickX(0.9f);

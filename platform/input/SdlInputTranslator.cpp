@@ -58,6 +58,10 @@ std::string SdlInputTranslator::KeyName(SDL_Keycode key) {
       return "Space";
     case SDLK_ESCAPE:
       return "Escape";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_KP_ENTER:
+      return "Keypad Enter";
     default:
       return SDL_GetKeyName(key);
   }

@@ -37,8 +37,8 @@ class SdlInputTranslator {
   // are mapped through that fit. Unset (0), positions are taken as frame pixels already.
   void SetWindowSize(int width, int height);
 
-  // Our name for an SDL key: "Left", "Right", "Up", "Down", "Space", "Escape", otherwise SDL's
-  // own ("A", "D", "Return").
+  // Our name for an SDL key: "Left", "Right", "Up", "Down", "Space", "Escape", "Return",
+  // "Keypad Enter", otherwise SDL's own ("A", "D").
   static std::string KeyName(SDL_Keycode key);
 
  private:

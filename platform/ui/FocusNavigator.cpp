@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Input.h"
+#include "platform/ui/TouchControls.h"
 
 namespace ravelmoor {
 
@@ -60,11 +61,14 @@ void Unit(FocusNavigator::Direction direction, float& dx, float& dy) {
 
 }  // namespace
 
-bool FocusNavigator::ConfirmHeld(const Input& input) {
-  return AnyHeld(input, {"Return", "Keypad Enter", "ControllerA"});
+bool FocusNavigator::ConfirmHeld(const Input& input, const TouchControls& touch) {
+  for (const char* key : {"Return", "Keypad Enter", "ControllerA"}) {
+    if (input.IsKeyHeld(key) && !touch.ClaimsKey(key)) return true;
+  }
+  return false;
 }
 
-FocusNavigator::Edges FocusNavigator::Take(const Input& input) {
+FocusNavigator::Edges FocusNavigator::Take(const Input& input, const TouchControls& touch) {
   Edges edges;
   Direction direction = Direction::Up;
   const bool directionHeld = HeldDirection(input, directionHeld_, direction);
@@ -73,7 +77,7 @@ FocusNavigator::Edges FocusNavigator::Take(const Input& input) {
     edges.direction = direction;
   }
   directionHeld_ = directionHeld;
-  const bool confirmHeld = ConfirmHeld(input);
+  const bool confirmHeld = ConfirmHeld(input, touch);
   edges.confirm = confirmHeld && !confirmHeld_;
   confirmHeld_ = confirmHeld;
   const bool cancelHeld = AnyHeld(input, {"Escape", "ControllerStart"});

@@ -8,6 +8,7 @@ namespace ravelmoor {
 
 class Button;
 class Input;
+class TouchControls;
 
 // Keyboard and controller focus over a screen's buttons: which key edges happened this frame,
 // and where the focus goes, by position on the screen. UiSystem owns one and supplies the
@@ -33,10 +34,10 @@ class FocusNavigator {
 
   // Arrows, the controller's d-pad or its stick pushed past half way move; Return, keypad Enter
   // or the controller's south button confirm; Escape or the controller's Start cancel. A key
-  // held down counts once.
-  Edges Take(const Input& input);
+  // held down counts once. A confirm key that a shown touch control listens to is that control's.
+  Edges Take(const Input& input, const TouchControls& touch);
   // Whether a confirm key is held now (the focused button shows pressed meanwhile).
-  static bool ConfirmHeld(const Input& input);
+  static bool ConfirmHeld(const Input& input, const TouchControls& touch);
 
   // The target nearest to `from` in `direction`: ahead of its centre, with sideways distance
   // weighing double. -1 when nothing lies that way.

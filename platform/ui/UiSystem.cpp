@@ -235,8 +235,8 @@ void UiSystem::PressCancelShortcut() {
 }
 
 void UiSystem::PollKeys() {
-  const FocusNavigator::Edges edges = navigator_.Take(input_);
-  if (!FocusNavigator::ConfirmHeld(input_)) keyPressed_.Reset();
+  const FocusNavigator::Edges edges = navigator_.Take(input_, touch_);
+  if (!FocusNavigator::ConfirmHeld(input_, touch_)) keyPressed_.Reset();
   if (!edges.Any() && !focused_.IsSet()) return;
   Layout();
   CollectFocusTargets();
@@ -296,7 +296,7 @@ void UiSystem::NotifyClicked(const Button& button) {
 bool UiSystem::ShownPressed(const Button& button) const {
   if (!button.interactable) return false;
   if (pressed_.Get() == &button) return true;
-  return keyPressed_.Get() == &button && FocusNavigator::ConfirmHeld(input_);
+  return keyPressed_.Get() == &button && FocusNavigator::ConfirmHeld(input_, touch_);
 }
 
 void UiSystem::AdvanceFrame() {
