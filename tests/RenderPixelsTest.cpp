@@ -134,6 +134,8 @@ TEST_F(RenderPixelsTest, ShadowQualityDecidesWhetherTheShadowIsDrawn) {
     const bool darker = shadow.Brightness() * 10 < lit.Brightness() * 7;
     EXPECT_EQ(darker, c.shadowed) << "quality " << static_cast<int>(c.quality) << ", light "
                                   << static_cast<int>(c.lightShadows) << ": " << shadow << " against " << lit;
+    EXPECT_EQ(renderer_->LastFrameStats().shadowDrawCalls > 0, c.shadowed)
+        << "without shadows the shadow pass is not drawn at all";
   }
   settings.SetShadowQuality(ShadowQuality::All);
   settings.SetShadowDistance(0);
