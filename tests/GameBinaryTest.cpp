@@ -221,5 +221,27 @@ TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr(infoLine)));
 }
 
+// The run's VIEW control is a button with no collider: a scripted press reaches it as a tap does.
+TEST_F(GameBinaryTest, AScriptedPressPressesTheRunsViewButton) {
+  auto cameraEnabled = [this](const std::string& arguments, const std::string& cameraObject) {
+    std::filesystem::remove_all(folder_ / "data");  // the choice of camera is saved
+    const CommandRun run = Run("--headless --seconds 1 --dump-scene " + (folder_ / "dump.json").string() + " " + arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
+    for (const nlohmann::json& object : dump["objects"]) {
+      if (object["path"] != cameraObject) continue;
+      for (const nlohmann::json& component : object["components"]) {
+        if (component["type"] == "Camera") return component["enabled"].get<bool>();
+      }
+    }
+    ADD_FAILURE() << "no camera on " << cameraObject;
+    return false;
+  };
+  EXPECT_TRUE(cameraEnabled("", "IsometricCamera"));
+  const std::filesystem::path script = Write("view.txt", "0.5 press CameraButton\n");
+  EXPECT_TRUE(cameraEnabled("--input " + script.string(), "ThirdPersonCamera"));
+  EXPECT_FALSE(cameraEnabled("--input " + script.string(), "IsometricCamera"));
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing
