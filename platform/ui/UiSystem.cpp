@@ -59,6 +59,7 @@ UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
       pass_(std::make_unique<UiPass>(*this)) {
   elements_.reserve(kExpectedElements);
   focusTargets_.reserve(kExpectedElements / 8);
+  pointerCatchers_.reserve(kExpectedElements);
 }
 
 UiSystem::~UiSystem() = default;
@@ -99,14 +100,14 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
     mapping.scaleX *= scale.x;
     mapping.scaleY *= scale.y;
   }
-  const Button* button = EnabledButton(object);
+  Button* button = EnabledButton(object);
   // Only the picture moves down: taps still meet the button where it stands.
   if (drawingLayout_ && button && ShownPressed(*button)) pressShift += parentMapping.scaleY * button->pressedOffset;
   const UiRect screen{mapping.offsetX + mapping.scaleX * rect.x, mapping.offsetY + mapping.scaleY * rect.y,
                       mapping.scaleX * rect.width, mapping.scaleY * rect.height};
   if (rectTransform) rectTransform->SetLaidOut(screen, mapping.scaleY);
   elements_.push_back({&object, {screen.x, screen.y - pressShift, screen.width, screen.height}, mapping.scaleY,
-                       inheritedAlpha});
+                       inheritedAlpha, button});
 
   const float childAlpha = button && !button->interactable ? inheritedAlpha * button->disabledTint.a : inheritedAlpha;
   for (GameObject* child : object.Children()) {
@@ -185,16 +186,26 @@ void UiSystem::PollPointer() {
 
 Button* UiSystem::Focused() const { return focused_.Get(); }
 
+void UiSystem::FindPointerCatchers() {
+  pointerCatchers_.clear();
+  for (const Element& element : elements_) {
+    if (CatchesPointer(*element.object)) pointerCatchers_.push_back(&element);
+  }
+}
+
 bool UiSystem::Reachable(const Button& button, const UiRect& screen) const {
   if (screen.width <= 0 || screen.height <= 0) return false;
-  const Element* hit = TopmostTarget(screen.CenterX(), screen.CenterY());
-  return hit && ButtonOf(*hit->object) == &button;
+  const float x = screen.CenterX(), y = screen.CenterY();
+  for (auto it = pointerCatchers_.rbegin(); it != pointerCatchers_.rend(); ++it) {
+    if ((*it)->screen.Contains(x, y)) return ButtonOf(*(*it)->object) == &button;
+  }
+  return false;
 }
 
 void UiSystem::CollectFocusTargets() {
   focusTargets_.clear();
   for (const Element& element : elements_) {
-    Button* button = EnabledButton(*element.object);
+    Button* button = element.button;
     if (!button || !button->interactable || !button->focusable || !Reachable(*button, element.screen)) continue;
     focusTargets_.push_back({button, element.screen, button->defaultFocus});
   }
@@ -214,7 +225,7 @@ void UiSystem::KeepFocusReachable() {
   if (!focused || FocusTargetIndex(focused) >= 0) return;
   int next = -1;
   for (const Element& element : elements_) {
-    if (EnabledButton(*element.object) != focused) continue;
+    if (element.button != focused) continue;
     if (Reachable(*focused, element.screen)) {
       next = FocusNavigator::Closest(focusTargets_, element.screen.CenterX(), element.screen.CenterY());
     }
@@ -226,7 +237,7 @@ void UiSystem::KeepFocusReachable() {
 
 void UiSystem::PressCancelShortcut() {
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-    Button* button = EnabledButton(*it->object);
+    Button* button = it->button;
     if (button && button->cancelShortcut && button->interactable && Reachable(*button, it->screen)) {
       button->Click();
       return;
@@ -239,6 +250,7 @@ void UiSystem::PollKeys() {
   if (!FocusNavigator::ConfirmHeld(input_, touch_)) keyPressed_.Reset();
   if (!edges.Any() && !focused_.IsSet()) return;
   Layout();
+  FindPointerCatchers();
   CollectFocusTargets();
   KeepFocusReachable();
   // A click may open or close screens; the next key works on the layout of the next frame.
@@ -264,10 +276,10 @@ void UiSystem::PollKeys() {
 
 UiSystem::PressResult UiSystem::PressButton(std::string_view objectName) {
   Layout();
+  FindPointerCatchers();
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-    if (it->object->Name() != objectName) continue;
-    Button* button = EnabledButton(*it->object);
-    if (!button) continue;
+    Button* button = it->button;
+    if (!button || it->object->Name() != objectName) continue;
     if (!button->interactable) return PressResult::NotInteractable;
     if (!Reachable(*button, it->screen)) return PressResult::Covered;
     const float x = it->screen.CenterX(), y = it->screen.CenterY();
@@ -332,8 +344,7 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
 void UiSystem::AppendGraphics(const Element& element) {
   const GameObject& object = *element.object;
   Color tint{1, 1, 1, element.inheritedAlpha};
-  const Button* button = object.GetComponent<Button>();
-  if (button && !button->IsEnabled()) button = nullptr;
+  const Button* button = element.button;
   if (button) tint = Multiply(tint, button->CurrentTint(ShownPressed(*button)));
   if (const TouchButton* touch = object.GetComponent<TouchButton>();
       touch && touch->IsEnabled() && touch->IsHeld(input_)) {

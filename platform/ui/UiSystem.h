@@ -111,6 +111,7 @@ class UiSystem {
     UiRect screen;
     float pixelScale = 1;
     float inheritedAlpha = 1;  // the fading of a button around it that is not interactable
+    Button* button = nullptr;  // its own enabled button, if any
   };
   // Screen position = offset + scale * canvas position.
   struct Mapping {
@@ -120,7 +121,10 @@ class UiSystem {
   void LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot,
                   float inheritedAlpha, float pressShift);
   const Element* TopmostTarget(float x, float y) const;
-  // Whether a press at the centre of this laid-out button would reach it.
+  // The elements of the current layout that catch the pointer, for Reachable.
+  void FindPointerCatchers();
+  // Whether a press at the centre of this laid-out button would reach it (after
+  // FindPointerCatchers).
   bool Reachable(const Button& button, const UiRect& screen) const;
   // The buttons the focus may go to, in drawing order, from the current layout.
   void CollectFocusTargets();
@@ -148,6 +152,7 @@ class UiSystem {
   Ref<Button> keyPressed_;  // pressed by a confirm key still held
   FocusNavigator navigator_;
   std::vector<FocusNavigator::Target> focusTargets_;
+  std::vector<const Element*> pointerCatchers_;  // in drawing order
   ClickHandler clickHandler_;
   const void* clickHandlerOwner_ = nullptr;
   bool drawingLayout_ = false;  // a layout for drawing moves pressed buttons down
