@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -46,6 +47,12 @@ std::string StoreSeconds(double& field, std::string_view value) {
   return {};
 }
 
+std::string FormatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
 // Flags that only make sense together; empty when the combination is fine.
 std::string CheckCombination(const LaunchOptions& options) {
   if (options.screenshotAtGiven && options.screenshotFile.empty()) return "--at needs --screenshot FILE";
@@ -53,6 +60,10 @@ std::string CheckCombination(const LaunchOptions& options) {
     return "--screenshot needs rendering: use --offscreen instead of --headless";
   }
   if (options.offscreen && options.headless) return "--offscreen renders and --headless does not: choose one";
+  if (!options.screenshotFile.empty() && options.seconds && options.screenshotAt > *options.seconds) {
+    return "--at " + FormatSeconds(options.screenshotAt) + " is beyond --seconds " + FormatSeconds(*options.seconds) +
+           ": the run ends before the screenshot";
+  }
   if (options.autopilot && !options.inputFile.empty()) {
     return "--autopilot and --input both drive the game: choose one";
   }
@@ -115,7 +126,12 @@ const FlagRule kFlagRules[] = {
        o.dataDir = v;
        return std::string();
      }},
-    {"--log", "", "FILE", "Also append the log to FILE",
+    {"--verbose", "", "", "Show info lines on stderr too (otherwise only warnings and errors)",
+     [](LaunchOptions& o, std::string_view) {
+       o.verbose = true;
+       return std::string();
+     }},
+    {"--log", "", "FILE", "Append the log to FILE (default: a fresh ravelmoor.log in the data folder)",
      [](LaunchOptions& o, std::string_view v) {
        o.logFile = v;
        return std::string();

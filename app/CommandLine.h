@@ -14,11 +14,12 @@ struct LaunchOptions {
   bool offscreen = false;  // --offscreen: render without a display (chosen anyway when there is none)
   bool silent = false;  // --silent: a window, but no sound
   bool help = false;
+  bool verbose = false;  // --verbose: info lines on stderr too, not only in the log file
   std::optional<std::string> scene;  // --scene NAME
   std::optional<double> seconds;     // --seconds S, simulated seconds, > 0
   std::uint64_t seed = 1;            // --seed N
   std::string dataDir;               // --data-dir DIR; empty: the per-user folder
-  std::string logFile;               // --log FILE
+  std::string logFile;               // --log FILE; empty: ravelmoor.log in the data folder
   std::string inputFile;             // --input FILE
   bool autopilot = false;            // --autopilot: a bot drives the player's vehicle
   std::string reportFile;            // --report FILE, "-" for standard output

@@ -1,12 +1,14 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "app/Autopilot.h"
+#include "app/OutputPath.h"
 #include "app/RunReport.h"
 #include "game/GameTypes.h"
 #include "platform/AppServices.h"
@@ -22,6 +24,7 @@
 #include "platform/World.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/WavFile.h"
+#include "platform/render/FrameFit.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -61,33 +64,61 @@ std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
   return script;
 }
 
-void DeliverScriptedInput(Engine& engine, ScriptedInput& script) {
-  Input& input = engine.GetInput();
-  script.TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&](const ScriptedInputEvent& event) {
-    if (ScriptedInput::ApplyToInput(event, input)) return;
-    if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
-      engine.GetWorld().NotifyTap(*target);
-    } else {
-      engine.GetLog().Error("input line " + std::to_string(event.line) + ": no active object named \"" + event.name +
-                            "\" to press");
+// Refused before anything runs, so that a long run never ends in an output it cannot write.
+bool CheckOutputPaths(const LaunchOptions& options) {
+  struct Output {
+    const char* flag;
+    const char* what;
+    const std::string& path;
+  };
+  const Output outputs[] = {{"--report", "report", options.reportFile},
+                            {"--dump-scene", "scene dump", options.dumpSceneFile},
+                            {"--screenshot", "screenshot", options.screenshotFile}};
+  for (const Output& output : outputs) {
+    if (output.path.empty() || (output.path == "-" && std::string_view(output.flag) != "--screenshot")) continue;
+    const std::string problem = OutputPathProblem(output.path);
+    if (!problem.empty()) {
+      std::cerr << output.flag << ": cannot write the " << output.what << " to " << output.path << ": " << problem
+                << "\n";
+      return false;
     }
-  });
+  }
+  return true;
+}
+
+// The log of a launch goes to --log's file (appended) or to a fresh ravelmoor.log in the data
+// folder, where a player who hit a problem finds it.
+bool OpenLogFile(Engine& engine, const LaunchOptions& options) {
+  Log& log = engine.GetLog();
+  if (!options.logFile.empty()) return log.OpenFile(options.logFile);
+  const std::filesystem::path& folder = engine.GetApp().DataFolder();
+  if (folder.empty()) return true;
+  const std::string path = (folder / "ravelmoor.log").string();
+  if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+    log.Warning("no log file this time: " + problem);
+    return true;
+  }
+  log.OpenFreshFile(path);  // a failure is logged, and the game plays on
+  return true;
 }
 
 bool ReachedTimeLimit(Engine& engine, const LaunchOptions& options) {
   return options.seconds && engine.GetClock().UnscaledTime() >= *options.seconds - 1e-9;
 }
 
-// A resolution set by the game reaches the screen (or, headless, only Input's screen size).
-void ApplyResolutionRequest(Engine& engine, Window* window) {
-  const std::optional<ScreenResolution> request = engine.GetRender().Settings().TakeResolutionRequest();
-  if (!request) return;
-  if (window) {
-    window->SetResolution(request->width, request->height, request->fullScreen);
-  } else {
-    engine.GetInput().SetScreenSize(request->width, request->height);
+// The frame the game renders: the resolution the game chose, else the window's drawable size.
+// Input's screen is that frame, so layout, steering halves and camera rays agree with what
+// is drawn. A desktop player's window and monitor mode are left alone.
+Viewport FrameSize(Engine& engine, const Window* window) {
+  const std::optional<ScreenResolution>& chosen = engine.GetRender().Settings().Resolution();
+  if (!window) {
+    const Input& input = engine.GetInput();
+    return FrameFit::FrameSize(chosen, {input.ScreenWidth(), input.ScreenHeight()});
   }
+  return FrameFit::FrameSize(chosen, window->DrawableSize());
 }
+
+void UseFrameAsScreen(Engine& engine, Viewport frame) { engine.GetInput().SetScreenSize(frame.width, frame.height); }
 
 bool ScreenshotDue(Engine& engine, const LaunchOptions& options) {
   return !options.screenshotFile.empty() &&
@@ -100,14 +131,14 @@ struct InputFeeds {
   std::optional<Autopilot> autopilot;
 
   void BeforeFrame(Engine& engine) {
-    if (script) DeliverScriptedInput(engine, *script);
+    if (script) script->DeliverDue(engine);
     if (autopilot) autopilot->DriveBeforeFrame(engine);
   }
 };
 
 void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds) {
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
-    ApplyResolutionRequest(engine, nullptr);
+    UseFrameAsScreen(engine, FrameSize(engine, nullptr));
     feeds.BeforeFrame(engine);
     engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
   }
@@ -144,19 +175,19 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
   double frameSeconds = simulatedFrame;
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+    UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
     if (events.focusLost) engine.GetWorld().NotifyFocusLost();
     if (events.quitRequested) break;
-    ApplyResolutionRequest(engine, &window);
     feeds.BeforeFrame(engine);
     engine.RunFrame(frameSeconds);
-    const Viewport drawable = window.DrawableSize();
-    renderer.RenderFrame(drawable, engine.GetClock().Time());
+    // A resolution chosen during the frame is drawn at once.
+    renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
     if (ScreenshotDue(engine, options)) {
       return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished : RenderedRun::ScreenshotFailed;
     }
     if (mode == WindowMode::Desktop) {
-      renderer.PresentTo(drawable);
+      renderer.PresentTo(window.DrawableSize());
       window.Present();
       frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
     }
@@ -177,6 +208,7 @@ int RunGame(const LaunchOptions& options) {
     std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
     return 0;
   }
+  if (!CheckOutputPaths(options)) return kExitBadArgument;
   InputFeeds feeds;
   if (!options.inputFile.empty()) {
     feeds.script = LoadInputScript(options.inputFile);
@@ -192,9 +224,10 @@ int RunGame(const LaunchOptions& options) {
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
   Engine engine(config);
+  engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   RegisterGameTypes(engine.GetTypes());
   AddGameStateFigures(engine);
-  if (!options.logFile.empty() && !engine.GetLog().OpenFile(options.logFile)) return kExitBadArgument;
+  if (!OpenLogFile(engine, options)) return kExitBadArgument;
 
   ContentStore& content = engine.GetContent();
   if (!content.LoadProject()) return kExitContentError;

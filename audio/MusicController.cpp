@@ -3,18 +3,29 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
 
 void MusicController::Awake() {
-  if (!Instance.RegisterIfVacant(*this)) GetWorld().Destroy(Object());
+  if (!Instance.RegisterIfVacant(*this)) {
+    GetWorld().Destroy(Object());
+  } else {
+    // Every button click of every screen sounds, whichever way it was pressed.
+    GetEngine().GetUi().SetClickHandler(this, [this](const Button&) {
+      if (AudioSource* click = Source(buttonClick, "buttonClick")) click->Play();
+    });
+  }
   GetWorld().DontDestroyOnLoad(Object());
 }
+
+void MusicController::OnDestroy() { GetEngine().GetUi().ClearClickHandler(this); }
 
 void MusicController::Start() {
   // A copy that lost to the registered controller touches none of its sources.

@@ -33,6 +33,7 @@ class MusicController : public Component {
   std::vector<std::string> gameMusics;  // the run's tracks, in the order the next-song control cycles
 
   void Awake() override;
+  void OnDestroy() override;
   // The music is set up once the sources, on the children, run: they come alive after this Awake.
   void Start() override;
 

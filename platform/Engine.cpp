@@ -61,6 +61,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   if (quit_) return;
   mainThreadQueue_->RunPending();
   ui_->PollPointer();
+  ui_->PollKeys();
   sceneTaps_->Route();
   clock_->BeginFrame(unscaledSeconds);
   world_->RunPendingStarts();

@@ -42,7 +42,7 @@ Log::~Log() {
 void Log::Write(LogLevel level, std::string_view message) {
   ++counts_[static_cast<int>(level)];
   const std::string_view prefix = PrefixFor(level);
-  if (stderrEnabled_) WriteLine(stderr, prefix, message);
+  if (stderrEnabled_ && level >= stderrLevel_) WriteLine(stderr, prefix, message);
   if (file_ != nullptr) {
     WriteLine(file_, prefix, message);
     // A crash right after this line must not lose it.
@@ -58,8 +58,12 @@ bool Log::WarningOnce(std::string_view cause, std::string_view message) {
   return true;
 }
 
-bool Log::OpenFile(const std::string& path) {
-  std::FILE* opened = std::fopen(path.c_str(), "a");
+bool Log::OpenFile(const std::string& path) { return Open(path, "a"); }
+
+bool Log::OpenFreshFile(const std::string& path) { return Open(path, "w"); }
+
+bool Log::Open(const std::string& path, const char* mode) {
+  std::FILE* opened = std::fopen(path.c_str(), mode);
   if (opened == nullptr) {
     const int reason = errno;
     Error("cannot open the log file '" + path + "': " + std::strerror(reason));

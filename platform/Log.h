@@ -13,8 +13,8 @@ namespace ravelmoor {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 // The engine's log, for the main thread only (other threads post to the MainThreadQueue).
-// Messages are written as given; the level only picks the prefix on stderr ("warning: ",
-// "error: ", none for info) and the counter.
+// Messages are written as given; the level picks the prefix ("warning: ", "error: ", none for
+// info), the counter, and whether stderr shows the line at all (see SetStderrLevel).
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -36,7 +36,12 @@ class Log {
   // Also writes every line to this file (appending). Returns false, with an error on stderr, if
   // the file cannot be opened.
   bool OpenFile(const std::string& path);
+  // Opens FILE afresh (emptied) rather than appending: a log of this launch only.
+  bool OpenFreshFile(const std::string& path);
   void SetStderrEnabled(bool enabled) { stderrEnabled_ = enabled; }
+  // Lines below this level skip stderr; the file, the sinks and the counts still get them. A
+  // player who starts the game from a terminal sees only warnings and errors.
+  void SetStderrLevel(LogLevel lowest) { stderrLevel_ = lowest; }
 
   // Extra receivers, e.g. a test capturing lines. Returns an id for RemoveSink.
   int AddSink(Sink sink);
@@ -53,9 +58,11 @@ class Log {
 
   std::array<int, 3> counts_{};
   bool stderrEnabled_ = true;
+  LogLevel stderrLevel_ = LogLevel::Info;
   std::FILE* file_ = nullptr;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSinkId_ = 1;
+  bool Open(const std::string& path, const char* mode);
   std::unordered_set<std::string, CauseHash, std::equal_to<>> causesReported_;
 };
 

@@ -7,7 +7,12 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
 
@@ -128,6 +133,33 @@ bool ScriptedInput::ApplyToInput(const ScriptedInputEvent& event, Input& input) 
       return false;
   }
   return false;
+}
+
+void ScriptedInput::DeliverDue(Engine& engine) {
+  TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&engine](const ScriptedInputEvent& event) { Deliver(event, engine); });
+}
+
+void ScriptedInput::Deliver(const ScriptedInputEvent& event, Engine& engine) {
+  if (ApplyToInput(event, engine.GetInput())) return;
+  const std::string where = "input line " + std::to_string(event.line) + ": ";
+  switch (engine.GetUi().PressButton(event.name)) {
+    case UiSystem::PressResult::Pressed:
+      return;
+    case UiSystem::PressResult::NotInteractable:
+      engine.GetLog().Error(where + "the button \"" + event.name + "\" is not interactable; nothing pressed");
+      return;
+    case UiSystem::PressResult::Covered:
+      engine.GetLog().Error(where + "the button \"" + event.name +
+                            "\" is covered by another element at its centre; nothing pressed");
+      return;
+    case UiSystem::PressResult::NoButton:
+      break;
+  }
+  if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
+    engine.GetWorld().NotifyTap(*target);
+  } else {
+    engine.GetLog().Error(where + "no shown button or active object named \"" + event.name + "\" to press");
+  }
 }
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_view fileName,

@@ -8,6 +8,7 @@
 
 namespace ravelmoor {
 
+class Engine;
 class Input;
 
 // One line of an input script: "TIME down X Y", "TIME move X Y", "TIME up",
@@ -41,6 +42,12 @@ class ScriptedInput {
   // Hands a pointer, key or axis event to `input` the way the devices would. Returns false for
   // a press, which is for the world to deliver.
   static bool ApplyToInput(const ScriptedInputEvent& event, Input& input);
+  // Every event due by the engine's unscaled time, before its next frame: devices' events to
+  // Input; a press to the shown button of that object name through the pointer's click path,
+  // or else as a tap on the active scene object of that name. A press that finds neither, or a
+  // button that cannot be pressed, logs an error naming the line.
+  void DeliverDue(Engine& engine);
+  static void Deliver(const ScriptedInputEvent& event, Engine& engine);
 
  private:
   std::vector<ScriptedInputEvent> events_;

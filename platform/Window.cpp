@@ -117,7 +117,8 @@ Window::Events Window::PollEvents(Input& input) {
   Events events;
   int width = 0, height = 0;
   SDL_GetWindowSize(state_->window, &width, &height);
-  input.SetScreenSize(width, height);
+  // Input's screen is the game's frame, which the app sizes; the window only shows it.
+  state_->inputTranslator.SetWindowSize(width, height);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

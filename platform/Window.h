@@ -29,7 +29,8 @@ class Window {
   // Opens the window and makes its GL context current. Returns false, with what went wrong in
   // `error`, when no window or context can be had.
   bool Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error);
-  // Feeds pointer, key and size events to `input` and reports quit and focus loss.
+  // Feeds pointer, key and controller events to `input`, positions mapped into the frame of
+  // Input's screen size as it is shown scaled to fit the window, and reports quit and focus loss.
   Events PollEvents(Input& input);
   // Shows the drawn frame.
   void Present();
@@ -37,7 +38,8 @@ class Window {
   // real seconds since the last call.
   double PaceFrame(int framesPerSecond);
 
-  // Resizes the window, or switches the screen to width × height in full screen.
+  // Resizes the window, or switches the screen to width × height in full screen. The desktop game
+  // never calls it for the settings' resolution, which sizes the frame instead.
   void SetResolution(int width, int height, bool fullScreen);
   // The size the game draws at, in pixels.
   Viewport DrawableSize() const;

@@ -25,7 +25,8 @@ std::string Describe(const LaunchOptions& options) {
        << options.dumpSceneFile << "' contentDir='" << options.contentDir << "' offscreen=" << options.offscreen
        << " screenshotFile='" << options.screenshotFile << "' screenshotAt=" << options.screenshotAt
        << " screenshotAtGiven=" << options.screenshotAtGiven
-       << " silent=" << options.silent << " exportSoundsDir='" << options.exportSoundsDir << "'";
+       << " silent=" << options.silent << " verbose=" << options.verbose << " exportSoundsDir='"
+       << options.exportSoundsDir << "'";
   return text.str();
 }
 
@@ -33,7 +34,7 @@ CommandLineResult Parse(const std::vector<std::string_view>& args) { return Pars
 
 std::string Joined(const std::vector<std::string_view>& args) {
   std::string joined;
-  for (const std::string_view arg : args) joined += "[" + std::string(arg) + "] ";
+  for (const std::string_view arg : args) joined.append("[").append(arg).append("] ");
   return joined;
 }
 
@@ -58,6 +59,7 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.contentDir = "../content";
   expected.silent = true;
   expected.exportSoundsDir = "sounds";
+  expected.verbose = true;
 
   const std::vector<std::vector<std::string_view>> commandLines = {
       {"--headless",   "--help",
@@ -71,10 +73,10 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
        "--dump-scene", "scene=dump.json",
        "--content",    "../content",
        "--silent",     "--export-sounds",
-       "sounds"},
+       "sounds",       "--verbose"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
        "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
-       "--content=../content", "--silent", "--export-sounds=sounds"},
+       "--content=../content", "--silent", "--export-sounds=sounds", "--verbose"},
   };
   for (const std::vector<std::string_view>& args : commandLines) {
     SCOPED_TRACE(Joined(args));
@@ -149,6 +151,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--at", "1"}, "--at needs --screenshot FILE"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs rendering: use --offscreen instead of --headless"},
       {{"--offscreen", "--headless"}, "--offscreen renders and --headless does not: choose one"},
+      {{"--screenshot", "a.png", "--at", "10.5", "--seconds", "10"},
+       "--at 10.5 is beyond --seconds 10: the run ends before the screenshot"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));

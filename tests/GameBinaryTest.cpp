@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "tests/support/CommandRun.h"
 #include "tests/support/TestFolder.h"
 
@@ -119,7 +121,7 @@ TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
   run = Run("--headless --seconds 1 --report - --input " + script.string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["log"]["error"], 1);
-  EXPECT_THAT(run.err, HasSubstr("no active object named \"NoSuchButton\" to press"));
+  EXPECT_THAT(run.err, HasSubstr("no shown button or active object named \"NoSuchButton\" to press"));
 }
 
 TEST_F(GameBinaryTest, ExportSoundsWritesEveryClipForListening) {
@@ -146,6 +148,99 @@ TEST_F(GameBinaryTest, HelpListsTheFlags) {
        {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--log", "--input", "--report", "--dump-scene"}) {
     EXPECT_THAT(run.out, HasSubstr(flag));
   }
+}
+
+TEST_F(GameBinaryTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
+  const std::filesystem::path plainFile = Write("plain.txt", "not a folder");
+  const std::filesystem::path kept = Write("kept.json", "keep");
+  std::filesystem::create_directories(folder_ / "a-folder");
+  const std::string sandbox = "--headless --scene Sandbox --seconds 30 ";
+  const std::string offscreen = "--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest ";
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {sandbox + "--report /no/such/folder/report.json",
+       "--report: cannot write the report to /no/such/folder/report.json: no folder /no/such/folder"},
+      {sandbox + "--dump-scene " + (folder_ / "a-folder").string(),
+       "--dump-scene: cannot write the scene dump to " + (folder_ / "a-folder").string() + ": " +
+           (folder_ / "a-folder").string() + " is a folder"},
+      {sandbox + "--report " + kept.string() + " --dump-scene " + (plainFile / "dump.json").string(),
+       "--dump-scene: cannot write the scene dump to " + (plainFile / "dump.json").string() + ": " +
+           plainFile.string() + " is not a folder"},
+      {offscreen + "--screenshot /no/such/folder/x.png", "cannot write the screenshot to /no/such/folder/x.png"},
+      {offscreen + "--screenshot " + (folder_ / "shot.png").string() + " --at 5 --seconds 2",
+       "--at 5 is beyond --seconds 2: the run ends before the screenshot"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = Run(c.arguments);
+    EXPECT_EQ(run.exitStatus, 2) << c.arguments;
+    EXPECT_THAT(run.err, HasSubstr(c.message)) << c.arguments;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "data")) << "the engine never started";
+  }
+  EXPECT_EQ(ReadWholeFile(kept), "keep") << "a refused run writes no output at all";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "shot.png"));
+
+  if (geteuid() != 0) {  // the superuser writes anywhere
+    std::filesystem::create_directories(folder_ / "locked");
+    std::filesystem::permissions(folder_ / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const CommandRun run = Run(sandbox + "--report " + (folder_ / "locked" / "r.json").string());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_THAT(run.err, HasSubstr("the folder " + (folder_ / "locked").string() + " is not writable"));
+    std::filesystem::permissions(folder_ / "locked", std::filesystem::perms::owner_all);
+  }
+
+  const CommandRun atTheEnd =
+      Run(offscreen + "--screenshot " + (folder_ / "end.png").string() + " --at 0.5 --seconds 0.5");
+  EXPECT_EQ(atTheEnd.exitStatus, 0) << "a screenshot at the last second is taken: " << atTheEnd.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "end.png"));
+}
+
+// Info lines are the log file's and the report's; a terminal shows only warnings and errors unless
+// asked for more.
+TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
+  const std::string infoLine = "Ye Scene GameScene";  // the music controller's, at every run's start
+  CommandRun run = Run("--headless --seconds 0.5 --report -");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr(infoLine)));
+  EXPECT_THAT(ReadWholeFile(folder_ / "data" / "ravelmoor.log"), HasSubstr(infoLine + "\n"));
+  const int infoCount = nlohmann::json::parse(run.out)["log"]["info"].get<int>();
+  EXPECT_GT(infoCount, 0);
+
+  const std::filesystem::path chosenLog = folder_ / "chosen.log";
+  run = Run("--headless --seconds 0.5 --report - --verbose --log " + chosenLog.string());
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(infoLine + "\n"));
+  EXPECT_THAT(ReadWholeFile(chosenLog), HasSubstr(infoLine + "\n"));
+  EXPECT_EQ(nlohmann::json::parse(run.out)["log"]["info"].get<int>(), infoCount);
+
+  // Warnings still show without --verbose.
+  const std::filesystem::path script = Write("script.txt", "0.1 press NoSuchButton\n");
+  run = Run("--headless --seconds 0.5 --input " + script.string());
+  EXPECT_THAT(run.err, HasSubstr("error: input line 1: no shown button or active object named \"NoSuchButton\""));
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr(infoLine)));
+}
+
+// The run's VIEW control is a button with no collider: a scripted press reaches it as a tap does.
+TEST_F(GameBinaryTest, AScriptedPressPressesTheRunsViewButton) {
+  auto cameraEnabled = [this](const std::string& arguments, const std::string& cameraObject) {
+    std::filesystem::remove_all(folder_ / "data");  // the choice of camera is saved
+    const CommandRun run = Run("--headless --seconds 1 --dump-scene " + (folder_ / "dump.json").string() + " " + arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
+    for (const nlohmann::json& object : dump["objects"]) {
+      if (object["path"] != cameraObject) continue;
+      for (const nlohmann::json& component : object["components"]) {
+        if (component["type"] == "Camera") return component["enabled"].get<bool>();
+      }
+    }
+    ADD_FAILURE() << "no camera on " << cameraObject;
+    return false;
+  };
+  EXPECT_TRUE(cameraEnabled("", "IsometricCamera"));
+  const std::filesystem::path script = Write("view.txt", "0.5 press CameraButton\n");
+  EXPECT_TRUE(cameraEnabled("--input " + script.string(), "ThirdPersonCamera"));
+  EXPECT_FALSE(cameraEnabled("--input " + script.string(), "IsometricCamera"));
 }
 
 }  // namespace

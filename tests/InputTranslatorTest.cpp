@@ -155,7 +155,9 @@ TEST_F(InputTranslatorTest, KeysAreHeldByOurNamesAndRepeatsChangeNothing) {
     const char* name;
   };
   const Case cases[] = {{SDLK_LEFT, "Left"}, {SDLK_RIGHT, "Right"}, {SDLK_a, "A"},
-                        {SDLK_d, "D"},       {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}};
+                        {SDLK_d, "D"},       {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"},
+                        {SDLK_UP, "Up"},     {SDLK_DOWN, "Down"},   {SDLK_RETURN, "Return"},
+                        {SDLK_KP_ENTER, "Keypad Enter"}};
   for (const Case& c : cases) {
     Send(Key(SDL_KEYDOWN, c.key));
     EXPECT_TRUE(input.IsKeyHeld(c.name)) << c.name;
@@ -213,6 +215,64 @@ TEST_F(InputTranslatorTest, OtherEventsAreLeftToTheWindow) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_FALSE(translator.Translate(quit, input));
+}
+
+// The window shows the frame (Input's screen size) scaled to fit; pointer and touch positions in
+// the window come out in the frame's pixels, the letterbox bars clamped to the frame's edge.
+TEST_F(InputTranslatorTest, WindowPositionsMapIntoTheFrameShownScaledToFit) {
+  struct Case {
+    const char* what;
+    int frameWidth, frameHeight, windowWidth, windowHeight;
+    int x, yFromTop;
+    float frameX, frameY;
+  };
+  const Case cases[] = {
+      {"low resolution doubled", 820, 370, 1640, 740, 820, 369, 410, 185},
+      {"low resolution, bottom-left", 820, 370, 1640, 740, 0, 739, 0, 0},
+      {"full resolution in a small window", 1640, 740, 820, 370, 410, 184, 820, 370},
+      {"half resolution in a tall window: bars above and below", 1230, 555, 1230, 1000, 615, 499, 615, 277.5f},
+      {"on the top bar", 1230, 555, 1230, 1000, 615, 10, 615, 554},
+      {"full resolution in a wide window: bars left and right", 1640, 740, 3280, 740, 820, 739, 0, 0},
+      {"on the left bar", 1640, 740, 3280, 740, 100, 300, 0, 439},
+      {"a high-density screen: the frame has twice the window's points", 3280, 1480, 1640, 740, 820, 369, 1640, 740},
+  };
+  for (const Case& c : cases) {
+    input.SetScreenSize(c.frameWidth, c.frameHeight);
+    translator.SetWindowSize(c.windowWidth, c.windowHeight);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.yFromTop));
+    EXPECT_EQ(input.PointerPosition(), Vector3(c.frameX, c.frameY, 0)) << c.what;
+    Send(MouseButton(SDL_MOUSEBUTTONUP, c.x, c.yFromTop));
+
+    // A finger at the same place, given as fractions of the window.
+    const float fingerX = static_cast<float>(c.x) / static_cast<float>(c.windowWidth);
+    const float fingerY = static_cast<float>(c.yFromTop) / static_cast<float>(c.windowHeight);
+    Send(Finger(SDL_FINGERDOWN, 3, fingerX, fingerY));
+    EXPECT_NEAR(input.PointerPosition().x, c.frameX, 0.01f) << c.what;
+    EXPECT_NEAR(input.PointerPosition().y, c.frameY, 0.01f) << c.what;
+    Send(Finger(SDL_FINGERUP, 3, fingerX, fingerY));
+  }
+}
+
+TEST_F(InputTranslatorTest, ControllerButtonsAreKeysWhileHeld) {
+  Send(ControllerDevice(SDL_CONTROLLERDEVICEADDED, 5));
+  const struct {
+    Uint8 button;
+    const char* key;
+  } buttons[] = {{SDL_CONTROLLER_BUTTON_A, "ControllerA"},
+                 {SDL_CONTROLLER_BUTTON_START, "ControllerStart"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, "ControllerUp"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "ControllerDown"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "ControllerLeft"},
+                 {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ControllerRight"}};
+  for (const auto& b : buttons) {
+    Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 5, b.button));
+    EXPECT_TRUE(input.IsKeyHeld(b.key)) << b.key;
+    Send(ControllerButton(SDL_CONTROLLERBUTTONUP, 5, b.button));
+    EXPECT_FALSE(input.IsKeyHeld(b.key)) << b.key;
+  }
+  Send(ControllerButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_START));
+  Send(ControllerDevice(SDL_CONTROLLERDEVICEREMOVED, 5));
+  EXPECT_FALSE(input.IsKeyHeld("ControllerStart")) << "a controller pulled out lets go of its buttons";
 }
 
 }  // namespace

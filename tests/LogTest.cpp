@@ -137,5 +137,50 @@ TEST_F(LogTest, WarningOnceLogsOnlyTheFirstTimeACauseIsSeen) {
   EXPECT_EQ(log_.Count(LogLevel::Warning), 3);
 }
 
+TEST_F(LogTest, StderrShowsOnlyTheLevelsAskedForAndTheFileEverything) {
+  const std::filesystem::path path = folder_ / "game.log";
+  ASSERT_TRUE(log_.OpenFreshFile(path.string()));
+  log_.SetStderrEnabled(true);
+  const struct {
+    LogLevel lowest;
+    std::string stderrText;
+  } cases[] = {
+      {LogLevel::Info, "spawned\nwarning: slow\nerror: broken\n"},
+      {LogLevel::Warning, "warning: slow\nerror: broken\n"},
+      {LogLevel::Error, "error: broken\n"},
+  };
+  std::string fileText;
+  for (const auto& c : cases) {
+    log_.SetStderrLevel(c.lowest);
+    testing::internal::CaptureStderr();
+    log_.Info("spawned");
+    log_.Warning("slow");
+    log_.Error("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderrText);
+    fileText += "spawned\nwarning: slow\nerror: broken\n";
+  }
+  EXPECT_EQ(ReadFile(path), fileText);
+  EXPECT_EQ(log_.Count(LogLevel::Info), 3) << "every line counts";
+}
+
+TEST_F(LogTest, AFreshFileStartsEmptyAndAnAppendedOneKeepsWhatWasThere) {
+  const std::filesystem::path path = folder_ / "game.log";
+  std::ofstream(path) << "earlier launch\n";
+  {
+    Log appended;
+    appended.SetStderrEnabled(false);
+    ASSERT_TRUE(appended.OpenFile(path.string()));
+    appended.Info("second");
+  }
+  EXPECT_EQ(ReadFile(path), "earlier launch\nsecond\n");
+  {
+    Log fresh;
+    fresh.SetStderrEnabled(false);
+    ASSERT_TRUE(fresh.OpenFreshFile(path.string()));
+    fresh.Info("third");
+  }
+  EXPECT_EQ(ReadFile(path), "third\n");
+}
+
 }  // namespace
 }  // namespace ravelmoor

@@ -8,6 +8,7 @@
 
 #include "audio/MusicController.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -87,6 +88,37 @@ TEST_P(SavedTrackTest, ARunStartsTheSavedTrackAndTheSirenAndSilencesTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SavedTrackTest,
                          ::testing::Values(SavedTrackCase{0, "RunMusicA"}, SavedTrackCase{1, "RunMusicB"}));
+
+// Every button click sounds, through the interface's one click handler; a copy of the controller
+// that a later scene brings, and destroys, leaves the handler alone.
+TEST_F(MusicControllerTest, EveryButtonClickPlaysTheClickSound) {
+  constexpr std::string_view kMenuWithButton = R"({ "objects": [
+    { "name": "Music", "components": [ { "type": "MusicController", "mainMenuMusic": "Music/Menu",
+        "gameMusic": "Music/Run", "policeSiren": "Music/Siren", "buttonClick": "Music/Click" } ],
+      "children": [
+        { "name": "Menu", "components": [ { "type": "AudioSource", "clip": "MenuMusic", "loop": true } ] },
+        { "name": "Run", "components": [ { "type": "AudioSource", "clip": "RunMusicA", "loop": true } ] },
+        { "name": "Siren", "components": [ { "type": "AudioSource", "clip": "SirenWail", "loop": true } ] },
+        { "name": "Click", "components": [ { "type": "AudioSource", "clip": "ButtonClick" } ] } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Go", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] } ] }
+  ] })";
+  ASSERT_TRUE(LoadScene(kMenuWithButton, "MainMenu"));
+  RunFrames(1);
+  const Ref<AudioSource> click = Music().buttonClick;
+  ASSERT_TRUE(click);
+  for (int load = 0; load < 2; ++load) {
+    Device().ClearRecords();
+    GetEngine().GetInput().PointerDown(820, 370);
+    RunFrames(1);
+    GetEngine().GetInput().PointerUp();
+    RunFrames(1);
+    EXPECT_THAT(Heard(click), ElementsAre(::testing::StartsWith("Start ButtonClick"))) << "after load " << load;
+    ASSERT_TRUE(LoadScene(kMenuWithButton, "MainMenu"));
+    RunFrames(1);
+    ASSERT_EQ(Music().buttonClick, click) << "the first controller stays";
+  }
+}
 
 TEST_F(MusicControllerTest, TheNextSongControlPlaysTheChosenTrackFromItsBeginning) {
   LoadRun();

@@ -134,6 +134,8 @@ TEST_F(RenderPixelsTest, ShadowQualityDecidesWhetherTheShadowIsDrawn) {
     const bool darker = shadow.Brightness() * 10 < lit.Brightness() * 7;
     EXPECT_EQ(darker, c.shadowed) << "quality " << static_cast<int>(c.quality) << ", light "
                                   << static_cast<int>(c.lightShadows) << ": " << shadow << " against " << lit;
+    EXPECT_EQ(renderer_->LastFrameStats().shadowDrawCalls > 0, c.shadowed)
+        << "without shadows the shadow pass is not drawn at all";
   }
   settings.SetShadowQuality(ShadowQuality::All);
   settings.SetShadowDistance(0);
@@ -289,20 +291,26 @@ TEST_F(RenderPixelsTest, TheInterfaceIsDrawnOverTheLitScene) {
   EXPECT_GT(box.r, 140) << "the box still shows beside the interface " << box;
 }
 
-TEST_F(RenderPixelsTest, ANewResolutionResizesTheFrameAndTheScreenInput) {
-  const ScreenResolution choices[] = {{820, 370, true}, {1230, 555, true}, {400, 200, false}};
+// The settings' resolutions size the frame the game draws; the window stays as the player left it.
+TEST_F(RenderPixelsTest, TheFrameTakesTheChosenSizeAndTheWindowKeepsItsOwn) {
+  ASSERT_TRUE(LoadScene(kBoxScene));
+  RunFrames(1);
+  const ScreenResolution choices[] = {{820, 370, true}, {1230, 555, true}, {1640, 740, true}};
   for (const ScreenResolution& choice : choices) {
-    window_.SetResolution(choice.width, choice.height, choice.fullScreen);
-    const Viewport drawable = window_.DrawableSize();
-    EXPECT_EQ(drawable.width, choice.width);
-    EXPECT_EQ(drawable.height, choice.height);
-    window_.PollEvents(GetEngine().GetInput());
-    EXPECT_EQ(GetEngine().GetInput().ScreenWidth(), choice.width);
-    EXPECT_EQ(GetEngine().GetInput().ScreenHeight(), choice.height);
-    renderer_->RenderFrame(drawable, 0);
+    renderer_->RenderFrame({choice.width, choice.height}, 0);
     EXPECT_EQ(renderer_->FrameSize().width, choice.width);
     EXPECT_EQ(renderer_->FrameSize().height, choice.height);
+    std::vector<std::uint8_t> pixels;
+    renderer_->ReadPixels(pixels);
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(choice.width) * choice.height * 4) << "a screenshot is the frame";
+    EXPECT_EQ(window_.DrawableSize().width, kWidth);
+    EXPECT_EQ(window_.DrawableSize().height, kHeight);
+    renderer_->PresentTo(window_.DrawableSize());
   }
+  // Resized by hand, the window reports its new size; the frame follows only when asked.
+  window_.SetResolution(400, 200, false);
+  EXPECT_EQ(window_.DrawableSize().width, 400);
+  EXPECT_EQ(window_.DrawableSize().height, 200);
 }
 
 }  // namespace

@@ -151,7 +151,10 @@ TEST_F(UiDrawListTest, ParentsDrawBeforeChildrenAndAButtonOutOfUseIsTinted) {
   Find("Canvas/Panel").GetComponent<Button>()->interactable = false;
   const std::vector<UiQuad> panel = QuadsOf("Canvas/Panel");
   ASSERT_EQ(panel.size(), 1u);
-  EXPECT_EQ(panel[0].color, (Color{0, 0, 0, 0.25f})) << "the panel's colour times the disabled tint";
+  EXPECT_EQ(panel[0].color, (Color{0, 0, 0, 0.2f})) << "the panel's colour times the disabled tint";
+  const std::vector<UiQuad> label = QuadsOf("Canvas/Panel/Label");
+  ASSERT_FALSE(label.empty());
+  EXPECT_EQ(label[0].color, (Color{0.2f, 0.4f, 0.6f, 0.2f})) << "the label inside fades with its button";
 }
 
 TEST_F(UiDrawListTest, AMissingFontIsNamedOnceAndLabelsDrawNothing) {

@@ -4,8 +4,28 @@
 #include <cmath>
 
 #include "platform/Input.h"
+#include "platform/render/FrameFit.h"
 
 namespace ravelmoor {
+
+namespace {
+
+struct ControllerButton {
+  SDL_GameControllerButton button;
+  const char* key;
+};
+
+// Start pauses, the d-pad moves the focus as the arrows do; the south button brakes and presses.
+constexpr ControllerButton kControllerButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, "ControllerA"},
+    {SDL_CONTROLLER_BUTTON_START, "ControllerStart"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "ControllerUp"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "ControllerDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "ControllerLeft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ControllerRight"},
+};
+
+}  // namespace
 
 SdlInputTranslator::~SdlInputTranslator() {
   for (Controller& controller : controllers_) {
@@ -38,22 +58,29 @@ std::string SdlInputTranslator::KeyName(SDL_Keycode key) {
       return "Space";
     case SDLK_ESCAPE:
       return "Escape";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_KP_ENTER:
+      return "Keypad Enter";
     default:
       return SDL_GetKeyName(key);
   }
 }
 
-float SdlInputTranslator::ScaleToScreen(Uint32 windowId, const Input& input) {
-  SDL_Window* window = SDL_GetWindowFromID(windowId);
-  if (!window) return 1;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  // On a high-density display the screen has more pixels than the window has points.
-  return width > 0 ? static_cast<float>(input.ScreenWidth()) / static_cast<float>(width) : 1;
+void SdlInputTranslator::SetWindowSize(int width, int height) {
+  windowWidth_ = width;
+  windowHeight_ = height;
 }
 
-float SdlInputTranslator::FlippedY(float yFromTop, const Input& input) {
-  return static_cast<float>(input.ScreenHeight() - 1) - yFromTop;
+void SdlInputTranslator::ToFrame(float x, float yFromTop, const Input& input, float& frameX, float& frameY) const {
+  const float yFromBottom = (windowHeight_ > 0 ? static_cast<float>(windowHeight_) : static_cast<float>(input.ScreenHeight())) - 1 - yFromTop;
+  if (windowWidth_ <= 0 || windowHeight_ <= 0) {
+    frameX = x;
+    frameY = yFromBottom;
+    return;
+  }
+  const FrameFit fit = FrameFit::Of({input.ScreenWidth(), input.ScreenHeight()}, {windowWidth_, windowHeight_});
+  fit.ToFrame(x, yFromBottom, frameX, frameY);
 }
 
 bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
@@ -66,30 +93,36 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
         input.PointerUp();
         return true;
       }
-      const float scale = ScaleToScreen(event.button.windowID, input);
-      input.PointerDown(static_cast<float>(event.button.x) * scale,
-                        FlippedY(static_cast<float>(event.button.y) * scale, input));
+      float x = 0, y = 0;
+      ToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y), input, x, y);
+      input.PointerDown(x, y);
       return true;
     }
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID || !input.IsPointerHeld() || touchHeld_) return true;
-      const float scale = ScaleToScreen(event.motion.windowID, input);
-      input.PointerMove(static_cast<float>(event.motion.x) * scale,
-                        FlippedY(static_cast<float>(event.motion.y) * scale, input));
+      float x = 0, y = 0;
+      ToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), input, x, y);
+      input.PointerMove(x, y);
       return true;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Finger positions are fractions of the screen.
-      const float x = std::min(event.tfinger.x * static_cast<float>(input.ScreenWidth()),
-                               static_cast<float>(input.ScreenWidth() - 1));
-      const float yFromTop = std::min(event.tfinger.y * static_cast<float>(input.ScreenHeight()),
-                                      static_cast<float>(input.ScreenHeight() - 1));
+      // Finger positions are fractions of the window.
+      float x = 0, y = 0;
+      if (windowWidth_ > 0 && windowHeight_ > 0) {
+        ToFrame(event.tfinger.x * static_cast<float>(windowWidth_), event.tfinger.y * static_cast<float>(windowHeight_),
+                input, x, y);
+      } else {
+        x = event.tfinger.x * static_cast<float>(input.ScreenWidth());
+        y = static_cast<float>(input.ScreenHeight() - 1) - event.tfinger.y * static_cast<float>(input.ScreenHeight());
+      }
+      x = std::clamp(x, 0.0f, static_cast<float>(input.ScreenWidth() - 1));
+      y = std::clamp(y, 0.0f, static_cast<float>(input.ScreenHeight() - 1));
       if (event.type == SDL_FINGERUP) {
         input.TouchUp(event.tfinger.fingerId);
       } else {
-        input.TouchAt(event.tfinger.fingerId, x, FlippedY(yFromTop, input));
+        input.TouchAt(event.tfinger.fingerId, x, y);
       }
       // Only the first finger down is the pointer, until it lifts.
       if (event.type == SDL_FINGERDOWN && !touchHeld_) {
@@ -104,9 +137,9 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
         return true;
       }
       if (event.type == SDL_FINGERDOWN) {
-        input.PointerDown(x, FlippedY(yFromTop, input));
+        input.PointerDown(x, y);
       } else {
-        input.PointerMove(x, FlippedY(yFromTop, input));
+        input.PointerMove(x, y);
       }
       return true;
     }
@@ -138,9 +171,12 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+      for (std::size_t bit = 0; bit < std::size(kControllerButtons); ++bit) {
+        if (event.cbutton.button != kControllerButtons[bit].button) continue;
         if (Controller* controller = FindController(event.cbutton.which)) {
-          controller->southHeld = event.type == SDL_CONTROLLERBUTTONDOWN;
+          const std::uint32_t mask = 1u << bit;
+          controller->buttonsHeld =
+              event.type == SDL_CONTROLLERBUTTONDOWN ? controller->buttonsHeld | mask : controller->buttonsHeld & ~mask;
           Publish(input);
         }
       }
@@ -169,7 +205,7 @@ void SdlInputTranslator::AddController(int deviceIndex) {
     if (handle) SDL_GameControllerClose(handle);
     return;
   }
-  *free = Controller{handle, id, 0, 0, false};
+  *free = Controller{handle, id, 0, 0, 0};
 }
 
 void SdlInputTranslator::RemoveController(SDL_JoystickID id, Input& input) {
@@ -183,16 +219,19 @@ void SdlInputTranslator::RemoveController(SDL_JoystickID id, Input& input) {
 void SdlInputTranslator::Publish(Input& input) const {
   float stickX = 0;
   float stickY = 0;
-  bool southHeld = false;
+  std::uint32_t buttonsHeld = 0;
   for (const Controller& controller : controllers_) {
     if (controller.id < 0) continue;
     if (std::abs(controller.stickX) > std::abs(stickX)) stickX = controller.stickX;
     if (std::abs(controller.stickY) > std::abs(stickY)) stickY = controller.stickY;
-    southHeld = southHeld || controller.southHeld;
+    buttonsHeld |= controller.buttonsHeld;
   }
   input.SetStickX(stickX);
   input.SetStickY(stickY);
-  if (southHeld != input.IsKeyHeld("ControllerA")) input.SetKey("ControllerA", southHeld);
+  for (std::size_t bit = 0; bit < std::size(kControllerButtons); ++bit) {
+    const bool held = (buttonsHeld >> bit) & 1u;
+    if (held != input.IsKeyHeld(kControllerButtons[bit].key)) input.SetKey(kControllerButtons[bit].key, held);
+  }
 }
 
 }  // namespace ravelmoor

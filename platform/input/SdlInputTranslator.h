@@ -3,16 +3,19 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace ravelmoor {
 
 class Input;
 
-// Turns SDL's pointer, touch, key and game-controller events into Input's terms: y counted from
-// the bottom, keys by our names, the left stick as the Horizontal and Vertical axes and the
-// south button as the key "ControllerA". Controllers may come and go while the game runs. The
-// window forwards every event here; tests build events by hand, no window needed.
+// Turns SDL's pointer, touch, key and game-controller events into Input's terms: positions in
+// the game's frame (y counted from the bottom), keys by our names, the left stick as the
+// Horizontal and Vertical axes, and the controller's buttons as keys: south "ControllerA",
+// Start "ControllerStart", the d-pad "ControllerUp", "ControllerDown", "ControllerLeft",
+// "ControllerRight". Controllers may come and go while the game runs. The window forwards every
+// event here; tests build events by hand, no window needed.
 class SdlInputTranslator {
  public:
   static constexpr int kMaxControllers = 4;
@@ -29,8 +32,13 @@ class SdlInputTranslator {
   // Returns whether the event was an input event.
   bool Translate(const SDL_Event& event, Input& input);
 
-  // Our name for an SDL key: "Left", "Right", "Up", "Down", "Space", "Escape", otherwise SDL's
-  // own ("A", "D", "Return").
+  // The window's size in the units of its pointer events (points on a high-density display).
+  // The frame (Input's screen size) is shown in it scaled to fit, letterboxed; pointer positions
+  // are mapped through that fit. Unset (0), positions are taken as frame pixels already.
+  void SetWindowSize(int width, int height);
+
+  // Our name for an SDL key: "Left", "Right", "Up", "Down", "Space", "Escape", "Return",
+  // "Keypad Enter", otherwise SDL's own ("A", "D").
   static std::string KeyName(SDL_Keycode key);
 
  private:
@@ -39,20 +47,20 @@ class SdlInputTranslator {
     SDL_JoystickID id = -1;
     float stickX = 0;
     float stickY = 0;  // forward positive
-    bool southHeld = false;
+    std::uint32_t buttonsHeld = 0;  // bit per entry of the button table in the .cpp
   };
 
   void AddController(int deviceIndex);
   void RemoveController(SDL_JoystickID id, Input& input);
   Controller* FindController(SDL_JoystickID id);
-  // The stick that is pushed furthest and whether any south button is down, across controllers.
+  // The stick that is pushed furthest and which buttons any controller holds.
   void Publish(Input& input) const;
-  // SDL's pixel row from the top to ours from the bottom, in the game's screen pixels.
-  static float FlippedY(float yFromTop, const Input& input);
-  static float ScaleToScreen(Uint32 windowId, const Input& input);
+  // A window position (SDL's, y from the top) to the frame's pixels, y from the bottom.
+  void ToFrame(float x, float yFromTop, const Input& input, float& frameX, float& frameY) const;
 
   std::array<Controller, kMaxControllers> controllers_{};
   bool controllersStarted_ = false;
+  int windowWidth_ = 0, windowHeight_ = 0;
   bool touchHeld_ = false;
   SDL_FingerID primaryFinger_ = 0;
 };

@@ -26,8 +26,9 @@ struct ScreenResolution {
 };
 
 // The graphics choices the settings screen and the cameras drive. The renderer reads them every
-// frame; a resolution request is taken by whoever owns the screen (the window, or the headless
-// runner, which only passes the size on to Input).
+// frame. The resolution is the size of the frame the game renders (see FrameFit), which the app
+// also makes Input's screen size; a build that owns its screen outright may instead take each
+// new request (TakeResolutionRequest) to the display.
 class RenderSettings {
  public:
   explicit RenderSettings(Log& log) : log_(log) {}
@@ -39,7 +40,8 @@ class RenderSettings {
   float ShadowDistance() const { return shadowDistance_; }
   void SetShadowDistance(float distance);
 
-  // The drawing size in pixels, full screen or windowed. Sizes under 1 pixel are refused.
+  // The frame's size in pixels; fullScreen is for a build that sets the display itself. Sizes
+  // under 1 pixel are refused.
   void SetResolution(int width, int height, bool fullScreen);
   // The last resolution set, if any.
   std::optional<ScreenResolution> Resolution() const { return resolution_; }

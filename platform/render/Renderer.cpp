@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FrameFit.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
@@ -451,10 +452,15 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
 void Renderer::PresentTo(Viewport drawable) {
   const Gl& gl = *gl_;
   if (gl.framebuffer == 0) return;
+  const FrameFit fit = FrameFit::Of(gl.frameSize, drawable);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, gl.frameSize.width, gl.frameSize.height, 0, 0, drawable.width, drawable.height,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // The bars beside a frame of another shape stay black.
+  glViewport(0, 0, drawable.width, drawable.height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, gl.frameSize.width, gl.frameSize.height, fit.x, fit.y, fit.x + fit.width,
+                    fit.y + fit.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

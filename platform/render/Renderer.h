@@ -40,7 +40,8 @@ class Renderer {
 
   // Draws one frame of `size` pixels; `gameTime` is the scaled game time (trail fading).
   void RenderFrame(Viewport size, double gameTime);
-  // Copies the last frame to the window's framebuffer, scaled to `drawable`.
+  // Copies the last frame to the window's framebuffer of `drawable` pixels, scaled to fit with
+  // its shape kept (see FrameFit).
   void PresentTo(Viewport drawable);
   // The last frame's pixels as the window shows them: RGBA with alpha 255, bottom row first.
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;

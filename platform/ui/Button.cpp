@@ -1,7 +1,9 @@
 #include "platform/ui/Button.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
 
@@ -43,6 +45,7 @@ void Button::Awake() {
 
 void Button::Click() {
   if (!interactable) return;
+  GetEngine().GetUi().NotifyClicked(*this);
   // A bound operation may edit onClick or destroy this button's object; walk a stable count.
   const std::size_t count = onClick.size();
   for (std::size_t i = 0; i < count && i < onClick.size(); ++i) {
@@ -69,6 +72,10 @@ void Button::Describe(TypeBuilder<Button>& type) {
   type.Field("onClick", &Button::onClick);
   type.Field("pressedTint", &Button::pressedTint);
   type.Field("disabledTint", &Button::disabledTint);
+  type.Field("pressedOffset", &Button::pressedOffset);
+  type.Field("cancelShortcut", &Button::cancelShortcut);
+  type.Field("focusable", &Button::focusable);
+  type.Field("defaultFocus", &Button::defaultFocus);
   type.Method("Click", &Button::Click);
 }
 

@@ -11,17 +11,29 @@ namespace ravelmoor {
 template <class T>
 class TypeBuilder;
 
-// A tappable control. It shows while its object is active; a tap (pointer down and up on it)
-// calls the operations of onClick in order, but only while it is interactable. Its object's
-// graphics are tinted while pressed and while not interactable.
+// A tappable control. It shows while its object is active; a tap (pointer down and up on it),
+// Return or the controller's south button on it while it has the focus, or a scripted press
+// calls the operations of onClick in order, but only while it is interactable. While pressed its
+// object's graphics are tinted and it sits pressedOffset lower; not interactable, it and its
+// children fade by disabledTint's alpha.
 class Button : public Component {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
-  Color pressedTint{0.8f, 0.8f, 0.8f, 1};
-  Color disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+  Color pressedTint{0.75f, 0.75f, 0.75f, 1};  // the fill a quarter darker
+  Color disabledTint{1, 1, 1, 0.4f};
+  float pressedOffset = 4;  // canvas units down while pressed
+  // Escape or the controller's Start press this button (a pause or a resume control). Of
+  // several, the topmost that a pointer could reach is pressed.
+  bool cancelShortcut = false;
+  // Whether the arrows and the controller can give it the focus. Controls of a run's HUD, where
+  // the arrows steer and the south button brakes, are better left out.
+  bool focusable = true;
+  // The focus starts here when it comes to this button's screen.
+  bool defaultFocus = false;
 
-  // Calls the bound operations now, as a tap does; does nothing when not interactable.
+  // Calls the click handler of the user interface and the bound operations now, as a tap does;
+  // does nothing when not interactable.
   void Click();
   // The multiplier for the graphics of this object at this moment.
   Color CurrentTint(bool pressed) const;

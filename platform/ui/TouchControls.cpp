@@ -23,6 +23,13 @@ bool TouchControls::IsHeld(std::string_view buttonName) {
   return false;
 }
 
+bool TouchControls::ClaimsKey(std::string_view keyName) const {
+  for (const TouchButton* button : buttons_) {
+    if (std::find(button->keys.begin(), button->keys.end(), keyName) != button->keys.end()) return true;
+  }
+  return false;
+}
+
 void TouchControls::Add(TouchButton& button) {
   if (std::find(buttons_.begin(), buttons_.end(), &button) == buttons_.end()) buttons_.push_back(&button);
 }

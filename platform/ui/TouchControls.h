@@ -20,6 +20,10 @@ class TouchControls {
   // logs one warning and counts as not held.
   bool IsHeld(std::string_view buttonName);
 
+  // Whether a running touch button is held by this key: then the key is that control's (the
+  // south button brakes in a run rather than pressing a focused button).
+  bool ClaimsKey(std::string_view keyName) const;
+
   void Add(TouchButton& button);
   void Remove(TouchButton& button);
 

@@ -28,6 +28,16 @@ constexpr std::size_t kExpectedElements = 512;
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The focus ring: white, so that it shows on amber and slate buttons alike, just outside the button.
+constexpr Color kFocusColor{0.96f, 0.96f, 0.96f, 1};
+constexpr float kFocusGap = 3;    // canvas units between the button and the ring
+constexpr float kFocusWidth = 5;  // canvas units
+
+Button* EnabledButton(GameObject& object) {
+  Button* button = object.GetComponent<Button>();
+  return button && button->IsEnabled() ? button : nullptr;
+}
+
 // A point on the border of the unit square [-1, 1]^2 in the direction `turns` of a full turn
 // clockwise from straight up. Mapped onto a rectangle it gives the radial fill's outline.
 void SquareBorderPoint(float turns, float& x, float& y) {
@@ -48,6 +58,8 @@ UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
       fontFile_(kDefaultFontFile),
       pass_(std::make_unique<UiPass>(*this)) {
   elements_.reserve(kExpectedElements);
+  focusTargets_.reserve(kExpectedElements / 8);
+  pointerCatchers_.reserve(kExpectedElements);
 }
 
 UiSystem::~UiSystem() = default;
@@ -68,12 +80,12 @@ void UiSystem::Layout(int screenWidth, int screenHeight) {
   for (Canvas* canvas : canvases_) {
     const float scale = canvas->ScaleFactor(screenWidth, screenHeight);
     const UiRect root{0, 0, static_cast<float>(screenWidth) / scale, static_cast<float>(screenHeight) / scale};
-    LayoutTree(canvas->Object(), root, Mapping{0, 0, scale, scale}, true);
+    LayoutTree(canvas->Object(), root, Mapping{0, 0, scale, scale}, true, 1, 0);
   }
 }
 
 void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping,
-                          bool isCanvasRoot) {
+                          bool isCanvasRoot, float inheritedAlpha, float pressShift) {
   RectTransform* rectTransform = object.GetComponent<RectTransform>();
   UiRect rect = parentRect;
   Mapping mapping = parentMapping;
@@ -88,15 +100,20 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
     mapping.scaleX *= scale.x;
     mapping.scaleY *= scale.y;
   }
+  Button* button = EnabledButton(object);
+  // Only the picture moves down: taps still meet the button where it stands.
+  if (drawingLayout_ && button && ShownPressed(*button)) pressShift += parentMapping.scaleY * button->pressedOffset;
   const UiRect screen{mapping.offsetX + mapping.scaleX * rect.x, mapping.offsetY + mapping.scaleY * rect.y,
                       mapping.scaleX * rect.width, mapping.scaleY * rect.height};
   if (rectTransform) rectTransform->SetLaidOut(screen, mapping.scaleY);
-  elements_.push_back({&object, screen, mapping.scaleY});
+  elements_.push_back({&object, {screen.x, screen.y - pressShift, screen.width, screen.height}, mapping.scaleY,
+                       inheritedAlpha, button});
 
+  const float childAlpha = button && !button->interactable ? inheritedAlpha * button->disabledTint.a : inheritedAlpha;
   for (GameObject* child : object.Children()) {
     // A canvas inside this one is laid out and drawn as its own root.
     if (!child->IsActiveSelf() || child->GetComponent<Canvas>()) continue;
-    LayoutTree(*child, rect, mapping, false);
+    LayoutTree(*child, rect, mapping, false, childAlpha, pressShift);
   }
 }
 
@@ -139,6 +156,8 @@ bool UiSystem::HandlePointer(PointerPhase phase, float x, float y) {
   Button* under = hit ? ButtonOf(*hit->object) : nullptr;
   switch (phase) {
     case PointerPhase::Down:
+      // Whoever points no longer needs the keyboard's focus ring.
+      focused_.Reset();
       pressed_.Reset(under && under->interactable ? under : nullptr);
       return hit != nullptr;
     case PointerPhase::Move:
@@ -165,6 +184,133 @@ void UiSystem::PollPointer() {
   pointerTaken_ = pressTaken_ || releaseTaken_ || moveTaken;
 }
 
+Button* UiSystem::Focused() const { return focused_.Get(); }
+
+void UiSystem::FindPointerCatchers() {
+  pointerCatchers_.clear();
+  for (const Element& element : elements_) {
+    if (CatchesPointer(*element.object)) pointerCatchers_.push_back(&element);
+  }
+}
+
+bool UiSystem::Reachable(const Button& button, const UiRect& screen) const {
+  if (screen.width <= 0 || screen.height <= 0) return false;
+  const float x = screen.CenterX(), y = screen.CenterY();
+  for (auto it = pointerCatchers_.rbegin(); it != pointerCatchers_.rend(); ++it) {
+    if ((*it)->screen.Contains(x, y)) return ButtonOf(*(*it)->object) == &button;
+  }
+  return false;
+}
+
+void UiSystem::CollectFocusTargets() {
+  focusTargets_.clear();
+  for (const Element& element : elements_) {
+    Button* button = element.button;
+    if (!button || !button->interactable || !button->focusable || !Reachable(*button, element.screen)) continue;
+    focusTargets_.push_back({button, element.screen, button->defaultFocus});
+  }
+}
+
+int UiSystem::FocusTargetIndex(const Button* button) const {
+  for (std::size_t i = 0; i < focusTargets_.size(); ++i) {
+    if (focusTargets_[i].button == button) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A button made unusable where it stands hands the focus to its nearest neighbour; one that went
+// away or was covered by another screen hands it to that screen's starting button.
+void UiSystem::KeepFocusReachable() {
+  Button* focused = focused_.Get();
+  if (!focused || FocusTargetIndex(focused) >= 0) return;
+  int next = -1;
+  for (const Element& element : elements_) {
+    if (element.button != focused) continue;
+    if (Reachable(*focused, element.screen)) {
+      next = FocusNavigator::Closest(focusTargets_, element.screen.CenterX(), element.screen.CenterY());
+    }
+    break;
+  }
+  if (next < 0) next = FocusNavigator::Home(focusTargets_);
+  focused_.Reset(next >= 0 ? focusTargets_[static_cast<std::size_t>(next)].button : nullptr);
+}
+
+void UiSystem::PressCancelShortcut() {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    Button* button = it->button;
+    if (button && button->cancelShortcut && button->interactable && Reachable(*button, it->screen)) {
+      button->Click();
+      return;
+    }
+  }
+}
+
+void UiSystem::PollKeys() {
+  const FocusNavigator::Edges edges = navigator_.Take(input_, touch_);
+  if (!FocusNavigator::ConfirmHeld(input_, touch_)) keyPressed_.Reset();
+  if (!edges.Any() && !focused_.IsSet()) return;
+  Layout();
+  FindPointerCatchers();
+  CollectFocusTargets();
+  KeepFocusReachable();
+  // A click may open or close screens; the next key works on the layout of the next frame.
+  if (edges.cancel) {
+    PressCancelShortcut();
+    return;
+  }
+  if (edges.moved) {
+    const int from = FocusTargetIndex(focused_.Get());
+    const int to = from < 0 ? FocusNavigator::Home(focusTargets_)
+                            : FocusNavigator::Nearest(focusTargets_, from, edges.direction);
+    if (to >= 0) focused_.Reset(focusTargets_[static_cast<std::size_t>(to)].button);
+  }
+  if (edges.confirm) {
+    if (Button* focused = focused_.Get()) {
+      keyPressed_.Reset(focused);
+      focused->Click();
+    } else if (const int home = FocusNavigator::Home(focusTargets_); home >= 0) {
+      focused_.Reset(focusTargets_[static_cast<std::size_t>(home)].button);
+    }
+  }
+}
+
+UiSystem::PressResult UiSystem::PressButton(std::string_view objectName) {
+  Layout();
+  FindPointerCatchers();
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    Button* button = it->button;
+    if (!button || it->object->Name() != objectName) continue;
+    if (!button->interactable) return PressResult::NotInteractable;
+    if (!Reachable(*button, it->screen)) return PressResult::Covered;
+    const float x = it->screen.CenterX(), y = it->screen.CenterY();
+    HandlePointer(PointerPhase::Down, x, y);
+    HandlePointer(PointerPhase::Up, x, y);
+    return PressResult::Pressed;
+  }
+  return PressResult::NoButton;
+}
+
+void UiSystem::SetClickHandler(const void* owner, ClickHandler handler) {
+  clickHandlerOwner_ = owner;
+  clickHandler_ = std::move(handler);
+}
+
+void UiSystem::ClearClickHandler(const void* owner) {
+  if (owner != clickHandlerOwner_) return;
+  clickHandlerOwner_ = nullptr;
+  clickHandler_ = nullptr;
+}
+
+void UiSystem::NotifyClicked(const Button& button) {
+  if (clickHandler_) clickHandler_(button);
+}
+
+bool UiSystem::ShownPressed(const Button& button) const {
+  if (!button.interactable) return false;
+  if (pressed_.Get() == &button) return true;
+  return keyPressed_.Get() == &button && FocusNavigator::ConfirmHeld(input_, touch_);
+}
+
 void UiSystem::AdvanceFrame() {
   tweens_.Advance();
   Layout();
@@ -187,7 +333,9 @@ OverlayPass& UiSystem::Pass() { return *pass_; }
 
 const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
   Font();
+  drawingLayout_ = true;
   Layout(screenWidth, screenHeight);
+  drawingLayout_ = false;
   drawList_.Clear();
   for (const Element& element : elements_) AppendGraphics(element);
   return drawList_;
@@ -195,10 +343,9 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
 
 void UiSystem::AppendGraphics(const Element& element) {
   const GameObject& object = *element.object;
-  Color tint;
-  if (const Button* button = object.GetComponent<Button>(); button && button->IsEnabled()) {
-    tint = button->CurrentTint(pressed_.Get() == button);
-  }
+  Color tint{1, 1, 1, element.inheritedAlpha};
+  const Button* button = element.button;
+  if (button) tint = Multiply(tint, button->CurrentTint(ShownPressed(*button)));
   if (const TouchButton* touch = object.GetComponent<TouchButton>();
       touch && touch->IsEnabled() && touch->IsHeld(input_)) {
     tint = Multiply(tint, touch->heldTint);
@@ -243,6 +390,22 @@ void UiSystem::AppendGraphics(const Element& element) {
   if (const Text* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
     TextLayout::Append(*text, element.screen, element.pixelScale, Multiply(text->color, tint), font_, drawList_);
   }
+  if (button && button == focused_.Get()) AppendFocusOutline(element);
+}
+
+void UiSystem::AppendFocusOutline(const Element& element) {
+  const UiRect& r = element.screen;
+  const float gap = kFocusGap * element.pixelScale, width = kFocusWidth * element.pixelScale;
+  const float left = r.x - gap - width, bottom = r.y - gap - width;
+  const float outerWidth = r.width + 2 * (gap + width);
+  const float u = font_.WhiteU(), v = font_.WhiteV();
+  Color color = kFocusColor;
+  color.a *= element.inheritedAlpha;
+  const UiRect sides[] = {{left, bottom, outerWidth, width},
+                          {left, r.Top() + gap, outerWidth, width},
+                          {left, r.y - gap, width, r.height + 2 * gap},
+                          {r.Right() + gap, r.y - gap, width, r.height + 2 * gap}};
+  for (const UiRect& side : sides) drawList_.AddRect(side, u, v, u, v, color, UiQuad::Kind::Solid, element.object);
 }
 
 }  // namespace ravelmoor

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Ref.h"
 #include "platform/input/PointerEdges.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/TouchControls.h"
 #include "platform/ui/TweenRunner.h"
@@ -27,11 +30,21 @@ class UiPass;
 // routes the primary pointer to buttons, runs the value tweens, holds the touch controls, and
 // builds the frame's draw list for its overlay pass. Owned by the Engine.
 //
-// In a frame (see docs/ARCHITECTURE.md): the pointer is polled before the frame's updates, so a
-// tap's operations run before them; tweens advance and the layout is redone after the routines.
+// In a frame (see docs/ARCHITECTURE.md): the pointer and then the keys are polled before the
+// frame's updates, so a tap's or a key's operations run before them; tweens advance and the
+// layout is redone after the routines.
+//
+// Keys and controllers: the arrows, the d-pad or the stick move a focus between the buttons a
+// pointer could reach (a modal panel whose backdrop catches the pointer hides what lies under
+// it), Return, keypad Enter or the south button press the focused one, and Escape or Start press
+// the topmost button marked cancelShortcut. The first key gives the focus to a default button, a
+// pointer press takes it away, and it moves on from a button that stops being reachable.
 class UiSystem {
  public:
   enum class PointerPhase { Down, Move, Up };
+  enum class PressResult { Pressed, NotInteractable, Covered, NoButton };
+  // Called on every click of a button, from any path (a click sound).
+  using ClickHandler = std::function<void(const Button&)>;
 
   UiSystem(Log& log, const GameClock& clock, const Input& input);
   ~UiSystem();
@@ -52,6 +65,23 @@ class UiSystem {
   // Whether this frame's press, and its release, went to the interface.
   bool PressTakenThisFrame() const { return pressTaken_; }
   bool ReleaseTakenThisFrame() const { return releaseTaken_; }
+
+  // Moves the focus and presses buttons by the keys that went down since the last call. The
+  // Engine calls it after PollPointer.
+  void PollKeys();
+  // The button with the keyboard and controller focus, or null.
+  Button* Focused() const;
+  // Presses the topmost visible button of an object with this name as a tap at its centre would
+  // (a scripted press). Nothing happens unless the result is Pressed; NoButton means no such
+  // button is shown.
+  PressResult PressButton(std::string_view objectName);
+
+  // One handler for every click; `owner` identifies who set it, so that only the owner's
+  // ClearClickHandler removes it.
+  void SetClickHandler(const void* owner, ClickHandler handler);
+  void ClearClickHandler(const void* owner);
+  // Button::Click reports here before it runs its operations.
+  void NotifyClicked(const Button& button);
 
   // Tweens by the scaled frame time, then the layout. The Engine calls it once per frame.
   void AdvanceFrame();
@@ -80,14 +110,29 @@ class UiSystem {
     GameObject* object = nullptr;
     UiRect screen;
     float pixelScale = 1;
+    float inheritedAlpha = 1;  // the fading of a button around it that is not interactable
+    Button* button = nullptr;  // its own enabled button, if any
   };
   // Screen position = offset + scale * canvas position.
   struct Mapping {
     float offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
   };
 
-  void LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot);
+  void LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot,
+                  float inheritedAlpha, float pressShift);
   const Element* TopmostTarget(float x, float y) const;
+  // The elements of the current layout that catch the pointer, for Reachable.
+  void FindPointerCatchers();
+  // Whether a press at the centre of this laid-out button would reach it (after
+  // FindPointerCatchers).
+  bool Reachable(const Button& button, const UiRect& screen) const;
+  // The buttons the focus may go to, in drawing order, from the current layout.
+  void CollectFocusTargets();
+  int FocusTargetIndex(const Button* button) const;
+  void KeepFocusReachable();
+  void PressCancelShortcut();
+  bool ShownPressed(const Button& button) const;
+  void AppendFocusOutline(const Element& element);
   static bool CatchesPointer(const GameObject& object);
   static Button* ButtonOf(const GameObject& object);
   void AppendGraphics(const Element& element);
@@ -103,6 +148,14 @@ class UiSystem {
   std::filesystem::path fontFile_;
   bool fontTried_ = false;
   Ref<Button> pressed_;
+  Ref<Button> focused_;
+  Ref<Button> keyPressed_;  // pressed by a confirm key still held
+  FocusNavigator navigator_;
+  std::vector<FocusNavigator::Target> focusTargets_;
+  std::vector<const Element*> pointerCatchers_;  // in drawing order
+  ClickHandler clickHandler_;
+  const void* clickHandlerOwner_ = nullptr;
+  bool drawingLayout_ = false;  // a layout for drawing moves pressed buttons down
   PointerEdges pointerEdges_;
   bool pointerTaken_ = false;
   bool pressTaken_ = false;
