@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/GameClock.h"
+#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/ShippedGameScene.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// The shipped run scene's HUD, tapped where a player's finger would land.
+class RunSceneHudTest : public ShippedGameScene {
+ protected:
+  GameObject& Find(const std::string& path) {
+    GameObject* object = GetWorld().Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  const std::string& Label(const std::string& path) { return Find(path).GetComponent<Text>()->text; }
+  // A tap in the middle of the control, through the interface's hit test: nothing may cover it.
+  void Tap(const std::string& path) {
+    const UiRect rect = Find(path).GetComponent<RectTransform>()->ScreenRect();
+    UiSystem& ui = GetEngine().GetUi();
+    ASSERT_TRUE(ui.HandlePointer(UiSystem::PointerPhase::Down, rect.CenterX(), rect.CenterY())) << path;
+    ASSERT_TRUE(ui.HandlePointer(UiSystem::PointerPhase::Up, rect.CenterX(), rect.CenterY())) << path;
+  }
+  // Whole pixels from the top of the screen to the bottom of the control.
+  float DepthFromTop(const std::string& path) {
+    const UiRect rect = Find(path).GetComponent<RectTransform>()->ScreenRect();
+    return static_cast<float>(GetEngine().GetInput().ScreenHeight()) - rect.y;
+  }
+};
+
+TEST_F(RunSceneHudTest, TheHudShowsTheRunAndItsControlsWork) {
+  RunSeconds(2);
+  // Refreshed within the last tenth of a second; the fixed-width text compares as the time does.
+  const float score = LevelManager::Instance->score;
+  EXPECT_LE(Label("Canvas/HUD/ScoreDisplayer/TimeText"), GameManager::TimeDisplayUpdate(score));
+  EXPECT_GE(Label("Canvas/HUD/ScoreDisplayer/TimeText"), GameManager::TimeDisplayUpdate(score - 0.11f));
+  EXPECT_EQ(Label("Canvas/HUD/ScoreDisplayer/CashText"), "Cash : 57");
+  EXPECT_EQ(Label("Canvas/HUD/NewsChannelTab/Headline"),
+            "Police chase a getaway car through Ravelmoor's market square");
+  EXPECT_GT(Find("Canvas/HUD/ScoreDisplayer/HeatBar/HeatFill").GetComponent<Image>()->fillAmount, 0.05f);
+
+  // Every control sits in the top band, where a held finger does not steer.
+  for (const char* control : {"Canvas/HUD/PauseButton", "Canvas/HUD/CameraButton", "Canvas/HUD/SongButton"}) {
+    EXPECT_LE(DepthFromTop(control), 200) << control;
+  }
+
+  Tap("Canvas/HUD/CameraButton");
+  EXPECT_TRUE(GameManager::instance->thirdPersonCamera);
+  EXPECT_TRUE(Find("ThirdPersonCamera").GetComponent<Camera>()->IsEnabled());
+  EXPECT_EQ(Label("Canvas/HUD/CameraButton/Label"), "Camera#2");
+
+  Tap("Canvas/HUD/SongButton");
+  EXPECT_EQ(GameManager::instance->selectedGameMusic, 1);
+  EXPECT_EQ(Label("Canvas/HUD/SongButton/Label"), "Song#2");
+
+  Tap("Canvas/HUD/PauseButton");
+  EXPECT_TRUE(GameManager::instance->paused);
+  EXPECT_EQ(GetEngine().GetClock().TimeScale(), 0);
+  EXPECT_TRUE(Find("Canvas/PauseScreen").IsActiveSelf());
+  const float pausedAt = LevelManager::Instance->score;
+  RunSeconds(1);
+  EXPECT_EQ(LevelManager::Instance->score, pausedAt);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
