@@ -4,6 +4,7 @@
 #include "audio/MusicController.h"
 #include "cameras/CameraFollow.h"
 #include "cameras/GamePlayCameraSwitch.h"
+#include "cameras/MainMenuCameraControls.h"
 #include "cameras/ThirdPersonCamera.h"
 #include "crashes/BonusDisplay.h"
 #include "crashes/BreakableItems.h"
@@ -17,6 +18,7 @@
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
+#include "garage/SelectedVehicleDisplay.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
@@ -95,6 +97,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CameraFollow>("CameraFollow");
   types.Register<ThirdPersonCamera>("ThirdPersonCamera");
   types.Register<GamePlayCameraSwitch>("GamePlayCameraSwitch");
+  types.Register<MainMenuCameraControls>("MainMenuCameraControls");
+  // Outside a run.
+  types.Register<SelectedVehicleDisplay>("SelectedVehicleDisplay");
 }
 
 void AddGameStateFigures(Engine& engine) {
