@@ -127,6 +127,17 @@ TEST_F(CanvasHandlerTest, TheSongControlCyclesTwoTracksAndRestartsTheMusic) {
   EXPECT_TRUE(MusicController::Instance->gameMusic->IsPlaying());
 }
 
+TEST_F(CanvasHandlerTest, TheNextRunPlaysTheTrackTheSongControlChose) {
+  LoadRun();
+  RunFrames(2);
+  Hud().SwitchSong();
+  LoadRun();
+  RunFor(0.12);
+  EXPECT_EQ(MusicController::Instance->gameMusic->clip, "RunMusicB");
+  EXPECT_TRUE(MusicController::Instance->gameMusic->IsPlaying());
+  EXPECT_EQ(Label("Hud/SongButton"), "Song#2") << "the new HUD's first refresh";
+}
+
 // Without a camera switch in the scene the flag stays, and the caption still tells it.
 TEST_F(CanvasHandlerTest, TheCameraCaptionNamesTheChosenCamera) {
   LoadRun();
