@@ -28,6 +28,9 @@ struct NumberLabel {
     const auto end = std::to_chars(buffer + length, buffer + sizeof(buffer), value).ptr;
     text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
   }
+  // `text` points into this object's own buffer.
+  NumberLabel(const NumberLabel&) = delete;
+  NumberLabel& operator=(const NumberLabel&) = delete;
 };
 
 }  // namespace
