@@ -14,7 +14,10 @@ std::string BuildRunReport(Engine& engine) {
   json state = json::object();
   const StateReport figures = engine.CollectState();
   for (const auto& [key, value] : figures.Entries()) {
-    std::visit([&state, &key](const auto& v) { state[key] = v; }, value);
+    // "group.figure" keys gather under one object: "hud.score" is state.hud.score.
+    const std::size_t dot = key.find('.');
+    json& slot = dot == std::string::npos ? state[key] : state[key.substr(0, dot)][key.substr(dot + 1)];
+    std::visit([&slot](const auto& v) { slot = v; }, value);
   }
   const Log& log = engine.GetLog();
   const json report = {

@@ -32,8 +32,11 @@ void MusicController::Start() {
   if (!Instance.Holds(*this)) return;
   SettingMusic();
   LevelStartMusicSettings();
-  if (GameManager::instance) {
-    SwitchGameMusic(GameManager::instance->selectedGameMusic, false);
+  if (GameManager* game = GameManager::instance.Get()) {
+    // A saved index past a shortened track list would leave the song control and the music apart.
+    const int track = TrackIndex(game->selectedGameMusic);
+    if (track >= 0) game->selectedGameMusic = track;
+    SwitchGameMusic(game->selectedGameMusic, false);
   } else {
     GetLog().WarningOnce("MusicController.gameState",
                          "MusicController: no GameManager yet to read the saved track from; place the GameManager "
@@ -58,14 +61,24 @@ void MusicController::SettingMusic() {
 void MusicController::SwitchGameMusic(int songNumber, bool start) {
   AudioSource* game = Source(gameMusic, "gameMusic");
   if (!game) return;
-  if (songNumber < 0 || songNumber >= static_cast<int>(gameMusics.size())) {
-    GetLog().WarningOnce("MusicController.track", "MusicController: track " + std::to_string(songNumber) +
-                                                      " is not in gameMusics (" + std::to_string(gameMusics.size()) +
-                                                      " tracks); the run music keeps its clip");
-    return;
-  }
-  game->clip = gameMusics[songNumber];
+  const int track = TrackIndex(songNumber);
+  if (track < 0) return;
+  game->clip = gameMusics[track];
   if (start) game->Play();
+}
+
+int MusicController::TrackIndex(int songNumber) {
+  const int tracks = static_cast<int>(gameMusics.size());
+  if (tracks == 0) {
+    GetLog().WarningOnce("MusicController.gameMusics", "MusicController on " + Object().Path() +
+                                                           ": gameMusics is empty; the run music keeps its clip");
+    return -1;
+  }
+  if (songNumber >= 0 && songNumber < tracks) return songNumber;
+  const int wrapped = (songNumber % tracks + tracks) % tracks;
+  GetLog().Warning("MusicController: track " + std::to_string(songNumber) + " is not in gameMusics (" +
+                   std::to_string(tracks) + " tracks); playing track " + std::to_string(wrapped) + " instead");
+  return wrapped;
 }
 
 void MusicController::LevelStartMusicSettings() {

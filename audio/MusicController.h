@@ -39,6 +39,7 @@ class MusicController : public Component {
 
   // Menu music in "MainMenu", run music anywhere else.
   void SettingMusic();
+  // A track number outside gameMusics is taken modulo the list, with a warning.
   void SwitchGameMusic(int songNumber, bool start);
   void LevelStartMusicSettings();
   void StartSirenRoutine() { StartRoutine("StartPoliceSiren"); }
@@ -50,6 +51,9 @@ class MusicController : public Component {
   static void Describe(TypeBuilder<MusicController>& type);
 
  private:
+  // The position in gameMusics for a track number, modulo the list with a warning when outside
+  // it; -1 when the list is empty.
+  int TrackIndex(int songNumber);
   // The source, or null with one warning naming the field to set.
   AudioSource* Source(const Ref<AudioSource>& source, const char* field);
 };

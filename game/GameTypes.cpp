@@ -4,6 +4,7 @@
 #include "audio/MusicController.h"
 #include "cameras/CameraFollow.h"
 #include "cameras/GamePlayCameraSwitch.h"
+#include "cameras/MainMenuCameraControls.h"
 #include "cameras/ThirdPersonCamera.h"
 #include "crashes/BonusDisplay.h"
 #include "crashes/BreakableItems.h"
@@ -17,10 +18,13 @@
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
+#include "garage/SelectedVehicleDisplay.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "police/AI_Police.h"
 #include "police/AI_Test.h"
 #include "police/HeliBomb.h"
@@ -31,6 +35,7 @@
 #include "police/PoolObject.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
+#include "screens/ScreenToggle.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
@@ -77,7 +82,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PlayerCollisionCheck>("PlayerCollisionCheck");
   types.Register<BreakableItems>("BreakableItems");
   types.Register<DestroyOverTime>("DestroyOverTime");
+  // The run's screens.
   types.Register<CanvasHandler>("CanvasHandler");
+  types.Register<ScreenToggle>("ScreenToggle");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
@@ -90,6 +97,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CameraFollow>("CameraFollow");
   types.Register<ThirdPersonCamera>("ThirdPersonCamera");
   types.Register<GamePlayCameraSwitch>("GamePlayCameraSwitch");
+  types.Register<MainMenuCameraControls>("MainMenuCameraControls");
+  // Outside a run.
+  types.Register<SelectedVehicleDisplay>("SelectedVehicleDisplay");
 }
 
 void AddGameStateFigures(Engine& engine) {
@@ -123,6 +133,15 @@ void AddGameStateFigures(Engine& engine) {
     const AchievementData* statistics = game ? game->achievementData : nullptr;
     state.Set("policeCarsDestroyed", statistics ? statistics->policeCarsDestroyed : 0);
     state.Set("policeVansDestroyed", statistics ? statistics->policeVansDestroyed : 0);
+    // The HUD as the player reads it: the label texts and the meter's fill.
+    const GameInit* hub = GameInit::Instance.Get();
+    const CanvasHandler* hud = hub ? hub->canvasHandler.Get() : nullptr;
+    const Text* scoreText = hud ? hud->scoreText.Get() : nullptr;
+    const Text* cashText = hud ? hud->currencyText.Get() : nullptr;
+    const Image* heatMeter = hud ? hud->heat.Get() : nullptr;
+    state.Set("hud.score", scoreText ? std::string_view(scoreText->text) : std::string_view());
+    state.Set("hud.cash", cashText ? std::string_view(cashText->text) : std::string_view());
+    state.Set("hud.heat", heatMeter ? heatMeter->fillAmount : 0.0f);
   });
 }
 

@@ -1,9 +1,89 @@
 #include "screens/CanvasHandler.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "audio/MusicController.h"
+#include "cameras/GamePlayCameraSwitch.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "garage/EnviornmentData.h"
+#include "platform/Log.h"
 #include "platform/TypeBuilder.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ravelmoor {
+namespace {
+
+// "Prefix" followed by the whole number, built on the stack: the refresh allocates nothing.
+struct NumberLabel {
+  char buffer[48];
+  std::string_view text;
+
+  NumberLabel(std::string_view prefix, long long value) {
+    const std::size_t length = prefix.copy(buffer, sizeof(buffer) - 24);
+    const auto end = std::to_chars(buffer + length, buffer + sizeof(buffer), value).ptr;
+    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
+  // `text` points into this object's own buffer.
+  NumberLabel(const NumberLabel&) = delete;
+  NumberLabel& operator=(const NumberLabel&) = delete;
+};
+
+}  // namespace
+
+void CanvasHandler::Start() {
+  if (currencyText) currencyTextAnim = currencyText->GetComponent<Animator>();
+  InvokeRepeating("FakeUpdate", kRefreshSeconds, kRefreshSeconds);
+  ShowHeadline();
+}
+
+// The last selected entry wins; with none selected the scene's own text stays.
+void CanvasHandler::ShowHeadline() {
+  const GameManager* game = GameManager::instance.Get();
+  const EnviornmentData* catalogue = game ? game->envData : nullptr;
+  if (!catalogue) {
+    GetLog().WarningOnce("CanvasHandler.envData",
+                         "CanvasHandler: no environment catalogue on the GameManager; the news keeps its scene text");
+    return;
+  }
+  for (const Environments& entry : catalogue->enviornments) {
+    if (entry.selected) SetLabel(newsHeadline, "newsHeadline", entry.headline);
+  }
+}
+
+void CanvasHandler::FakeUpdate() {
+  UpdateCameraButtonText();
+  UpdateSongText();
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->dead) return;
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (!run) {
+    GetLog().WarningOnce("CanvasHandler.run", "CanvasHandler: no LevelManager in the scene; the HUD shows no run");
+    return;
+  }
+  SetLabel(scoreText, "scoreText", GameManager::TimeDisplayUpdate(run->score));
+  SetLabel(currencyText, "currencyText", NumberLabel("Cash : ", run->cash).text);
+  if (Image* meter = heat.Get()) {
+    meter->fillAmount = run->maxHeat > 0 ? run->heat / run->maxHeat : 0.0f;
+  } else {
+    GetLog().WarningOnce("CanvasHandler.heat", "CanvasHandler on " + Object().Path() +
+                                                   ": heat is not set; give it the meter's Image");
+  }
+}
+
+void CanvasHandler::UpdateCameraButtonText() {
+  const GameManager* game = GameManager::instance.Get();
+  SetLabel(cameraText, "cameraText", game && game->thirdPersonCamera ? "Camera#2" : "Camera#1");
+}
+
+void CanvasHandler::UpdateSongText() {
+  const GameManager* game = GameManager::instance.Get();
+  SetLabel(songText, "songText", NumberLabel("Song#", (game ? game->selectedGameMusic : 0) + 1LL).text);
+}
 
 void CanvasHandler::PauseButton() {
   if (GameManager::instance) GameManager::instance->paused = true;
@@ -13,13 +93,74 @@ void CanvasHandler::ResumeButton() {
   if (GameManager::instance) GameManager::instance->paused = false;
 }
 
+void CanvasHandler::SwitchCamera() {
+  if (GamePlayCameraSwitch* cameras = GamePlayCameraSwitch::Instance.Get()) {
+    cameras->SwitchCamera();
+  } else {
+    GetLog().WarningOnce("CanvasHandler.cameraSwitch",
+                         "CanvasHandler: no GamePlayCameraSwitch in the scene, so the camera cannot switch");
+  }
+  UpdateCameraButtonText();
+}
+
+void CanvasHandler::SwitchSong() {
+  GameManager* game = GameManager::instance.Get();
+  MusicController* music = MusicController::Instance.Get();
+  if (!game || !music) {
+    GetLog().WarningOnce("CanvasHandler.music",
+                         "CanvasHandler: the next song needs a GameManager and a MusicController; the song stays");
+    return;
+  }
+  const int tracks = static_cast<int>(music->gameMusics.size());
+  int next = game->selectedGameMusic + 1;
+  // A saved index past a shortened list comes back to the first track rather than running on.
+  if (next >= tracks) next = 0;
+  game->selectedGameMusic = next;
+  music->SwitchGameMusic(next, true);
+  UpdateSongText();
+}
+
+void CanvasHandler::CashPopAnimation() {
+  ++cashPops_;
+  if (Animator* animator = currencyTextAnim.Get()) {
+    animator->Play("Pop");
+  } else {
+    GetLog().WarningOnce("CanvasHandler.currencyTextAnim",
+                         "CanvasHandler on " + Object().Path() +
+                             ": the cash label has no Animator, so the cash pop does not show; add one with a "
+                             "\"Pop\" state");
+  }
+}
+
+void CanvasHandler::SetLabel(const Ref<Text>& label, std::string_view field, std::string_view text) {
+  if (Text* live = label.Get()) {
+    if (live->text != text) live->text.assign(text);
+    return;
+  }
+  if (std::find(missingReported_.begin(), missingReported_.end(), field) != missingReported_.end()) return;
+  missingReported_.push_back(field);
+  GetLog().Warning("CanvasHandler on " + Object().Path() + ": " + std::string(field) +
+                   " is not set; give it the label's Text");
+}
+
 void CanvasHandler::Describe(TypeBuilder<CanvasHandler>& type) {
-  type.Field("pauseButton", &CanvasHandler::pauseButton)
+  type.Field("scoreText", &CanvasHandler::scoreText)
+      .Field("currencyText", &CanvasHandler::currencyText)
+      .Field("newsHeadline", &CanvasHandler::newsHeadline)
+      .Field("cameraText", &CanvasHandler::cameraText)
+      .Field("songText", &CanvasHandler::songText)
+      .Field("pauseButton", &CanvasHandler::pauseButton)
       .Field("scoreDisplayer", &CanvasHandler::scoreDisplayer)
-      .Field("newsChannelTab", &CanvasHandler::newsChannelTab);
-  type.Method("CashPopAnimation", &CanvasHandler::CashPopAnimation)
+      .Field("newsChannelTab", &CanvasHandler::newsChannelTab)
+      .Field("heat", &CanvasHandler::heat);
+  type.Method("FakeUpdate", &CanvasHandler::FakeUpdate)
+      .Method("UpdateCameraButtonText", &CanvasHandler::UpdateCameraButtonText)
+      .Method("UpdateSongText", &CanvasHandler::UpdateSongText)
       .Method("PauseButton", &CanvasHandler::PauseButton)
-      .Method("ResumeButton", &CanvasHandler::ResumeButton);
+      .Method("ResumeButton", &CanvasHandler::ResumeButton)
+      .Method("SwitchCamera", &CanvasHandler::SwitchCamera)
+      .Method("SwitchSong", &CanvasHandler::SwitchSong)
+      .Method("CashPopAnimation", &CanvasHandler::CashPopAnimation);
 }
 
 }  // namespace ravelmoor

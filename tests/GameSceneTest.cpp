@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -72,6 +73,11 @@ TEST(GameSceneTest, AHeadlessRunReportsTheRunAndSavesOnQuit) {
   EXPECT_EQ(state.at("heat").get<double>(), 25);
   EXPECT_TRUE(state.at("inCar").get<bool>());
   EXPECT_FALSE(state.at("dead").get<bool>());
+  // The HUD as shown, refreshed every tenth of a second: a pay in the last one may not show yet.
+  const nlohmann::json& hud = state.at("hud");
+  EXPECT_TRUE(std::regex_match(hud.at("score").get<std::string>(), std::regex("00:(29:9[0-9]|30:00)"))) << hud.dump();
+  EXPECT_EQ(hud.at("cash").get<std::string>().substr(0, 7), "Cash : ") << hud.dump();
+  EXPECT_EQ(hud.at("heat").get<double>(), 1) << "the meter is full at the ceiling";
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "Ravelmoor.dat"));
   std::filesystem::remove_all(folder);
 }

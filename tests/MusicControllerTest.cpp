@@ -62,9 +62,40 @@ TEST_F(MusicControllerTest, TheMainMenuPlaysOnlyTheMenuMusicAtTheMusicVolume) {
   EXPECT_THAT(errors, IsEmpty()) << "every clip the scene names is known";
 }
 
+// The menu music carries on into the garage, which does not set the music; a run stops it, and
+// the menu starts it afresh and silences the run.
+TEST_F(MusicControllerTest, TheMenuMusicCarriesOnIntoTheGarageAndTheMenuSilencesTheRun) {
+  ASSERT_TRUE(LoadScene(kMenuScene, "MainMenu"));
+  RunFrames(2);
+  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "BackButton" } ] })", "Garage"));
+  RunFrames(30);
+  EXPECT_THAT(Heard(Music().mainMenuMusic), ElementsAre("Start MenuMusic volume=0.6"));
+  EXPECT_TRUE(Music().mainMenuMusic->IsPlaying());
+  EXPECT_THAT(Heard(Music().gameMusic), IsEmpty());
+
+  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Road" } ] })", "GameScene"));
+  Music().SettingMusic();
+  Music().StartSirenRoutine();
+  RunFrames(2);
+  EXPECT_FALSE(Music().mainMenuMusic->IsPlaying());
+  EXPECT_TRUE(Music().gameMusic->IsPlaying());
+  EXPECT_TRUE(Music().policeSiren->IsPlaying());
+
+  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Menu" } ] })", "MainMenu"));
+  Music().SettingMusic();
+  RunFrames(1);
+  EXPECT_EQ(Heard(Music().mainMenuMusic).back(), "Start MenuMusic volume=0.6");
+  EXPECT_FALSE(Music().gameMusic->IsPlaying());
+  EXPECT_FALSE(Music().policeSiren->IsPlaying()) << "the menu stops a siren that was still audible";
+  EXPECT_EQ(InfoCount("MainMenu Hai"), 2);
+  EXPECT_EQ(InfoCount("Ye Scene GameScene"), 1);
+}
+
 struct SavedTrackCase {
   int selectedGameMusic;
   const char* clip;
+  int trackAfterStart;  // a saved index outside the list is taken modulo the list
+  int warnings;
 };
 
 void PrintTo(const SavedTrackCase& c, std::ostream* out) { *out << "track " << c.selectedGameMusic << " " << c.clip; }
@@ -83,11 +114,15 @@ TEST_P(SavedTrackTest, ARunStartsTheSavedTrackAndTheSirenAndSilencesTheMenu) {
       << "track " << GetParam().selectedGameMusic;
   EXPECT_THAT(Heard(Music().policeSiren), ElementsAre("Start SirenWail volume=1"));
   EXPECT_THAT(Heard(Music().mainMenuMusic), IsEmpty());
+  EXPECT_EQ(Game().selectedGameMusic, GetParam().trackAfterStart);
+  EXPECT_EQ(static_cast<int>(warnings.size()), GetParam().warnings) << (warnings.empty() ? "" : warnings.back());
   EXPECT_THAT(errors, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, SavedTrackTest,
-                         ::testing::Values(SavedTrackCase{0, "RunMusicA"}, SavedTrackCase{1, "RunMusicB"}));
+                         ::testing::Values(SavedTrackCase{0, "RunMusicA", 0, 0}, SavedTrackCase{1, "RunMusicB", 1, 0},
+                                           SavedTrackCase{2, "RunMusicA", 0, 1}, SavedTrackCase{5, "RunMusicB", 1, 1},
+                                           SavedTrackCase{-1, "RunMusicB", 1, 1}));
 
 // Every button click sounds, through the interface's one click handler; a copy of the controller
 // that a later scene brings, and destroys, leaves the handler alone.
@@ -130,7 +165,7 @@ TEST_F(MusicControllerTest, TheNextSongControlPlaysTheChosenTrackFromItsBeginnin
 
   Music().SwitchGameMusic(2, true);
   RunFrames(1);
-  EXPECT_EQ(Music().gameMusic->clip, "RunMusicB") << "a track past the list leaves the clip alone";
+  EXPECT_EQ(Music().gameMusic->clip, "RunMusicA") << "a track past the list is taken modulo the list";
   EXPECT_EQ(warnings.size(), 1u);
 }
 
@@ -144,7 +179,7 @@ TEST_F(MusicControllerTest, TheSirenEasesToHalfThenFadesOutAfterTheDeathWithoutS
   EXPECT_GT(SirenVolume(), 0.4f);
   EXPECT_LT(SirenVolume(), 0.8f);
   RunSeconds(8, frame);
-  EXPECT_FLOAT_EQ(SirenVolume(), 0.4f);
+  EXPECT_EQ(SirenVolume(), 0.4f) << "the rest is exactly half, not the last step below it";
   EXPECT_FLOAT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().settings.volume, 0.4f)
       << "the device hears the resting volume";
 
@@ -154,6 +189,30 @@ TEST_F(MusicControllerTest, TheSirenEasesToHalfThenFadesOutAfterTheDeathWithoutS
   EXPECT_TRUE(Music().policeSiren->IsPlaying());
   EXPECT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().kind, AudioRecord::Kind::Change);
   EXPECT_TRUE(Music().gameMusic->IsPlaying()) << "only the siren fades";
+}
+
+// Dead before the siren's first check: the routine ends without a step of its own, and every
+// change after that is one fade step of a whole frame time, from full volume down to silence.
+TEST_F(MusicControllerTest, ADeathInTheFirstSecondFadesTheSirenFromFullVolume) {
+  LoadRun();
+  Music().masterSFXVolume = 0.8f;
+  const double frame = 1.0 / 60;
+  RunSeconds(0.5, frame);
+  Game().dead = true;
+  std::vector<float> volumes{SirenVolume()};
+  for (int step = 0; step < 60 * 6; ++step) {
+    RunFrames(1, frame);
+    if (SirenVolume() != volumes.back()) volumes.push_back(SirenVolume());
+  }
+  EXPECT_EQ(volumes.front(), 0.8f);
+  EXPECT_LE(volumes.back(), 0);
+  for (std::size_t i = 1; i < volumes.size(); ++i) {
+    EXPECT_NEAR(volumes[i - 1] - volumes[i], frame, 1e-5) << "change " << i;
+  }
+  // 0.8 in steps of 1/60: 48, or 49 when the float sum stops just above 0.
+  EXPECT_GE(volumes.size() - 1, 48u);
+  EXPECT_LE(volumes.size() - 1, 49u);
+  EXPECT_TRUE(Music().policeSiren->IsPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "garage/EnviornmentData.h"
+#include "platform/GameClock.h"
+#include "platform/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/ShippedGameScene.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// The shipped run scene's HUD, tapped where a player's finger would land.
+class RunSceneHudTest : public ShippedGameScene {
+ protected:
+  GameObject& Find(const std::string& path) {
+    GameObject* object = GetWorld().Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  const std::string& Label(const std::string& path) { return Find(path).GetComponent<Text>()->text; }
+  // A tap in the middle of the control, through the interface's hit test: nothing may cover it.
+  void Tap(const std::string& path) {
+    const UiRect rect = Find(path).GetComponent<RectTransform>()->ScreenRect();
+    UiSystem& ui = GetEngine().GetUi();
+    ASSERT_TRUE(ui.HandlePointer(UiSystem::PointerPhase::Down, rect.CenterX(), rect.CenterY())) << path;
+    ASSERT_TRUE(ui.HandlePointer(UiSystem::PointerPhase::Up, rect.CenterX(), rect.CenterY())) << path;
+  }
+  // Whole pixels from the top of the screen to the bottom of the control.
+  float DepthFromTop(const std::string& path) {
+    const UiRect rect = Find(path).GetComponent<RectTransform>()->ScreenRect();
+    return static_cast<float>(GetEngine().GetInput().ScreenHeight()) - rect.y;
+  }
+};
+
+TEST_F(RunSceneHudTest, TheHudShowsTheRunAndItsControlsWork) {
+  RunSeconds(2);
+  // Refreshed within the last tenth of a second; the fixed-width text compares as the time does.
+  const float score = LevelManager::Instance->score;
+  EXPECT_LE(Label("Canvas/HUD/ScoreDisplayer/TimeText"), GameManager::TimeDisplayUpdate(score));
+  EXPECT_GE(Label("Canvas/HUD/ScoreDisplayer/TimeText"), GameManager::TimeDisplayUpdate(score - 0.11f));
+  EXPECT_EQ(Label("Canvas/HUD/ScoreDisplayer/CashText"), "Cash : 57");
+  EXPECT_EQ(Label("Canvas/HUD/NewsChannelTab/Headline"),
+            "Police chase a getaway car through Ravelmoor's market square");
+  EXPECT_GT(Find("Canvas/HUD/ScoreDisplayer/HeatBar/HeatFill").GetComponent<Image>()->fillAmount, 0.05f);
+
+  // Every control sits in the top band, where a held finger does not steer.
+  for (const char* control : {"Canvas/HUD/PauseButton", "Canvas/HUD/CameraButton", "Canvas/HUD/SongButton"}) {
+    EXPECT_LE(DepthFromTop(control), 200) << control;
+  }
+
+  Tap("Canvas/HUD/CameraButton");
+  EXPECT_TRUE(GameManager::instance->thirdPersonCamera);
+  EXPECT_TRUE(Find("ThirdPersonCamera").GetComponent<Camera>()->IsEnabled());
+  EXPECT_EQ(Label("Canvas/HUD/CameraButton/Label"), "Camera#2");
+
+  Tap("Canvas/HUD/SongButton");
+  EXPECT_EQ(GameManager::instance->selectedGameMusic, 1);
+  EXPECT_EQ(Label("Canvas/HUD/SongButton/Label"), "Song#2");
+
+  Tap("Canvas/HUD/PauseButton");
+  EXPECT_TRUE(GameManager::instance->paused);
+  EXPECT_EQ(GetEngine().GetClock().TimeScale(), 0);
+  EXPECT_TRUE(Find("Canvas/PauseScreen").IsActiveSelf());
+  const float pausedAt = LevelManager::Instance->score;
+  RunSeconds(1);
+  EXPECT_EQ(LevelManager::Instance->score, pausedAt);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+class HudLayoutTest : public RunSceneHudTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
+}
+
+// The widest texts the HUD can meet: the longest headline of the catalogue, a long run, a rich one.
+TEST_P(HudLayoutTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
+  RunFrame();
+  GameManager::instance->dead = true;  // the labels keep what is written into them
+  std::string longest;
+  for (const Environments& entry : GameManager::instance->envData->enviornments) {
+    if (entry.headline.size() > longest.size()) longest = entry.headline;
+  }
+  Find("Canvas/HUD/NewsChannelTab/Headline").GetComponent<Text>()->text = longest;
+  Find("Canvas/HUD/ScoreDisplayer/TimeText").GetComponent<Text>()->text = "88:88:88";
+  Find("Canvas/HUD/ScoreDisplayer/CashText").GetComponent<Text>()->text = "Cash : 8888888";
+  Find("Canvas/HUD/CameraButton/Label").GetComponent<Text>()->text = "Camera#2";
+  Find("Canvas/HUD/SongButton/Label").GetComponent<Text>()->text = "Song#88";
+
+  const UiDrawList& drawn = GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
+  const float tolerance = 1;
+  int glyphs = 0;
+  for (const UiQuad& quad : drawn.Quads()) {
+    if (quad.kind != UiQuad::Kind::Glyph || !quad.source) continue;
+    const UiRect box = quad.source->GetComponent<RectTransform>()->ScreenRect();
+    const UiRect glyph = quad.Bounds();
+    ++glyphs;
+    EXPECT_TRUE(glyph.x >= box.x - tolerance && glyph.Right() <= box.Right() + tolerance &&
+                glyph.y >= box.y - tolerance && glyph.Top() <= box.Top() + tolerance)
+        << quad.source->Path() << " \"" << quad.source->GetComponent<Text>()->text << "\" spills out of its box";
+    EXPECT_TRUE(glyph.x >= 0 && glyph.Right() <= GetParam().width && glyph.y >= 0 && glyph.Top() <= GetParam().height)
+        << quad.source->Path() << " is cut by the screen's edge";
+  }
+  EXPECT_GT(glyphs, 50);
+
+  const char* controls[] = {"Canvas/HUD/PauseButton", "Canvas/HUD/CameraButton", "Canvas/HUD/SongButton",
+                            "Canvas/HUD/ScoreDisplayer", "Canvas/HUD/NewsChannelTab", "TouchControls/Brake"};
+  for (const char* a : controls) {
+    for (const char* b : controls) {
+      if (a < b) {
+        EXPECT_FALSE(Overlap(Find(a).GetComponent<RectTransform>()->ScreenRect(),
+                             Find(b).GetComponent<RectTransform>()->ScreenRect()))
+            << a << " and " << b;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
+                         ::testing::Values(ScreenSize{1640, 740}, ScreenSize{1230, 555}, ScreenSize{820, 370},
+                                           ScreenSize{1920, 1080}, ScreenSize{1280, 800}, ScreenSize{2400, 1080},
+                                           ScreenSize{1024, 768}, ScreenSize{1280, 1024}));
+
+}  // namespace
+}  // namespace ravelmoor::testing
