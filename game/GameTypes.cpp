@@ -31,6 +31,14 @@
 #include "police/PoolObject.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
+#include "screens/GameOverScreen.h"
+#include "screens/MainMenuHandler.h"
+#include "screens/PauseScreen.h"
+#include "screens/PrivacyPolicyScreen.h"
+#include "screens/Restart.h"
+#include "screens/SceneManagement.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SplashScreen.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
@@ -78,6 +86,15 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<BreakableItems>("BreakableItems");
   types.Register<DestroyOverTime>("DestroyOverTime");
   types.Register<CanvasHandler>("CanvasHandler");
+  // Screens and the way between scenes.
+  types.Register<SplashScreen>("SplashScreen");
+  types.Register<SceneManagement>("SceneManagement");
+  types.Register<Restart>("Restart");
+  types.Register<MainMenuHandler>("MainMenuHandler");
+  types.Register<PrivacyPolicyScreen>("PrivacyPolicyScreen");
+  types.Register<PauseScreen>("PauseScreen");
+  types.Register<GameOverScreen>("GameOverScreen");
+  types.Register<SettingsScreen>("SettingsScreen");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");

@@ -14,7 +14,8 @@ void CanvasHandler::ResumeButton() {
 }
 
 void CanvasHandler::Describe(TypeBuilder<CanvasHandler>& type) {
-  type.Field("pauseButton", &CanvasHandler::pauseButton)
+  type.Field("newsHeadline", &CanvasHandler::newsHeadline)
+      .Field("pauseButton", &CanvasHandler::pauseButton)
       .Field("scoreDisplayer", &CanvasHandler::scoreDisplayer)
       .Field("newsChannelTab", &CanvasHandler::newsChannelTab);
   type.Method("CashPopAnimation", &CanvasHandler::CashPopAnimation)

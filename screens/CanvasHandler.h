@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace ravelmoor {
 
@@ -12,6 +13,7 @@ class TypeBuilder;
 // The in-run heads-up display: time, cash, heat, the news tab and the run's controls.
 class CanvasHandler : public Component {
  public:
+  Ref<Text> newsHeadline;
   Ref<GameObject> pauseButton;
   Ref<GameObject> scoreDisplayer;
   Ref<GameObject> newsChannelTab;
