@@ -11,6 +11,7 @@
 #include "crashes/DestroyOverTime.h"
 #include "crashes/EnemyCollisionCheck.h"
 #include "crashes/PlayerCollisionCheck.h"
+#include "game/ApplicationLink.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -67,6 +68,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ListenerScript>("ListenerScript");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
+  types.Register<ApplicationLink>("ApplicationLink");
   // Objects of one run scene.
   types.Register<GameInit>("GameInit");
   types.Register<LevelManager>("LevelManager");
