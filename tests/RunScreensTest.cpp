@@ -154,7 +154,9 @@ TEST_F(RunScreensTest, TheCashCountsUpInWholeNumbersWithTheCoinAndBanksOnce) {
     const std::string& cash = Label("Canvas/GameOverScreen/Panel/Cash");
     EXPECT_EQ(cash.find('.'), std::string::npos) << cash;
     coinHeard = coinHeard || MusicController::Instance->coin->IsPlaying();
-    if (!Screen().CashAdded()) EXPECT_FALSE(ControlsUsable()) << cash;
+    if (!Screen().CashAdded()) {
+      EXPECT_FALSE(ControlsUsable()) << cash;
+    }
   }
   ASSERT_TRUE(Screen().CashAdded());
   EXPECT_TRUE(coinHeard);
