@@ -8,6 +8,8 @@
 #include "game/LevelManager.h"
 #include "persistence/SaveFile.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Text.h"
 #include "screens/BankDisplay.h"
 #include "screens/CanvasHandler.h"
@@ -88,6 +90,13 @@ TEST_F(RunScreensTest, ThePauseScreenShowsTheBankWithItsSignTheTimeAndThePlace) 
   State().totalCurrency = 7.25;
   game_->RunFrame();
   EXPECT_EQ(Label("Canvas/PauseScreen/Panel/Bank"), "Bank : 4$") << "filled at the showing only";
+
+  game_->Click("Canvas/PauseScreen/Panel/SettingsButton");
+  game_->RunFrame();
+  EXPECT_TRUE(game_->Find("Canvas/PauseScreen/SettingsScreen").IsActiveInHierarchy()) << "over the paused run";
+  EXPECT_TRUE(game_->GetEngine().GetRender().Settings().Resolution()) << "its start-up ran with time stopped";
+  game_->Click("Canvas/PauseScreen/SettingsScreen/Panel/BackButton");
+  EXPECT_FALSE(game_->Find("Canvas/PauseScreen/SettingsScreen").IsActiveSelf());
 
   game_->Click("Canvas/PauseScreen/Panel/ResumeButton");
   EXPECT_FALSE(State().paused);
