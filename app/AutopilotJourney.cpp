@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/Input.h"
@@ -115,6 +116,7 @@ bool AutopilotJourney::TryToPause(Engine& engine) {
   straightFrames_ = handsOff ? straightFrames_ + 1 : 0;
   if (pauseDone_ || engine.GetClock().Time() - runStart_ < kPauseAfter || straightFrames_ < 2) return false;
   pauseDone_ = true;
+  if (GameManager::instance && GameManager::instance->dead) return false;  // the HUD has put the control away
   Button* pause = FindButton(engine, "PauseButton");
   if (!pause) {
     engine.GetLog().Info("autopilot: no usable \"PauseButton\" button in " + engine.GetWorld().ActiveSceneName() +

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AutopilotJourney.h"
 #include "game/GameManager.h"
@@ -25,6 +26,7 @@ struct RunMoment {
   int cash = 0;
   float heat = 0;
   int policeSpawned = 0;
+  std::vector<Vector3> police;  // where each police vehicle in play is
   double realSeconds = 0;
   int pauses = 0;
 };
@@ -61,12 +63,17 @@ class AutopilotJourneyTest : public ::testing::Test {
     const Transform& car = PlayerSpawner::instance->player->GetTransform();
     const LevelManager& run = *LevelManager::Instance.Get();
     EXPECT_FALSE(GameManager::instance->paused);
+    std::vector<Vector3> police;
+    for (const Ref<GameObject>& vehicle : PoliceSpawner::instance->policeCars) {
+      if (vehicle) police.push_back(vehicle->GetTransform().Position());
+    }
     return {car.Position(),
             car.Rotation(),
             run.score,
             run.cash,
             run.heat,
             PoliceSpawner::instance->CarsSpawned() + PoliceSpawner::instance->VansSpawned(),
+            police,
             game.Clock().UnscaledTime(),
             pilot.PausesTaken()};
   }
@@ -89,6 +96,12 @@ TEST_F(AutopilotJourneyTest, APauseChangesNothingInTheRunButItsLength) {
   EXPECT_EQ(paused.cash, straight.cash);
   EXPECT_EQ(paused.heat, straight.heat);
   EXPECT_EQ(paused.policeSpawned, straight.policeSpawned);
+  ASSERT_EQ(paused.police.size(), straight.police.size());
+  ASSERT_FALSE(straight.police.empty()) << "police on their way while the run was paused";
+  for (std::size_t i = 0; i < straight.police.size(); ++i) {
+    EXPECT_EQ(paused.police[i].x, straight.police[i].x) << "police vehicle " << i;
+    EXPECT_EQ(paused.police[i].z, straight.police[i].z) << "police vehicle " << i;
+  }
   EXPECT_GT(straight.score, 10) << "it drove";
 }
 
