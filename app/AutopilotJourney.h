@@ -33,8 +33,6 @@ class AutopilotJourney {
   // Sets the pointer and keys for the coming frame.
   void DriveBeforeFrame(Engine& engine);
 
-  const Autopilot& Driver() const { return driver_; }
-  int RunsSeen() const { return runsSeen_; }
   int PausesTaken() const { return pausesTaken_; }
 
  private:

@@ -21,9 +21,6 @@ class JourneyRecord {
   // must outlive the engine.
   void AddFigures(Engine& engine);
 
-  int Runs() const { return runs_; }
-  const std::vector<std::string>& ScenesVisited() const { return scenes_; }
-
  private:
   struct RunResult {
     double cash = 0;

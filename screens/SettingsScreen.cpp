@@ -23,7 +23,7 @@ void SettingsScreen::Start() {
   ResolutionButtonsInteraction();
 }
 
-GFX* SettingsScreen::Settings() {
+GFX* SettingsScreen::Choices() {
   if (!gfxFile) {
     GetLog().WarningOnce("SettingsScreen.gfxFile",
                        "SettingsScreen on " + Object().Path() + ": gfxFile is not set; the settings change nothing");
@@ -32,7 +32,7 @@ GFX* SettingsScreen::Settings() {
 }
 
 void SettingsScreen::ApplyResolution(int code, int width, int height) {
-  GFX* settings = Settings();
+  GFX* settings = Choices();
   if (!settings) return;
   GetEngine().GetRender().Settings().SetResolution(width, height, true);
   settings->resolution = code;
@@ -46,7 +46,7 @@ void SettingsScreen::HalfResolution() { ApplyResolution(1, 1230, 555); }
 void SettingsScreen::LowResolution() { ApplyResolution(0, 820, 370); }
 
 void SettingsScreen::ShadowsOn() {
-  GFX* settings = Settings();
+  GFX* settings = Choices();
   if (!settings) return;
   GetEngine().GetRender().Settings().SetShadowQuality(ShadowQuality::All);
   settings->shadows = 1;
@@ -54,7 +54,7 @@ void SettingsScreen::ShadowsOn() {
 }
 
 void SettingsScreen::ShadowOff() {
-  GFX* settings = Settings();
+  GFX* settings = Choices();
   if (!settings) return;
   GetEngine().GetRender().Settings().SetShadowQuality(ShadowQuality::Disable);
   settings->shadows = 0;
@@ -62,7 +62,7 @@ void SettingsScreen::ShadowOff() {
 }
 
 void SettingsScreen::SettingResolutionOnStart() {
-  const GFX* settings = Settings();
+  const GFX* settings = Choices();
   if (!settings) return;
   switch (settings->resolution) {
     case 0: LowResolution(); break;
@@ -73,7 +73,7 @@ void SettingsScreen::SettingResolutionOnStart() {
 }
 
 void SettingsScreen::ResolutionButtonsInteraction() {
-  const GFX* settings = Settings();
+  const GFX* settings = Choices();
   if (!settings) return;
   const int code = settings->resolution;
   if (code < 0 || code > 2) return;
@@ -83,7 +83,7 @@ void SettingsScreen::ResolutionButtonsInteraction() {
 }
 
 void SettingsScreen::SetUpShadowsButtons() {
-  GFX* settings = Settings();
+  GFX* settings = Choices();
   if (!settings) return;
   const ShadowQuality quality = GetEngine().GetRender().Settings().GetShadowQuality();
   if (quality == ShadowQuality::All) settings->shadows = 1;

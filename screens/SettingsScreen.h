@@ -41,8 +41,8 @@ class SettingsScreen : public Component {
 
  private:
   void ApplyResolution(int code, int width, int height);
-  // The asset, or null with one error naming the field.
-  GFX* Settings();
+  // The asset, or null with one warning naming the field.
+  GFX* Choices();
 };
 
 }  // namespace ravelmoor
