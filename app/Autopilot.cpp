@@ -77,19 +77,20 @@ bool Autopilot::ResolveLayers(Engine& engine) {
 }
 
 void Autopilot::DriveBeforeFrame(Engine& engine) {
-  const double now = engine.GetClock().UnscaledTime();
+  // Game time: a pause, which stops it, is no time at all for the bot's timers.
+  const double now = engine.GetClock().Time();
   const float seconds = lastTime_ < 0 ? 0 : static_cast<float>(now - lastTime_);
   lastTime_ = now;
 
   GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
   if (!ResolveLayers(engine) || !player || !player->IsActiveInHierarchy()) {
-    Release(engine);
+    LetGo(engine);
     return;
   }
   const Transform& transform = player->GetTransform();
   const Vector3 forward = Flat(transform.Forward());
   if (forward.SquaredLength() < 0.01f) {  // on its nose or its back: nothing steers that
-    Release(engine);
+    LetGo(engine);
     return;
   }
   const Rigidbody* body = player->GetComponent<Rigidbody>();
@@ -126,7 +127,7 @@ float Autopilot::BestHeading(float reach) const {
   return kHeadings[best];
 }
 
-void Autopilot::Release(Engine& engine) {
+void Autopilot::LetGo(Engine& engine) {
   Input& input = engine.GetInput();
   if (input.IsPointerHeld()) input.PointerUp();
   if (brake_) input.SetKey("Space", false);

@@ -29,6 +29,9 @@ class Autopilot {
   // Reads the player's vehicle and sets the pointer and the brake key for the coming frame.
   void DriveBeforeFrame(Engine& engine);
 
+  // Lifts the pointer and the brake key, as a driver's hands leave the controls.
+  void LetGo(Engine& engine);
+
   // What the last decision was: −1 steer left, 0 straight, +1 right.
   int SteerHeld() const { return steer_; }
   bool BrakeHeld() const { return brake_; }
@@ -42,7 +45,6 @@ class Autopilot {
   };
 
   bool ResolveLayers(Engine& engine);
-  void Release(Engine& engine);
   void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds);
   float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
   float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);

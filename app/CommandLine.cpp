@@ -141,7 +141,9 @@ const FlagRule kFlagRules[] = {
        o.inputFile = v;
        return std::string();
      }},
-    {"--autopilot", "", "", "Let a bot drive the player's vehicle through the same input as a finger",
+    {"--autopilot", "", "",
+     "Let a bot play through the same input as a finger: menus, runs, a pause, retry (a run scene named by --scene: "
+     "it only drives)",
      [](LaunchOptions& o, std::string_view) {
        o.autopilot = true;
        return std::string();

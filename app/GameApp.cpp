@@ -7,7 +7,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Autopilot.h"
+#include "app/AutopilotJourney.h"
+#include "app/JourneyRecord.h"
 #include "app/OutputPath.h"
 #include "app/RunReport.h"
 #include "game/GameTypes.h"
@@ -128,7 +129,7 @@ bool ScreenshotDue(Engine& engine, const LaunchOptions& options) {
 // What feeds the game's input before each frame besides the window: a script or the bot.
 struct InputFeeds {
   std::optional<ScriptedInput> script;
-  std::optional<Autopilot> autopilot;
+  std::optional<AutopilotJourney> autopilot;
 
   void BeforeFrame(Engine& engine) {
     if (script) script->DeliverDue(engine);
@@ -136,11 +137,12 @@ struct InputFeeds {
   }
 };
 
-void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds) {
+void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, JourneyRecord& journey) {
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
     UseFrameAsScreen(engine, FrameSize(engine, nullptr));
     feeds.BeforeFrame(engine);
     engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
+    journey.AfterFrame(engine);
   }
 }
 
@@ -160,7 +162,8 @@ bool WriteScreenshot(const Renderer& renderer, const std::string& file) {
 // A window on the desktop or, offscreen, the same drawing without a display. Offscreen frames
 // last 1 / target frame rate of simulated time, as headless ones do, so a screenshot at a given
 // second is the same picture every run.
-RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, WindowMode mode) {
+RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, JourneyRecord& journey,
+                        WindowMode mode) {
   Window window;
   std::string error;
   const Input& input = engine.GetInput();
@@ -181,6 +184,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
     if (events.quitRequested) break;
     feeds.BeforeFrame(engine);
     engine.RunFrame(frameSeconds);
+    journey.AfterFrame(engine);
     // A resolution chosen during the frame is drawn at once.
     renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
     if (ScreenshotDue(engine, options)) {
@@ -214,7 +218,7 @@ int RunGame(const LaunchOptions& options) {
     feeds.script = LoadInputScript(options.inputFile);
     if (!feeds.script) return kExitBadArgument;
   }
-  if (options.autopilot) feeds.autopilot.emplace(options.seed);
+  if (options.autopilot) feeds.autopilot.emplace(options.seed, options.scene.has_value());
 
   EngineConfig config;
   config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
@@ -223,10 +227,12 @@ int RunGame(const LaunchOptions& options) {
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
+  JourneyRecord journey;  // outlives the engine, whose report reads it
   Engine engine(config);
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   RegisterGameTypes(engine.GetTypes());
   AddGameStateFigures(engine);
+  journey.AddFigures(engine);
   if (!OpenLogFile(engine, options)) return kExitBadArgument;
 
   ContentStore& content = engine.GetContent();
@@ -238,12 +244,13 @@ int RunGame(const LaunchOptions& options) {
     return kExitBadArgument;
   }
   if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;
+  journey.AfterFrame(engine);
 
   if (options.headless) {
-    RunHeadless(engine, options, feeds);
+    RunHeadless(engine, options, feeds, journey);
   } else {
     const RenderedRun run =
-        RunRendered(engine, options, feeds, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
+        RunRendered(engine, options, feeds, journey, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
     if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
   }

@@ -12,6 +12,7 @@
 #include "crashes/DestroyOverTime.h"
 #include "crashes/EnemyCollisionCheck.h"
 #include "crashes/PlayerCollisionCheck.h"
+#include "game/ApplicationLink.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -35,7 +36,14 @@
 #include "police/PoolObject.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
-#include "screens/ScreenToggle.h"
+#include "screens/GameOverScreen.h"
+#include "screens/MainMenuHandler.h"
+#include "screens/PauseScreen.h"
+#include "screens/PrivacyPolicyScreen.h"
+#include "screens/Restart.h"
+#include "screens/SceneManagement.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SplashScreen.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
@@ -64,6 +72,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ListenerScript>("ListenerScript");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
+  types.Register<ApplicationLink>("ApplicationLink");
   // Objects of one run scene.
   types.Register<GameInit>("GameInit");
   types.Register<LevelManager>("LevelManager");
@@ -84,7 +93,15 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<DestroyOverTime>("DestroyOverTime");
   // The run's screens.
   types.Register<CanvasHandler>("CanvasHandler");
-  types.Register<ScreenToggle>("ScreenToggle");
+  // Screens and the way between scenes.
+  types.Register<SplashScreen>("SplashScreen");
+  types.Register<SceneManagement>("SceneManagement");
+  types.Register<Restart>("Restart");
+  types.Register<MainMenuHandler>("MainMenuHandler");
+  types.Register<PrivacyPolicyScreen>("PrivacyPolicyScreen");
+  types.Register<PauseScreen>("PauseScreen");
+  types.Register<GameOverScreen>("GameOverScreen");
+  types.Register<SettingsScreen>("SettingsScreen");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");

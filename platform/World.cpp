@@ -376,6 +376,7 @@ bool World::LoadSceneNow(std::string_view sceneName, const std::string* jsonText
     if (root) DestroyNow(*root);
   }
   activeSceneName_ = std::string(sceneName);
+  ++scenesLoaded_;
   AttachRoots(newRoots);
   return true;
 }

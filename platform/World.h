@@ -55,6 +55,8 @@ class World {
   void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
   const std::string& ActiveSceneName() const { return activeSceneName_; }
+  // Scenes built and started so far; a scene loaded again counts again.
+  int ScenesLoaded() const { return scenesLoaded_; }
   // Replaces the scene after the current frame; objects kept across loads stay.
   void LoadScene(std::string_view sceneName);
   // The same, from a scene description given as JSON text (for tests and tools).
@@ -129,6 +131,7 @@ class World {
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::optional<PendingScene> pendingScene_;
   std::string activeSceneName_;
+  int scenesLoaded_ = 0;
 };
 
 template <class T>

@@ -43,6 +43,12 @@ void AI_Test::Update() {
   }
 }
 
+void AI_Test::FixedUpdate() {
+  if (!agent || !agent->isStopped()) return;
+  const GameManager* game = GameManager::instance.Get();
+  if (!game || !game->paused) agent->Resume();
+}
+
 void AI_Test::Describe(TypeBuilder<AI_Test>& type) {
   type.Field("target", &AI_Test::target).Field("agent", &AI_Test::agent).Field("aiPolice", &AI_Test::aiPolice);
 }

@@ -23,6 +23,9 @@ class AI_Test : public Component {
 
   void Start() override;
   void Update() override;
+  // A pause ends in a frame's first moment, but the frame's steps come before its Update: the
+  // agent goes on from the first step, as if the pause had never been.
+  void FixedUpdate() override;
 
   static void Describe(TypeBuilder<AI_Test>& type);
 };

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace ravelmoor {
 

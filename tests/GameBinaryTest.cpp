@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -65,14 +67,68 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   EXPECT_TRUE(report["state"].is_object());
 }
 
-TEST_F(GameBinaryTest, WithoutASceneTheGameStartsARun) {
-  const CommandRun run = Run("--headless --seconds 0.5 --report -");
+TEST_F(GameBinaryTest, WithoutASceneTheGameOpensOnTheSplashThenTheMenu) {
+  for (const auto& [seconds, scene] : {std::pair{"2.5", "Splash"}, std::pair{"3.5", "MainMenu"}}) {
+    const CommandRun run = Run(std::string("--headless --seconds ") + seconds + " --report -");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["scene"], scene) << seconds;
+    EXPECT_EQ(report["log"]["warning"], 0);
+    EXPECT_EQ(report["log"]["error"], 0);
+  }
+}
+
+TEST_F(GameBinaryTest, ARunSceneStillStartsOnItsOwn) {
+  const CommandRun run = Run("--headless --scene GameScene --seconds 0.5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["scene"], "GameScene");
   EXPECT_EQ(report["state"]["inCar"], true);
+  EXPECT_EQ(report["state"]["runs"], 1);
   EXPECT_EQ(report["log"]["warning"], 0);
   EXPECT_EQ(report["log"]["error"], 0);
+}
+
+// Five minutes of the whole game with the bot as the player, from the splash on a fresh install:
+// every run's cash reaches the bank once, the best run is kept, and the save file says so.
+TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
+  const CommandRun run = Run("--headless --autopilot --seconds 300 --report -");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  const nlohmann::json& state = report["state"];
+  EXPECT_EQ(report["log"]["warning"], 0) << run.err;
+  EXPECT_EQ(report["log"]["error"], 0) << run.err;
+  EXPECT_GE(state["runs"].get<int>(), 5) << state.dump();
+  const std::vector<std::string> scenes = state["scenesVisited"];
+  ASSERT_GE(scenes.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 7),
+            (std::vector<std::string>{"Splash", "MainMenu", "GameScene", "GameScene", "GameScene", "GameScene",
+                                      "MainMenu"}))
+      << "retry three times, then the main menu after the fourth run";
+  EXPECT_EQ(scenes[7], "GameScene");
+
+  const std::vector<double> cash = state["runCash"], scores = state["runScore"];
+  ASSERT_GE(cash.size(), 3u);
+  ASSERT_EQ(scores.size(), cash.size());
+  double banked = 0, best = 0;
+  for (std::size_t i = 0; i < cash.size(); ++i) {
+    EXPECT_GE(cash[i], 57) << "run " << i << ": the starting bonus at least";
+    banked += cash[i];
+    best = std::max(best, scores[i]);
+  }
+  EXPECT_EQ(state["bank"].get<double>(), banked);
+  EXPECT_EQ(state["best"].get<double>(), best);
+
+  const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
+                                         (folder_ / "data" / "Ravelmoor.dat").string() + "'",
+                                     folder_);
+  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
+  std::map<std::string, nlohmann::json> saved;
+  const nlohmann::json record = nlohmann::json::parse(dump.out);
+  for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
+  EXPECT_EQ(saved["currency"].get<double>(), banked);
+  EXPECT_FLOAT_EQ(saved["highestScore"].get<float>(), static_cast<float>(best));
+  EXPECT_EQ(saved["policyAccepted"], true);
 }
 
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {

@@ -1,0 +1,131 @@
+#include "app/AutopilotJourney.h"
+
+#include <string>
+
+#include "game/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ravelmoor {
+
+AutopilotJourney::AutopilotJourney(std::uint64_t seed, bool namedScene) : driver_(seed), namedScene_(namedScene) {}
+
+Button* AutopilotJourney::FindButton(Engine& engine, std::string_view name) {
+  GameObject* object = engine.GetWorld().FindActiveByName(name);
+  if (!object) return nullptr;
+  Button* button = object->GetComponent<Button>();
+  const RectTransform* rect = object->GetComponent<RectTransform>();
+  if (!button || !rect || !button->IsActiveAndEnabled() || !button->interactable) return nullptr;
+  const UiRect& screen = rect->ScreenRect();
+  return screen.width > 0 && screen.height > 0 ? button : nullptr;
+}
+
+bool AutopilotJourney::Press(Engine& engine, Button& button) {
+  Input& input = engine.GetInput();
+  if (input.IsPointerHeld()) {  // a steering finger comes off first, a frame before the tap
+    driver_.LetGo(engine);
+    return false;
+  }
+  const UiRect& screen = button.Object().GetComponent<RectTransform>()->ScreenRect();
+  input.PointerDown(screen.CenterX(), screen.CenterY());
+  tapHeld_ = true;
+  lastPressed_.Reset(&button.Object());
+  lastPressTime_ = engine.GetClock().UnscaledTime();
+  return true;
+}
+
+bool AutopilotJourney::PressOnce(Engine& engine, std::string_view name) {
+  Button* button = FindButton(engine, name);
+  if (!button) return false;
+  // A tap that changed nothing is tried again after a while, as a player would.
+  if (lastPressed_.Get() == &button->Object() &&
+      engine.GetClock().UnscaledTime() - lastPressTime_ < kPressAgainAfter) {
+    return false;
+  }
+  Press(engine, *button);
+  return true;
+}
+
+void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
+  if (!started_) {
+    started_ = true;
+    wholeGame_ = !(namedScene_ && LevelManager::Instance);
+  }
+  if (!wholeGame_) {
+    driver_.DriveBeforeFrame(engine);
+    return;
+  }
+  if (tapHeld_) {
+    engine.GetInput().PointerUp();
+    tapHeld_ = false;
+    // The resume tap lets time run in this very frame, which the driver drives as if never paused.
+    if (run_ && lastPressed_ && lastPressed_->Name() == "ResumeButton") driver_.DriveBeforeFrame(engine);
+    return;
+  }
+  NoticeRun(engine);
+  if (PressOnce(engine, "AcceptButton")) return;
+  if (!run_) {
+    // A menu: play from the main menu; any other screen leads back to it.
+    if (PressOnce(engine, "PlayButton")) return;
+    if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
+    return;
+  }
+  if (HandleRunScreens(engine)) return;
+  driver_.DriveBeforeFrame(engine);
+  TryToPause(engine);
+}
+
+void AutopilotJourney::NoticeRun(Engine& engine) {
+  LevelManager* current = LevelManager::Instance.Get();
+  if (current == run_.Get()) return;
+  run_.Reset(current);
+  if (!current) return;
+  ++runsSeen_;
+  pauseDone_ = false;
+  pausedAt_ = -1;
+  straightFrames_ = 0;
+  runStart_ = engine.GetClock().Time();
+}
+
+// The game-over count and the pause screen, while they show. True when this frame was theirs.
+bool AutopilotJourney::HandleRunScreens(Engine& engine) {
+  const bool backToMenu = runsSeen_ % kRunsBeforeTheMenu == 0;
+  if (PressOnce(engine, backToMenu ? "MenuButton" : "RetryButton")) return true;
+  if (FindButton(engine, "RetryButton")) return true;  // counting, or the press is on its way
+  Button* resume = FindButton(engine, "ResumeButton");
+  if (!resume) {
+    pausedAt_ = -1;
+    return false;
+  }
+  const double now = engine.GetClock().UnscaledTime();
+  if (pausedAt_ < 0) pausedAt_ = now;
+  if (now - pausedAt_ >= kPauseLength) PressOnce(engine, "ResumeButton");
+  return true;
+}
+
+// Pauses in a frame in which the driver had, and keeps, its hands off the controls: the press
+// lands in the top band or on the middle column, where a held pointer changes no steering, so
+// the run goes on after the pause exactly as it would have without it.
+bool AutopilotJourney::TryToPause(Engine& engine) {
+  const bool handsOff = driver_.SteerHeld() == 0 && !driver_.BrakeHeld() && !engine.GetInput().IsPointerHeld();
+  straightFrames_ = handsOff ? straightFrames_ + 1 : 0;
+  if (pauseDone_ || engine.GetClock().Time() - runStart_ < kPauseAfter || straightFrames_ < 2) return false;
+  pauseDone_ = true;
+  if (GameManager::instance && GameManager::instance->dead) return false;  // the HUD has put the control away
+  Button* pause = FindButton(engine, "PauseButton");
+  if (!pause) {
+    engine.GetLog().Info("autopilot: no usable \"PauseButton\" button in " + engine.GetWorld().ActiveSceneName() +
+                         "; this run is not paused");
+    return false;
+  }
+  Press(engine, *pause);
+  ++pausesTaken_;
+  return true;
+}
+
+}  // namespace ravelmoor

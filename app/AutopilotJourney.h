@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/Autopilot.h"
+#include "game/LevelManager.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace ravelmoor {
+
+class Button;
+class Engine;
+
+// The bot that plays the whole game, from the splash on: it accepts the privacy policy, presses
+// play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
+// and presses retry, and after every fourth run goes back to the main menu and plays from there.
+// It presses as a player does: it finds the active, usable button by its object's name and taps
+// the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
+// scene alone, it only drives, as the driving bot always did.
+class AutopilotJourney {
+ public:
+  // Seconds of game time into a run before the bot pauses, and of real time it stays paused.
+  static constexpr double kPauseAfter = 6;
+  static constexpr double kPauseLength = 1.5;
+  static constexpr int kRunsBeforeTheMenu = 4;
+  static constexpr double kPressAgainAfter = 2;  // real seconds before a tap that did nothing is repeated
+
+  // In a scene named on the command line that turns out to be a run scene, it only drives.
+  AutopilotJourney(std::uint64_t seed, bool namedScene);
+
+  // Sets the pointer and keys for the coming frame.
+  void DriveBeforeFrame(Engine& engine);
+
+  int PausesTaken() const { return pausesTaken_; }
+
+ private:
+  // The active, usable button of that name with a laid-out rectangle, or null.
+  static Button* FindButton(Engine& engine, std::string_view name);
+  // Starts a tap on the button's middle; false while the pointer is still held for steering.
+  bool Press(Engine& engine, Button& button);
+  bool PressOnce(Engine& engine, std::string_view name);
+  void NoticeRun(Engine& engine);
+  bool HandleRunScreens(Engine& engine);
+  bool TryToPause(Engine& engine);
+
+  Autopilot driver_;
+  bool namedScene_;
+  bool wholeGame_ = true;
+  bool started_ = false;
+  bool tapHeld_ = false;        // a tap's press is down; its release comes next frame
+  Ref<GameObject> lastPressed_;  // the last button tapped, and when
+  double lastPressTime_ = 0;
+  Ref<LevelManager> run_;
+  int runsSeen_ = 0;
+  int pausesTaken_ = 0;
+  bool pauseDone_ = false;  // this run's pause has been taken, or cannot be
+  double runStart_ = 0;     // game time the run was first seen
+  double pausedAt_ = -1;    // real time of the pause, while paused
+  int straightFrames_ = 0;  // frames the driver has kept its hands off the controls
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,16 @@
+#include "screens/BankDisplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace ravelmoor {
+
+std::string BankDisplay(double totalCurrency) {
+  // nearbyint rounds in the default mode, to nearest with ties to even.
+  const float rounded = std::nearbyint(static_cast<float>(totalCurrency));
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(rounded == 0 ? 0.0f : rounded));
+  return std::string("Bank : ") + digits;
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/CanvasHandler.h"
+
+namespace ravelmoor {
+
+template <class T>
+class TypeBuilder;
+
+// The end of a run: counts the score and the cash up, banks the cash, keeps the best score, and
+// offers the same run again or the main menu.
+class GameOverScreen : public Component {
+ public:
+  Ref<Text> scoreText;
+  Ref<Text> cashText;
+  Ref<Text> bankText;
+  Ref<Text> newHighestScoreText;  // its object starts inactive; only this screen shows it
+  Ref<Button> retryButton;
+  Ref<Button> menuButton;
+  Ref<CanvasHandler> canvasHandler;
+  float tempScore = 0;  // the score counted so far
+  float tempCash = 0;   // the cash counted so far
+
+  void OnEnable() override;
+  void Start() override;
+
+  Routine ScoreTextUpdate();
+  Routine CashTextUpdate();
+  // Banks and compares what the counts have not yet, saves, and plays the same run again.
+  void Restart();
+  void BackToMainMenu();
+
+  bool CashAdded() const { return cashAdded; }
+  bool ScoreCompared() const { return scoreCompared; }
+
+  static void Describe(TypeBuilder<GameOverScreen>& type);
+
+ private:
+  void SetControlsUsable(bool usable);
+  void ShowBank();
+  void SaveProgress();
+
+  bool cashAdded = false;
+  bool scoreCompared = false;
+};
+
+}  // namespace ravelmoor

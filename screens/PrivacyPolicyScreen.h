@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace ravelmoor {
+
+template <class T>
+class TypeBuilder;
+
+// The privacy-policy screen over the main menu. The page's address is a build setting
+// (RAVELMOOR_PRIVACY_POLICY_URL).
+class PrivacyPolicyScreen : public Component {
+ public:
+  // Sets the flag only; the accept control also hides the screen and saves.
+  void AcceptPolicy();
+  void VisitPolicyPage();
+  void OpenCustomURL(const std::string& URL);
+  // Takes the screen away; its object stays for the next time the menu asks.
+  void Hide() { Object().SetActive(false); }
+
+  static const char* PolicyPageAddress();
+
+  static void Describe(TypeBuilder<PrivacyPolicyScreen>& type);
+};
+
+}  // namespace ravelmoor

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AutopilotJourney.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "police/PoliceSpawner.h"
+#include "tests/support/ShippedEngine.h"
+#include "tests/support/TestFolder.h"
+#include "vehicles/PlayerSpawner.h"
+
+namespace ravelmoor::testing {
+namespace {
+
+// Where a run stood at a moment of game time.
+struct RunMoment {
+  Vector3 position;
+  Quaternion rotation;
+  float score = 0;
+  int cash = 0;
+  float heat = 0;
+  int policeSpawned = 0;
+  std::vector<Vector3> police;  // where each police vehicle in play is
+  double realSeconds = 0;
+  int pauses = 0;
+};
+
+class AutopilotJourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = FreshTestFolder("journey"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // A pause control as the run's HUD has it: in the top band, where a held pointer does not steer.
+  static void AddPauseButton(ShippedEngine& game) {
+    GameObject& control = game.Find("Canvas/PauseButton");
+    RectTransform& rect = control.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 1, 0};
+    rect.anchoredPosition = {0, -70, 0};
+    rect.sizeDelta = {140, 100, 0};
+    control.AddComponent<Image>();
+    Button& button = control.AddComponent<Button>();
+    button.onClick = {{Ref<GameObject>(&game.Find("Canvas")), "CanvasHandler", "PauseButton", ""},
+                      {Ref<GameObject>(&game.Find("Application")), "GameManager", "StopTimeScale", ""},
+                      {Ref<GameObject>(&game.Find("Canvas/PauseScreen")), "PauseScreen", "Show", ""}};
+  }
+
+  RunMoment Drive(const char* name, bool pauseControl, double gameSeconds) {
+    ShippedEngine game(folder_ / name, 4);
+    EXPECT_TRUE(game.Start("GameScene"));
+    if (pauseControl) AddPauseButton(game);
+    AutopilotJourney pilot(4, false);
+    while (game.Clock().Time() < gameSeconds) {
+      pilot.DriveBeforeFrame(game.GetEngine());
+      game.RunFrame();
+    }
+    EXPECT_EQ(game.problems, std::vector<std::string>{});
+    const Transform& car = PlayerSpawner::instance->player->GetTransform();
+    const LevelManager& run = *LevelManager::Instance.Get();
+    EXPECT_FALSE(GameManager::instance->paused);
+    std::vector<Vector3> police;
+    for (const Ref<GameObject>& vehicle : PoliceSpawner::instance->policeCars) {
+      if (vehicle) police.push_back(vehicle->GetTransform().Position());
+    }
+    return {car.Position(),
+            car.Rotation(),
+            run.score,
+            run.cash,
+            run.heat,
+            PoliceSpawner::instance->CarsSpawned() + PoliceSpawner::instance->VansSpawned(),
+            police,
+            game.Clock().UnscaledTime(),
+            pilot.PausesTaken()};
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(AutopilotJourneyTest, APauseChangesNothingInTheRunButItsLength) {
+  const RunMoment straight = Drive("straight", false, 16);
+  const RunMoment paused = Drive("paused", true, 16);
+  EXPECT_EQ(straight.pauses, 0);
+  ASSERT_EQ(paused.pauses, 1);
+  EXPECT_GE(paused.realSeconds - straight.realSeconds, AutopilotJourney::kPauseLength);
+  EXPECT_EQ(paused.position.x, straight.position.x);
+  EXPECT_EQ(paused.position.y, straight.position.y);
+  EXPECT_EQ(paused.position.z, straight.position.z);
+  EXPECT_EQ(paused.rotation.w, straight.rotation.w);
+  EXPECT_EQ(paused.rotation.y, straight.rotation.y);
+  EXPECT_EQ(paused.score, straight.score);
+  EXPECT_EQ(paused.cash, straight.cash);
+  EXPECT_EQ(paused.heat, straight.heat);
+  EXPECT_EQ(paused.policeSpawned, straight.policeSpawned);
+  ASSERT_EQ(paused.police.size(), straight.police.size());
+  ASSERT_FALSE(straight.police.empty()) << "police on their way while the run was paused";
+  for (std::size_t i = 0; i < straight.police.size(); ++i) {
+    EXPECT_EQ(paused.police[i].x, straight.police[i].x) << "police vehicle " << i;
+    EXPECT_EQ(paused.police[i].z, straight.police[i].z) << "police vehicle " << i;
+  }
+  EXPECT_GT(straight.score, 10) << "it drove";
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
