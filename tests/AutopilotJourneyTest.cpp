@@ -8,8 +8,6 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/Transform.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
@@ -36,24 +34,13 @@ class AutopilotJourneyTest : public ::testing::Test {
   void SetUp() override { folder_ = FreshTestFolder("journey"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // A pause control as the run's HUD has it: in the top band, where a held pointer does not steer.
-  static void AddPauseButton(ShippedEngine& game) {
-    GameObject& control = game.Find("Canvas/PauseButton");
-    RectTransform& rect = control.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 1, 0};
-    rect.anchoredPosition = {0, -70, 0};
-    rect.sizeDelta = {140, 100, 0};
-    control.AddComponent<Image>();
-    Button& button = control.AddComponent<Button>();
-    button.onClick = {{Ref<GameObject>(&game.Find("Canvas")), "CanvasHandler", "PauseButton", ""},
-                      {Ref<GameObject>(&game.Find("Application")), "GameManager", "StopTimeScale", ""},
-                      {Ref<GameObject>(&game.Find("Canvas/PauseScreen")), "PauseScreen", "Show", ""}};
-  }
+  // Without its pause control the bot has nothing to pause with and drives the run straight through.
+  static void HidePauseButton(ShippedEngine& game) { game.Find("Canvas/HUD/PauseButton").SetActive(false); }
 
   RunMoment Drive(const char* name, bool pauseControl, double gameSeconds) {
     ShippedEngine game(folder_ / name, 4);
     EXPECT_TRUE(game.Start("GameScene"));
-    if (pauseControl) AddPauseButton(game);
+    if (!pauseControl) HidePauseButton(game);
     AutopilotJourney pilot(4, false);
     while (game.Clock().Time() < gameSeconds) {
       pilot.DriveBeforeFrame(game.GetEngine());

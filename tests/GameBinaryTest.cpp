@@ -256,7 +256,7 @@ TEST_F(GameBinaryTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
 // asked for more.
 TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
   const std::string infoLine = "Ye Scene GameScene";  // the music controller's, at every run's start
-  CommandRun run = Run("--headless --seconds 0.5 --report -");
+  CommandRun run = Run("--headless --scene GameScene --seconds 0.5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr(infoLine)));
   EXPECT_THAT(ReadWholeFile(folder_ / "data" / "ravelmoor.log"), HasSubstr(infoLine + "\n"));
@@ -264,7 +264,7 @@ TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
   EXPECT_GT(infoCount, 0);
 
   const std::filesystem::path chosenLog = folder_ / "chosen.log";
-  run = Run("--headless --seconds 0.5 --report - --verbose --log " + chosenLog.string());
+  run = Run("--headless --scene GameScene --seconds 0.5 --report - --verbose --log " + chosenLog.string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr(infoLine + "\n"));
   EXPECT_THAT(ReadWholeFile(chosenLog), HasSubstr(infoLine + "\n"));
@@ -272,7 +272,7 @@ TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
 
   // Warnings still show without --verbose.
   const std::filesystem::path script = Write("script.txt", "0.1 press NoSuchButton\n");
-  run = Run("--headless --seconds 0.5 --input " + script.string());
+  run = Run("--headless --scene GameScene --seconds 0.5 --input " + script.string());
   EXPECT_THAT(run.err, HasSubstr("error: input line 1: no shown button or active object named \"NoSuchButton\""));
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr(infoLine)));
 }
@@ -281,7 +281,7 @@ TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
 TEST_F(GameBinaryTest, AScriptedPressPressesTheRunsViewButton) {
   auto cameraEnabled = [this](const std::string& arguments, const std::string& cameraObject) {
     std::filesystem::remove_all(folder_ / "data");  // the choice of camera is saved
-    const CommandRun run = Run("--headless --seconds 1 --dump-scene " + (folder_ / "dump.json").string() + " " + arguments);
+    const CommandRun run = Run("--headless --scene GameScene --seconds 1 --dump-scene " + (folder_ / "dump.json").string() + " " + arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
     for (const nlohmann::json& object : dump["objects"]) {

@@ -12,7 +12,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Text.h"
 #include "screens/BankDisplay.h"
-#include "screens/CanvasHandler.h"
 #include "screens/GameOverScreen.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
@@ -136,16 +135,14 @@ TEST_F(RunScreensTest, LeavingThroughThePauseScreenEarnsNothingAndLeavesTheNextR
 }
 
 TEST_F(RunScreensTest, ARunWithoutCashLetsThePlayerOnAtOnce) {
-  CanvasHandler& hud = game_->Get<CanvasHandler>("Canvas");
-  hud.newsHeadline.Reset(game_->Find("Canvas/MotivationText").GetComponent<Text>());
   State().totalCurrency = 2.5;
   ShowGameOver(0, 12);
   game_->RunFrame();
   EXPECT_TRUE(ControlsUsable());
   EXPECT_EQ(Label("Canvas/GameOverScreen/Panel/Cash"), "Cash : 0 $") << "the scene's text stays";
   EXPECT_EQ(Label("Canvas/GameOverScreen/Panel/Bank"), "Bank : 2");
-  EXPECT_EQ(Label("Canvas/MotivationText"), "Car chase at  LOCATION  end with crash");
-  EXPECT_FALSE(game_->Find("Canvas/ScoreDisplayer").IsActiveSelf());
+  EXPECT_EQ(Label("Canvas/HUD/NewsChannelTab/Headline"), "Car chase at  LOCATION  end with crash");
+  EXPECT_FALSE(game_->Find("Canvas/HUD/ScoreDisplayer").IsActiveSelf());
   game_->RunSeconds(0.5);
   EXPECT_EQ(Label("Canvas/GameOverScreen/Panel/Score"), "00:12:00");
   EXPECT_FALSE(Screen().CashAdded());
