@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/QuotedText.h"
+
 namespace ravelmoor {
 
 namespace {
@@ -40,6 +42,16 @@ Log::~Log() {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  // Messages quote names and values from files and flags: none of their bytes may work the
+  // terminal or start a line of its own.
+  if (!IsPrintableText(message)) {
+    WritePrintable(level, PrintableText(message));
+    return;
+  }
+  WritePrintable(level, message);
+}
+
+void Log::WritePrintable(LogLevel level, std::string_view message) {
   ++counts_[static_cast<int>(level)];
   const std::string_view prefix = PrefixFor(level);
   if (stderrEnabled_) WriteLine(stderr, prefix, message);

@@ -13,8 +13,9 @@ namespace ravelmoor {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 // The engine's log, for the main thread only (other threads post to the MainThreadQueue).
-// Messages are written as given; the level only picks the prefix on stderr ("warning: ",
-// "error: ", none for info) and the counter.
+// Messages are written as given, but for control bytes and what is not UTF-8, which are written
+// as \xNN; the level only picks the prefix on stderr ("warning: ", "error: ", none for info)
+// and the counter.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -50,6 +51,8 @@ class Log {
     using is_transparent = void;
     std::size_t operator()(std::string_view cause) const { return std::hash<std::string_view>{}(cause); }
   };
+
+  void WritePrintable(LogLevel level, std::string_view message);
 
   std::array<int, 3> counts_{};
   bool stderrEnabled_ = true;

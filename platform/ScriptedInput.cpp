@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Input.h"
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 
@@ -40,7 +41,7 @@ bool ParseNumber(std::string_view word, Number& value) {
   return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) { return QuotedText(word, '\''); }
 
 // Fills `event` from one line that is neither blank nor a comment; returns what is wrong, if
 // anything.
@@ -145,7 +146,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     event.line = lineNumber;
     const std::string problem = ParseLine(line, event);
     if (!problem.empty()) {
-      error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
+      error = PrintableText(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
       return std::nullopt;
     }
     script.events_.push_back(std::move(event));
