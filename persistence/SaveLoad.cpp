@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameManager.h"
@@ -140,15 +141,51 @@ void SaveLoad::ApplyRecord(const SaveData& record, GameManager& game) {
   if (achievementData) CopyColumn(record.achieved, achievementData->achievements, &Achievement::complete);
 }
 
+namespace {
+
+std::string KeptSentence(const std::filesystem::path& keptAs) {
+  return "Your saved progress could not be read, so the game goes on without it. The file was kept as " +
+         keptAs.string() + ".";
+}
+
+}  // namespace
+
+void SaveLoad::SetReadProblem(std::string sentence) {
+  readProblem_ = std::move(sentence);
+  JoinProblems();
+}
+
+void SaveLoad::SetSaveProblem(std::string sentence) {
+  saveProblem_ = std::move(sentence);
+  JoinProblems();
+}
+
+void SaveLoad::JoinProblems() {
+  problemForPlayer_ = readProblem_ + (readProblem_.empty() || saveProblem_.empty() ? "" : "\n") + saveProblem_;
+}
+
 void SaveLoad::Save() {
   GameManager* game = GameState();
   if (!game || game->cheatModeActivted) return;
   HasCatalogues();
-  const std::string failure = SaveFile(FilePath()).Write(MakeRecord(*game));
-  if (!failure.empty()) {
-    GetLog().Error("SaveLoad: the progress was not saved: " + failure);
+  const SaveFile::WriteResult result = SaveFile(FilePath()).Write(MakeRecord(*game));
+  if (!result.keptAs.empty()) {
+    GetLog().Error("SaveLoad: the file in the way of the save was no save and was moved to " + result.keptAs.string());
+    SetReadProblem(KeptSentence(result.keptAs));
+  }
+  if (result.refused) {
+    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
+    SetSaveProblem(
+        "Your progress was not saved: the save file could not be read or moved aside, and the game does not write "
+        "over it.");
     return;
   }
+  if (!result.error.empty()) {
+    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
+    SetSaveProblem("Your progress could not be saved (" + result.error + "). The game tries again at the next save.");
+    return;
+  }
+  SetSaveProblem({});
   GetLog().Info("Saved");
 }
 
@@ -159,9 +196,19 @@ void SaveLoad::Load() {
   const SaveFile::ReadResult result = SaveFile(FilePath()).Read();
   if (result.data) {
     ApplyRecord(*result.data, *game);
+    SetReadProblem({});
   } else if (!result.missing) {
-    // The state stays as it was; the next save replaces the file.
+    // The state stays as it was; the next save starts the file afresh.
     GetLog().Error("SaveLoad: the save file was not loaded: " + result.error);
+    if (!result.keptAs.empty()) {
+      SetReadProblem(KeptSentence(result.keptAs));
+    } else if (!result.keepError.empty()) {
+      SetReadProblem(
+          "Your saved progress could not be read, and the file could not be moved aside, so the game will not save "
+          "over it.");
+    } else {
+      SetReadProblem("Your saved progress could not be read (" + result.error + "). The game goes on without it.");
+    }
     return;
   }
   GetLog().Info("Loaded");

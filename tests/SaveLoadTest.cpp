@@ -224,7 +224,7 @@ TEST_P(SaveLoadLengthTest, ArraysAndCataloguesMatchOverTheirCommonLength) {
   record.envPurchased = std::vector<bool>(c.environments, true);
   record.selectedEnv = std::vector<bool>(c.environments, false);
   record.achieved = std::vector<bool>(c.achievements, true);
-  ASSERT_EQ(File().Write(record), "");
+  ASSERT_EQ(File().Write(record).error, "");
   const std::vector<Players> designed = Vehicles();
   const std::vector<Environments> designedEnvironments = EnvironmentEntries();
 
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SaveLoadLengthTest,
 TEST_F(SaveLoadTest, AbsentArraysLeaveTheCataloguesAsTheyAre) {
   SaveData record;
   record.gemCount = 3;
-  ASSERT_EQ(File().Write(record), "");
+  ASSERT_EQ(File().Write(record).error, "");
   const std::vector<Players> designed = Vehicles();
   Save().Load();
   EXPECT_EQ(Game().gemCount, 3);
