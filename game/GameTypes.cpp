@@ -31,6 +31,7 @@
 #include "police/PoolObject.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
+#include "screens/SaveProblemNotice.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<BreakableItems>("BreakableItems");
   types.Register<DestroyOverTime>("DestroyOverTime");
   types.Register<CanvasHandler>("CanvasHandler");
+  types.Register<SaveProblemNotice>("SaveProblemNotice");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
