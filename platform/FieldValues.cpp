@@ -437,14 +437,15 @@ std::string DescribeParseError(const std::string& file, std::string_view text, c
   // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
   const std::size_t detail = what.find("syntax error");
   if (detail != std::string::npos) what = what.substr(detail);
-  // ... and ends with the token it stopped in, which may be a whole unterminated 10 MB string.
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON " + WithLastReadQuoted(what);
+}
+
+std::string WithLastReadQuoted(std::string what) {
   constexpr std::string_view kLastRead = "; last read: '";
   const std::size_t token = what.find(kLastRead);
-  if (token != std::string::npos && what.ends_with('\'')) {
-    const std::string_view read = std::string_view(what).substr(token + kLastRead.size());
-    what = what.substr(0, token) + "; last read: " + QuotedText(read.substr(0, read.size() - 1), '\'');
-  }
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON " + what;
+  if (token == std::string::npos || !what.ends_with('\'')) return what;
+  const std::string_view read = std::string_view(what).substr(token + kLastRead.size());
+  return what.substr(0, token) + "; last read: " + QuotedText(read.substr(0, read.size() - 1), '\'');
 }
 
 json ParseContentJson(const std::string& file, std::string_view text) {

@@ -46,6 +46,10 @@ void CopyDescribedFields(const TypeInfo& type, void* destination, void* source);
 // Points references to copied objects and components at their copies.
 void RemapDescribedFields(const TypeInfo& type, void* self, const CopyMap& copies, const TypeRegistry& types);
 
+// nlohmann's parse messages end with the token the parser stopped in ("; last read: '...'"),
+// which may be a whole unterminated 10 MB string: that token quoted as QuotedText does.
+std::string WithLastReadQuoted(std::string what);
+
 // A JSON syntax error as "FILE:LINE:COLUMN: what".
 std::string DescribeParseError(const std::string& file, std::string_view text,
                                const nlohmann::json::parse_error& error);
