@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/QuotedText.h"
@@ -42,6 +43,13 @@ Log::~Log() {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::string shortened;
+  if (message.size() > kMaxMessageBytes) {
+    std::size_t cut = kMaxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xc0) == 0x80) --cut;
+    shortened = std::string(message.substr(0, cut)) + "... (" + std::to_string(message.size()) + " bytes)";
+    message = shortened;
+  }
   // Messages quote names and values from files and flags: none of their bytes may work the
   // terminal or start a line of its own.
   if (!IsPrintableText(message)) {

@@ -20,6 +20,9 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  // A longer message is cut there, at a character's start, and ends with its whole length.
+  static constexpr std::size_t kMaxMessageBytes = 4096;
+
   Log();
   ~Log();
   Log(const Log&) = delete;

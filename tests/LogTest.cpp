@@ -81,6 +81,19 @@ TEST_F(LogTest, ControlBytesAreWrittenEscaped) {
   EXPECT_EQ(received[0], "no scene named \"\\x1b]0;owned\\x07\"\\x0aerror: forged");
 }
 
+// A line that quotes a whole value at run time (a clip or method name read with the content)
+// still comes out as a line one can read.
+TEST_F(LogTest, AnOverlongMessageIsCutWithItsLength) {
+  std::vector<std::string> received;
+  log_.AddSink([&](LogLevel, std::string_view message) { received.emplace_back(message); });
+  log_.Warning("no clip named \"" + std::string(100'000, 'c') + "\"");
+  log_.Warning(std::string(Log::kMaxMessageBytes, 'm'));
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].size(), Log::kMaxMessageBytes + std::string_view("... (100016 bytes)").size());
+  EXPECT_TRUE(received[0].ends_with("ccc... (100016 bytes)")) << received[0].substr(received[0].size() - 40);
+  EXPECT_EQ(received[1], std::string(Log::kMaxMessageBytes, 'm'));
+}
+
 TEST_F(LogTest, DisabledStderrStillWritesTheFile) {
   const std::filesystem::path path = folder_ / "game.log";
   ASSERT_TRUE(log_.OpenFile(path.string()));
