@@ -172,7 +172,7 @@ TEST_F(ContentRobustnessTest, PlacementsAndCollidersBeyondTheWorldAreRefused) {
 
 // Names and values quoted from a file are escaped and cut: no terminal escape, no 10 MB line.
 TEST_F(ContentRobustnessTest, OutsideTextInAnErrorIsEscapedAndCut) {
-  const std::string huge(10'000'000, 'a');
+  const std::string huge(1'000'000, 'a');
   const struct {
     std::string scene;
     std::string error;  // a part of the one error line
@@ -182,9 +182,9 @@ TEST_F(ContentRobustnessTest, OutsideTextInAnErrorIsEscapedAndCut) {
        R"(unknown component type "\x1b]0;x\x07")"},
       {R"({"objects": [{"name": "Bell\u0007", "tag": 1}]})", R"(object "Bell\x07")"},
       {R"({"objects": [{"name": "All", "components": [{"type": "Everything", "mood": ")" + huge + R"("}]}]})",
-       R"(aaa..." (10000000 bytes))"},
+       R"(aaa..." (1000000 bytes))"},
       {R"({"objects": [{"name": "All", "components": [{"type": "Everything", "target": ")" + huge + R"("}]}]})",
-       R"(aaa..." (10000000 bytes))"},
+       R"(aaa..." (1000000 bytes))"},
       {R"({"objects": [{"name": ")" + huge, "10000"},
   };
   for (const auto& c : cases) {

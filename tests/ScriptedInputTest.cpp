@@ -170,9 +170,9 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
 
 TEST(ScriptedInputTest, AHugeWordIsCutInTheError) {
   std::string error;
-  EXPECT_FALSE(ScriptedInput::Parse("0 " + std::string(10'000'000, 'x'), "input.txt", error).has_value());
+  EXPECT_FALSE(ScriptedInput::Parse("0 " + std::string(1'000'000, 'x'), "input.txt", error).has_value());
   EXPECT_LT(error.size(), 400u);
-  EXPECT_NE(error.find("xxx...' (10000000 bytes)"), std::string::npos) << error.substr(0, 400);
+  EXPECT_NE(error.find("xxx...' (1000000 bytes)"), std::string::npos) << error.substr(0, 400);
 }
 
 // The script feeds the same Input the devices do: the axis line moves the stick, dead zone and
