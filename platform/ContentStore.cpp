@@ -83,7 +83,8 @@ bool ContentStore::LoadProject() {
                          (std::filesystem::exists(contentDir_, error) ? " is not a folder" : " does not exist"));
     }
     if (!std::filesystem::is_regular_file(file, error)) {
-      throw ContentError(PrintableText(file.string()) + " does not exist: a content folder starts with its project.json");
+      throw ContentError(PrintableText(file.string()) +
+                         " does not exist: a content folder starts with its project.json");
     }
     const json project = ReadJsonFile(file, display);
     if (!project.is_object()) throw ContentError(display + ": expected a JSON object");
@@ -208,8 +209,7 @@ std::vector<GameObject*> ContentStore::BuildScene(std::string_view sceneName, co
     display = "scene " + QuotedText(sceneName);
     description = ParseContentJson(display, *jsonText);
   } else {
-    if (!IsPlainName(sceneName))
-      throw ContentError("scene name " + QuotedText(sceneName) + " is not a plain name");
+    if (!IsPlainName(sceneName)) throw ContentError("scene name " + QuotedText(sceneName) + " is not a plain name");
     const std::filesystem::path file = contentDir_ / "scenes" / (std::string(sceneName) + ".json");
     display = DisplayPath(file);
     if (!std::filesystem::is_regular_file(file)) {

@@ -207,7 +207,8 @@ void FieldReadContext::Fail(std::string_view what) const {
   if (!objectPath.empty()) message += " object " + QuotedText(objectPath);
   if (!componentName.empty()) message += (objectPath.empty() ? " " : ", ") + std::string("component ") + componentName;
   if (!fieldPath.empty()) {
-    message += (objectPath.empty() && componentName.empty() ? " " : ", ") + std::string("field ") + QuotedText(fieldPath);
+    message +=
+        (objectPath.empty() && componentName.empty() ? " " : ", ") + std::string("field ") + QuotedText(fieldPath);
   }
   message += ": ";
   message += what;

@@ -8,8 +8,8 @@
 #include "platform/FieldValues.h"
 #include "platform/QuotedText.h"
 #include "platform/TypeRegistry.h"
-#include "platform/WorldBounds.h"
 #include "platform/World.h"
+#include "platform/WorldBounds.h"
 
 namespace ravelmoor {
 namespace {
@@ -146,10 +146,12 @@ void ObjectBuilder::AddComponents(GameObject& object, const json& description, c
     }
     const std::string typeName = componentDescription["type"].get<std::string>();
     const TypeInfo* type = engine_.GetTypes().Find(typeName);
-    if (!type || type->category != TypeCategory::Component) Fail(path, "unknown component type " + QuotedText(typeName));
+    if (!type || type->category != TypeCategory::Component)
+      Fail(path, "unknown component type " + QuotedText(typeName));
     Component& component = engine_.GetWorld().AddComponent(object, *type);
     if (componentDescription.contains("enabled")) {
-      if (!componentDescription["enabled"].is_boolean()) Fail(path, QuotedText(typeName) + ": \"enabled\" must be true or false");
+      if (!componentDescription["enabled"].is_boolean())
+        Fail(path, QuotedText(typeName) + ": \"enabled\" must be true or false");
       component.enabled_ = componentDescription["enabled"].get<bool>();
     }
     pendingComponents_.push_back({&component, &componentDescription, path});

@@ -158,9 +158,10 @@ TEST_F(PoliceCrashTest, TheQuoteAimsAtThePlayerItReadAtItsFirstStart) {
 TEST_F(PoliceCrashTest, TheStatisticsStopAtTheirLargestValue) {
   for (const char* kind : {"Car", "Van"}) {
     SCOPED_TRACE(kind);
-    LoadCrashScene({.police = {"Police"},
-                    .extraObjects = PoliceJson("Police", 0, 0, kind) + BlockJson("Drum", "BlastObstacle", 0, 4.5f, true),
-                    .playerZ = -10});
+    LoadCrashScene(
+        {.police = {"Police"},
+         .extraObjects = PoliceJson("Police", 0, 0, kind) + BlockJson("Drum", "BlastObstacle", 0, 4.5f, true),
+         .playerZ = -10});
     Statistics().policeCarsDestroyed = std::numeric_limits<int>::max();
     Statistics().policeVansDestroyed = std::numeric_limits<int>::max();
     DriveInto(Find("Police"), {0, 0, 8});
