@@ -40,6 +40,12 @@ void CopyColumn(const std::optional<std::vector<Value>>& values, std::vector<Ent
   for (std::size_t i = 0; i < common; ++i) entries[i].*member = (*values)[i];
 }
 
+// What the player reads; labels do not wrap, so each sentence keeps to a line.
+std::string KeptSentence(const std::filesystem::path& keptAs) {
+  return "Your saved progress could not be read, so the game goes on without it.\nThe file was kept as " +
+         keptAs.string();
+}
+
 }  // namespace
 
 void SaveLoad::Awake() {
@@ -141,15 +147,6 @@ void SaveLoad::ApplyRecord(const SaveData& record, GameManager& game) {
   if (achievementData) CopyColumn(record.achieved, achievementData->achievements, &Achievement::complete);
 }
 
-namespace {
-
-std::string KeptSentence(const std::filesystem::path& keptAs) {
-  return "Your saved progress could not be read, so the game goes on without it. The file was kept as " +
-         keptAs.string() + ".";
-}
-
-}  // namespace
-
 void SaveLoad::SetReadProblem(std::string sentence) {
   readProblem_ = std::move(sentence);
   JoinProblems();
@@ -170,19 +167,19 @@ void SaveLoad::Save() {
   HasCatalogues();
   const SaveFile::WriteResult result = SaveFile(FilePath()).Write(MakeRecord(*game));
   if (!result.keptAs.empty()) {
-    GetLog().Error("SaveLoad: the file in the way of the save was no save and was moved to " + result.keptAs.string());
+    GetLog().Warning("SaveLoad: the file the save replaces was no save; it was moved to " + result.keptAs.string());
     SetReadProblem(KeptSentence(result.keptAs));
   }
   if (result.refused) {
     GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
     SetSaveProblem(
-        "Your progress was not saved: the save file could not be read or moved aside, and the game does not write "
+        "Your progress was not saved: the save file could not be read or moved aside,\nand the game does not write "
         "over it.");
     return;
   }
   if (!result.error.empty()) {
     GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
-    SetSaveProblem("Your progress could not be saved (" + result.error + "). The game tries again at the next save.");
+    SetSaveProblem("Your progress could not be saved; the game tries again at the next save.\n" + result.error);
     return;
   }
   SetSaveProblem({});
@@ -204,10 +201,10 @@ void SaveLoad::Load() {
       SetReadProblem(KeptSentence(result.keptAs));
     } else if (!result.keepError.empty()) {
       SetReadProblem(
-          "Your saved progress could not be read, and the file could not be moved aside, so the game will not save "
-          "over it.");
+          "Your saved progress could not be read, and the file could not be moved aside.\nThe game will not save over "
+          "it, so what you do now is not kept.");
     } else {
-      SetReadProblem("Your saved progress could not be read (" + result.error + "). The game goes on without it.");
+      SetReadProblem("Your saved progress could not be read, so the game goes on without it.\n" + result.error);
     }
     return;
   }
