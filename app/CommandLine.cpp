@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/QuotedText.h"
+
 namespace ravelmoor {
 
 namespace {
@@ -23,7 +25,7 @@ struct FlagRule {
   StoreFlag store;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return QuotedText(text, '\''); }
 
 std::string StorePositiveSeconds(std::optional<double>& field, std::string_view value) {
   double seconds = 0;

@@ -19,6 +19,7 @@
 #include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/QuotedText.h"
 #include "platform/SceneDump.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
@@ -45,7 +46,7 @@ bool WriteOutput(const std::string& destination, const std::string& text, const 
   std::ofstream file(destination, std::ios::binary | std::ios::trunc);
   file << text;
   if (!file) {
-    std::cerr << "error: cannot write the " << what << " to " << destination << "\n";
+    std::cerr << "error: cannot write the " << what << " to " << PrintableText(destination) << "\n";
     return false;
   }
   return true;
@@ -54,7 +55,7 @@ bool WriteOutput(const std::string& destination, const std::string& text, const 
 std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "--input: cannot read " << path << "\n";
+    std::cerr << "--input: cannot read " << PrintableText(path) << "\n";
     return std::nullopt;
   }
   std::stringstream text;
@@ -153,7 +154,7 @@ bool WriteScreenshot(const Renderer& renderer, const std::string& file) {
   renderer.ReadPixels(pixels);
   const Viewport size = renderer.FrameSize();
   if (!WritePng(file, size.width, size.height, pixels)) {
-    std::cerr << "error: cannot write the screenshot to " << file << "\n";
+    std::cerr << "error: cannot write the screenshot to " << PrintableText(file) << "\n";
     return false;
   }
   return true;
@@ -239,7 +240,7 @@ int RunGame(const LaunchOptions& options) {
   if (!content.LoadProject()) return kExitContentError;
   const std::string scene = options.scene.value_or(content.FirstScene());
   if (options.scene && !content.HasScene(scene)) {
-    std::cerr << "--scene: no scene named \"" << scene << "\" in "
+    std::cerr << "--scene: no scene named " << QuotedText(scene) << " in "
               << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
     return kExitBadArgument;
   }

@@ -8,6 +8,7 @@
 #include "persistence/SaveDataCodec.h"
 #include "persistence/SaveDataMembers.h"
 #include "persistence/SaveFile.h"
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 namespace {
@@ -43,7 +44,7 @@ Json MemberValueJson(const SaveData& data, const SaveDataMember& member) {
 int Dump(const SaveFile& file, std::ostream& out, std::ostream& err) {
   const SaveFile::ReadResult read = file.Inspect();
   if (!read.data) {
-    err << (read.missing ? file.Path().string() + ": no such file" : read.error) << "\n";
+    err << (read.missing ? PrintableText(file.Path().string()) + ": no such file" : read.error) << "\n";
     return 1;
   }
   out << SaveDataJson(*read.data) << "\n";
@@ -53,11 +54,11 @@ int Dump(const SaveFile& file, std::ostream& out, std::ostream& err) {
 int Check(const SaveFile& file, std::ostream& out) {
   const SaveFile::ReadResult read = file.Inspect();
   if (read.data) {
-    out << file.Path().string() << ": the game would load this file\n";
+    out << PrintableText(file.Path().string()) << ": the game would load this file\n";
     return 0;
   }
   if (read.missing) {
-    out << file.Path().string() << ": no such file; the game would start from its first-launch values\n";
+    out << PrintableText(file.Path().string()) << ": no such file; the game would start from its first-launch values\n";
   } else {
     out << "the game would not load this file: " << read.error << "\n";
   }

@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "garage/AchievementData.h"
 #include "platform/Log.h"
+#include "platform/SaturatingAdd.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
 #include "platform/physics/Rigidbody.h"
@@ -118,8 +119,10 @@ void EnemyCollisionCheck::MotivationQoute() {
                              ": no GameManager with achievementData, so police crashes are not counted");
     return;
   }
-  if (vehicleType == VehicleType::Car) ++statistics->policeCarsDestroyed;
-  if (vehicleType == VehicleType::Van) ++statistics->policeVansDestroyed;
+  int* counter = vehicleType == VehicleType::Car   ? &statistics->policeCarsDestroyed
+                 : vehicleType == VehicleType::Van ? &statistics->policeVansDestroyed
+                                                   : nullptr;
+  if (counter) *counter = SaturatingAdd(*counter, 1);
 }
 
 void EnemyCollisionCheck::Describe(TypeBuilder<EnemyCollisionCheck>& type) {

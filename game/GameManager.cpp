@@ -11,6 +11,7 @@
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SaturatingAdd.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
 #include "screens/GFX.h"
@@ -80,7 +81,7 @@ void GameManager::FreeCoinsReward() {
 }
 
 void GameManager::FreeGemReward() {
-  gemCount += 5;
+  gemCount = SaturatingAdd(gemCount, 5);
   ConfirmReward();
 }
 

@@ -44,6 +44,7 @@
 #include "screens/SceneManagement.h"
 #include "screens/SettingsScreen.h"
 #include "screens/SplashScreen.h"
+#include "screens/SaveProblemNotice.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
 #include "vehicles/CarController.h"
@@ -102,6 +103,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PauseScreen>("PauseScreen");
   types.Register<GameOverScreen>("GameOverScreen");
   types.Register<SettingsScreen>("SettingsScreen");
+  types.Register<SaveProblemNotice>("SaveProblemNotice");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");

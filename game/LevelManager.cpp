@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
+#include "platform/SaturatingAdd.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
 #include "platform/audio/AudioSource.h"
@@ -156,7 +157,7 @@ void LevelManager::GameOverScreenDisplay() {
 void LevelManager::CallInterstitial() {
   GameManager* game = Required(GameManager::instance, GetLog(), "GameManager");
   if (!game) return;
-  game->adCounter -= 1;
+  game->adCounter = SaturatingAdd(game->adCounter, -1);
   if (game->adCounter > 0) return;
   // The counter restarts whether or not an advert could be shown.
   if (AdsManager* ads = Required(AdsManager::Instance, GetLog(), "AdsManager")) ads->ShowInterstitialAd();

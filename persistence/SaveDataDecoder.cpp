@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "persistence/NrbfTypes.h"
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 namespace {
@@ -16,7 +17,7 @@ std::string Hex(std::uint8_t value) {
   return std::string("0x") + kDigits[value >> 4] + kDigits[value & 0x0f];
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return QuotedText(text, '\''); }
 
 bool IsGameLibrary(std::string_view name) {
   constexpr std::string_view kGame = "Ravelmoor";

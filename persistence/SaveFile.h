@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -12,31 +10,46 @@
 namespace ravelmoor {
 
 // The save file on disk. Knows nothing of the game state: it turns a SaveData into a file and
-// back, and never leaves a half-written file where the last good one was.
+// back, never leaves a half-written file where the last good one was, and never writes over a
+// file it cannot read.
 class SaveFile {
  public:
+  // Unreadable files moved aside are kept as "NAME.unreadable", then "NAME.unreadable.2", ...,
+  // numbered on from the newest; beyond this many the oldest are removed.
+  static constexpr int kKeptCopies = 10;
+
   struct ReadResult {
     std::optional<SaveData> data;  // empty when the file is missing or unreadable
     bool missing = false;          // no file at the path: a first launch, not an error
     std::string error;             // why the file cannot be loaded, naming the file and the byte offset
+    // Read only, for a regular file that is not a save: where it was moved, or why it could not
+    // be moved, in which case it stays at the path and no Write replaces it.
+    std::filesystem::path keptAs;
+    std::string keepError;
+  };
+
+  struct WriteResult {
+    std::string error;  // empty on success, otherwise what failed
+    // A regular file at the path that is not a save is moved aside before the new one takes its
+    // place; when it cannot be moved, nothing is written (`refused`).
+    std::filesystem::path keptAs;
+    bool refused = false;
   };
 
   explicit SaveFile(std::filesystem::path path);
 
   const std::filesystem::path& Path() const { return path_; }
 
-  // Reads and checks the whole file before anything is handed out. An unreadable file is kept
-  // under another name before a later Write replaces it: copied to the first free one of
-  // KeptCopyPath(1) to KeptCopyPath(9), unless one of them already holds the same bytes. Once
-  // all nine are taken, or when the file is over the size limit, nothing more is kept.
+  // Reads and checks the whole file before anything is handed out. A file that is there but is
+  // no save (damaged, cut short, too large, unreadable) is moved aside by a rename, which needs
+  // no space and takes a file of any size whole; the next Write then starts afresh.
   ReadResult Read() const;
 
-  // Read without keeping anything: for tools that only look.
+  // Read without moving anything: for tools that only look.
   ReadResult Inspect() const;
 
-  // Writes the record next to the file, flushes it and moves it over the old one. Returns an
-  // empty string on success, otherwise what failed.
-  std::string Write(const SaveData& data) const;
+  // Writes the record next to the file, flushes it and moves it over the old one.
+  WriteResult Write(const SaveData& data) const;
 
   // Removes the file; a missing file is no error. Returns an empty string on success.
   std::string Remove() const;
@@ -47,9 +60,13 @@ class SaveFile {
   std::filesystem::path TemporaryPath() const;
 
  private:
-  // `unreadable` is set when the file is there but its contents are not a save.
-  ReadResult ReadInto(std::vector<std::uint8_t>& bytes, bool& unreadable) const;
-  void KeepUnreadable(std::span<const std::uint8_t> bytes) const;
+  // `unreadable` is set when a regular file is there that cannot be loaded.
+  ReadResult ReadInto(bool& unreadable) const;
+  // Renames the file to the next kept copy's name, never over another file, and removes the
+  // oldest copies beyond kKeptCopies. Returns an empty string on success.
+  std::string MoveAside(std::filesystem::path& keptAs) const;
+  std::vector<int> KeptCopyNumbers() const;
+  std::filesystem::path Folder() const;
 
   std::filesystem::path path_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameManager.h"
@@ -37,6 +38,12 @@ void CopyColumn(const std::optional<std::vector<Value>>& values, std::vector<Ent
   if (!values) return;
   const std::size_t common = std::min(values->size(), entries.size());
   for (std::size_t i = 0; i < common; ++i) entries[i].*member = (*values)[i];
+}
+
+// What the player reads; labels do not wrap, so each sentence keeps to a line.
+std::string KeptSentence(const std::filesystem::path& keptAs) {
+  return "Your saved progress could not be read, so the game goes on without it.\nThe file was kept as " +
+         keptAs.string();
 }
 
 }  // namespace
@@ -140,15 +147,42 @@ void SaveLoad::ApplyRecord(const SaveData& record, GameManager& game) {
   if (achievementData) CopyColumn(record.achieved, achievementData->achievements, &Achievement::complete);
 }
 
+void SaveLoad::SetReadProblem(std::string sentence) {
+  readProblem_ = std::move(sentence);
+  JoinProblems();
+}
+
+void SaveLoad::SetSaveProblem(std::string sentence) {
+  saveProblem_ = std::move(sentence);
+  JoinProblems();
+}
+
+void SaveLoad::JoinProblems() {
+  problemForPlayer_ = readProblem_ + (readProblem_.empty() || saveProblem_.empty() ? "" : "\n") + saveProblem_;
+}
+
 void SaveLoad::Save() {
   GameManager* game = GameState();
   if (!game || game->cheatModeActivted) return;
   HasCatalogues();
-  const std::string failure = SaveFile(FilePath()).Write(MakeRecord(*game));
-  if (!failure.empty()) {
-    GetLog().Error("SaveLoad: the progress was not saved: " + failure);
+  const SaveFile::WriteResult result = SaveFile(FilePath()).Write(MakeRecord(*game));
+  if (!result.keptAs.empty()) {
+    GetLog().Warning("SaveLoad: the file the save replaces was no save; it was moved to " + result.keptAs.string());
+    SetReadProblem(KeptSentence(result.keptAs));
+  }
+  if (result.refused) {
+    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
+    SetSaveProblem(
+        "Your progress was not saved: the save file could not be read or moved aside,\nand the game does not write "
+        "over it.");
     return;
   }
+  if (!result.error.empty()) {
+    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
+    SetSaveProblem("Your progress could not be saved; the game tries again at the next save.\n" + result.error);
+    return;
+  }
+  SetSaveProblem({});
   GetLog().Info("Saved");
 }
 
@@ -159,9 +193,19 @@ void SaveLoad::Load() {
   const SaveFile::ReadResult result = SaveFile(FilePath()).Read();
   if (result.data) {
     ApplyRecord(*result.data, *game);
+    SetReadProblem({});
   } else if (!result.missing) {
-    // The state stays as it was; the next save replaces the file.
+    // The state stays as it was; the next save starts the file afresh.
     GetLog().Error("SaveLoad: the save file was not loaded: " + result.error);
+    if (!result.keptAs.empty()) {
+      SetReadProblem(KeptSentence(result.keptAs));
+    } else if (!result.keepError.empty()) {
+      SetReadProblem(
+          "Your saved progress could not be read, and the file could not be moved aside.\nThe game will not save over "
+          "it, so what you do now is not kept.");
+    } else {
+      SetReadProblem("Your saved progress could not be read, so the game goes on without it.\n" + result.error);
+    }
     return;
   }
   GetLog().Info("Loaded");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "persistence/SaveData.h"
 #include "platform/Component.h"
@@ -47,6 +48,12 @@ class SaveLoad : public Component {
   // The data folder followed by "/Ravelmoor.dat".
   std::filesystem::path FilePath() const;
 
+  // What the player should be told about their progress, as sentences for a label: that the
+  // file could not be read (and where it was kept), or that the last save failed; empty when
+  // there is nothing to tell. A read problem stays until a file loads; a save problem until a
+  // save succeeds.
+  const std::string& ProblemForPlayer() const { return problemForPlayer_; }
+
   static void Describe(TypeBuilder<SaveLoad>& type);
 
  private:
@@ -55,7 +62,14 @@ class SaveLoad : public Component {
   // False, with one warning naming the field, while a catalogue is not set.
   bool HasCatalogues();
 
+  void SetReadProblem(std::string sentence);
+  void SetSaveProblem(std::string sentence);
+  void JoinProblems();
+
   bool isLaterCopy_ = false;
+  std::string readProblem_;
+  std::string saveProblem_;
+  std::string problemForPlayer_;
 };
 
 }  // namespace ravelmoor

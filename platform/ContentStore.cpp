@@ -10,6 +10,7 @@
 #include "platform/FieldValues.h"
 #include "platform/Log.h"
 #include "platform/ObjectBuilder.h"
+#include "platform/QuotedText.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 
@@ -66,12 +67,7 @@ json ReadJsonFile(const std::filesystem::path& file, const std::string& displayP
   if (!stream) throw ContentError(displayPath + ": cannot open the file");
   std::stringstream text;
   text << stream.rdbuf();
-  const std::string contents = text.str();
-  try {
-    return json::parse(contents);
-  } catch (const json::parse_error& error) {
-    throw ContentError(DescribeParseError(displayPath, contents, error));
-  }
+  return ParseContentJson(displayPath, text.str());
 }
 
 }  // namespace
@@ -80,6 +76,16 @@ bool ContentStore::LoadProject() {
   const std::filesystem::path file = contentDir_ / "project.json";
   const std::string display = DisplayPath(file);
   try {
+    // Named as given: "content/project.json" would point at the game's own folder instead.
+    std::error_code error;
+    if (!std::filesystem::is_directory(contentDir_, error)) {
+      throw ContentError("the content folder " + PrintableText(contentDir_.string()) +
+                         (std::filesystem::exists(contentDir_, error) ? " is not a folder" : " does not exist"));
+    }
+    if (!std::filesystem::is_regular_file(file, error)) {
+      throw ContentError(PrintableText(file.string()) +
+                         " does not exist: a content folder starts with its project.json");
+    }
     const json project = ReadJsonFile(file, display);
     if (!project.is_object()) throw ContentError(display + ": expected a JSON object");
     for (const auto& [key, value] : project.items()) {
@@ -96,7 +102,7 @@ bool ContentStore::LoadProject() {
           layerNames_[i] = value[i].get<std::string>();
         }
       } else {
-        throw ContentError(display + ": unknown key \"" + key + "\" (project.json has firstScene, layers)");
+        throw ContentError(display + ": unknown key " + QuotedText(key) + " (project.json has firstScene, layers)");
       }
     }
     if (firstScene_.empty()) throw ContentError(display + ": \"firstScene\" is missing");
@@ -128,7 +134,7 @@ TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
   if (const auto cached = templates_.find(templateName); cached != templates_.end()) return cached->second;
   if (std::string why = WhyNoTemplate(templateName); !why.empty()) throw ContentError(why);
   if (beingBuilt_.contains(templateName)) {
-    throw ContentError("template \"" + std::string(templateName) + "\" contains a copy of itself");
+    throw ContentError("template " + QuotedText(templateName) + " contains a copy of itself");
   }
   const std::filesystem::path file = contentDir_ / "templates" / (std::string(templateName) + ".json");
   const std::string display = DisplayPath(file);
@@ -156,7 +162,7 @@ DataAsset& ContentStore::GetAsset(std::string_view assetName) {
   const std::string typeName = description["type"].get<std::string>();
   const TypeInfo* type = engine_.GetTypes().Find(typeName);
   if (!type || type->category != TypeCategory::DataAsset) {
-    throw ContentError(display + ": unknown data asset type \"" + typeName + "\"");
+    throw ContentError(display + ": unknown data asset type " + QuotedText(typeName));
   }
   const BuildingMark mark(beingBuilt_, assetName);
 
@@ -180,7 +186,7 @@ std::string ContentStore::WhyNoAsset(std::string_view assetName) const {
 }
 
 std::string ContentStore::WhyNoFile(std::string_view kind, std::string_view folder, std::string_view name) const {
-  const std::string quoted = "\"" + std::string(name) + "\"";
+  const std::string quoted = QuotedText(name);
   if (!IsPlainName(name)) return std::string(kind) + " name " + quoted + " is not a plain name";
   const std::filesystem::path file = contentDir_ / folder / (std::string(name) + ".json");
   if (std::filesystem::is_regular_file(file)) return {};
@@ -200,25 +206,20 @@ std::vector<GameObject*> ContentStore::BuildScene(std::string_view sceneName, co
   json description;
   std::string display;
   if (jsonText) {
-    display = "scene \"" + std::string(sceneName) + "\"";
-    try {
-      description = json::parse(*jsonText);
-    } catch (const json::parse_error& error) {
-      throw ContentError(DescribeParseError(display, *jsonText, error));
-    }
+    display = "scene " + QuotedText(sceneName);
+    description = ParseContentJson(display, *jsonText);
   } else {
-    if (!IsPlainName(sceneName))
-      throw ContentError("scene name \"" + std::string(sceneName) + "\" is not a plain name");
+    if (!IsPlainName(sceneName)) throw ContentError("scene name " + QuotedText(sceneName) + " is not a plain name");
     const std::filesystem::path file = contentDir_ / "scenes" / (std::string(sceneName) + ".json");
     display = DisplayPath(file);
     if (!std::filesystem::is_regular_file(file)) {
-      throw ContentError("no scene named \"" + std::string(sceneName) + "\" (" + display + " does not exist)");
+      throw ContentError("no scene named " + QuotedText(sceneName) + " (" + display + " does not exist)");
     }
     description = ReadJsonFile(file, display);
   }
   if (!description.is_object()) throw ContentError(display + ": expected a JSON object with \"objects\"");
   for (const auto& [key, value] : description.items()) {
-    if (key != "objects") throw ContentError(display + ": unknown key \"" + key + "\" (a scene has objects)");
+    if (key != "objects") throw ContentError(display + ": unknown key " + QuotedText(key) + " (a scene has objects)");
   }
   if (!description.contains("objects") || !description["objects"].is_array()) {
     throw ContentError(display + ": \"objects\" must be a list of object descriptions");

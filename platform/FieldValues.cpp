@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -14,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Quaternion.h"
+#include "platform/QuotedText.h"
 #include "platform/Ref.h"
 #include "platform/TemplateRef.h"
 #include "platform/TypeRegistry.h"
@@ -24,10 +26,45 @@ namespace {
 
 using nlohmann::json;
 
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return text;
+std::string Shown(const json& value) { return ShownValue(value); }
+
+// Line and column (from 1) of byte `offset`.
+std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  const std::size_t end = std::min(offset, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// The offset of the bracket that opens one level too many, or npos. Outside strings every
+// bracket of valid JSON is structure; invalid JSON is left to the parser to report.
+std::size_t FindTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxContentDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
 }
 
 std::string ComponentTypeName(const FieldType& type, const TypeRegistry& types) {
@@ -167,10 +204,11 @@ void CheckRange(const FieldInfo& field, const void* address, FieldReadContext& c
 void FieldReadContext::Fail(std::string_view what) const {
   std::string message = file;
   if (!objectPath.empty() || !componentName.empty() || !fieldPath.empty()) message += ":";
-  if (!objectPath.empty()) message += " object \"" + objectPath + "\"";
+  if (!objectPath.empty()) message += " object " + QuotedText(objectPath);
   if (!componentName.empty()) message += (objectPath.empty() ? " " : ", ") + std::string("component ") + componentName;
   if (!fieldPath.empty()) {
-    message += (objectPath.empty() && componentName.empty() ? " " : ", ") + std::string("field \"") + fieldPath + "\"";
+    message +=
+        (objectPath.empty() && componentName.empty() ? " " : ", ") + std::string("field ") + QuotedText(fieldPath);
   }
   message += ": ";
   message += what;
@@ -395,21 +433,41 @@ void RemapDescribedFields(const TypeInfo& type, void* self, const CopyMap& copie
 }
 
 std::string DescribeParseError(const std::string& file, std::string_view text, const json::parse_error& error) {
-  std::size_t line = 1, column = 1;
-  const std::size_t end = std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
+  const auto [line, column] = LineAndColumn(text, error.byte > 0 ? error.byte - 1 : 0);
   std::string what = error.what();
   // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
   const std::size_t detail = what.find("syntax error");
   if (detail != std::string::npos) what = what.substr(detail);
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON " + what;
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON " + WithLastReadQuoted(what);
+}
+
+std::string WithLastReadQuoted(std::string what) {
+  constexpr std::string_view kLastRead = "; last read: '";
+  const std::size_t token = what.find(kLastRead);
+  if (token == std::string::npos || !what.ends_with('\'')) return what;
+  const std::string_view read = std::string_view(what).substr(token + kLastRead.size());
+  return what.substr(0, token) + "; last read: " + QuotedText(read.substr(0, read.size() - 1), '\'');
+}
+
+json ParseContentJson(const std::string& file, std::string_view text) {
+  if (const std::size_t tooDeep = FindTooDeep(text); tooDeep != std::string_view::npos) {
+    const auto [line, column] = LineAndColumn(text, tooDeep);
+    throw ContentError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON nested deeper than " +
+                       std::to_string(kMaxContentDepth) + " levels");
+  }
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& error) {
+    throw ContentError(DescribeParseError(file, text, error));
+  }
+}
+
+std::string ShownValue(const json& value) {
+  if (value.is_string()) return QuotedText(value.get_ref<const std::string&>());
+  constexpr std::size_t kShown = 60;
+  const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() <= kShown) return PrintableText(text);
+  return PrintableText(text.substr(0, kShown - 3)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace ravelmoor

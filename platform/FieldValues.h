@@ -46,8 +46,22 @@ void CopyDescribedFields(const TypeInfo& type, void* destination, void* source);
 // Points references to copied objects and components at their copies.
 void RemapDescribedFields(const TypeInfo& type, void* self, const CopyMap& copies, const TypeRegistry& types);
 
+// nlohmann's parse messages end with the token the parser stopped in ("; last read: '...'"),
+// which may be a whole unterminated 10 MB string: that token quoted as QuotedText does.
+std::string WithLastReadQuoted(std::string what);
+
 // A JSON syntax error as "FILE:LINE:COLUMN: what".
 std::string DescribeParseError(const std::string& file, std::string_view text,
                                const nlohmann::json::parse_error& error);
+
+// How deep arrays and objects may nest in a content file; designers' files stay far below it.
+inline constexpr int kMaxContentDepth = 128;
+// Parses a content file's text; throws ContentError naming `file` for a syntax error or for
+// nesting deeper than kMaxContentDepth, which is refused before anything is built.
+nlohmann::json ParseContentJson(const std::string& file, std::string_view text);
+
+// A value quoted in an error line: a string escaped and cut as QuotedText does, anything else
+// as compact JSON cut after 60 bytes.
+std::string ShownValue(const nlohmann::json& value);
 
 }  // namespace ravelmoor

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 
@@ -40,6 +43,23 @@ Log::~Log() {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::string shortened;
+  if (message.size() > kMaxMessageBytes) {
+    std::size_t cut = kMaxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xc0) == 0x80) --cut;
+    shortened = std::string(message.substr(0, cut)) + "... (" + std::to_string(message.size()) + " bytes)";
+    message = shortened;
+  }
+  // Messages quote names and values from files and flags: none of their bytes may work the
+  // terminal or start a line of its own.
+  if (!IsPrintableText(message)) {
+    WritePrintable(level, PrintableText(message));
+    return;
+  }
+  WritePrintable(level, message);
+}
+
+void Log::WritePrintable(LogLevel level, std::string_view message) {
   ++counts_[static_cast<int>(level)];
   const std::string_view prefix = PrefixFor(level);
   if (stderrEnabled_ && level >= stderrLevel_) WriteLine(stderr, prefix, message);

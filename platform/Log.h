@@ -13,11 +13,15 @@ namespace ravelmoor {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 // The engine's log, for the main thread only (other threads post to the MainThreadQueue).
-// Messages are written as given; the level picks the prefix ("warning: ", "error: ", none for
-// info), the counter, and whether stderr shows the line at all (see SetStderrLevel).
+// Messages are written as given, but for control bytes and what is not UTF-8, which are written
+// as \xNN; the level picks the prefix ("warning: ", "error: ", none for info), the counter, and
+// whether stderr shows the line at all (see SetStderrLevel).
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  // A longer message is cut there, at a character's start, and ends with its whole length.
+  static constexpr std::size_t kMaxMessageBytes = 4096;
 
   Log();
   ~Log();
@@ -55,6 +59,8 @@ class Log {
     using is_transparent = void;
     std::size_t operator()(std::string_view cause) const { return std::hash<std::string_view>{}(cause); }
   };
+
+  void WritePrintable(LogLevel level, std::string_view message);
 
   std::array<int, 3> counts_{};
   bool stderrEnabled_ = true;

@@ -6,8 +6,10 @@
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/FieldValues.h"
+#include "platform/QuotedText.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "platform/WorldBounds.h"
 
 namespace ravelmoor {
 namespace {
@@ -45,7 +47,7 @@ ObjectBuilder::~ObjectBuilder() {
 }
 
 void ObjectBuilder::Fail(const std::string& objectPath, std::string_view what) const {
-  throw ContentError(file_ + ": object \"" + objectPath + "\": " + std::string(what));
+  throw ContentError(file_ + ": object " + QuotedText(objectPath) + ": " + std::string(what));
 }
 
 GameObject& ObjectBuilder::BuildRoot(const json& description) {
@@ -56,8 +58,8 @@ GameObject& ObjectBuilder::BuildRoot(const json& description) {
 
 GameObject& ObjectBuilder::Build(const json& description, GameObject* parent, const std::string& parentPath) {
   if (!description.is_object()) {
-    throw ContentError(file_ + ": expected an object description under \"" + parentPath + "\", got " +
-                       description.dump().substr(0, 60));
+    throw ContentError(file_ + ": expected an object description under " + QuotedText(parentPath) + ", got " +
+                       ShownValue(description));
   }
   std::string name;
   if (description.contains("name")) {
@@ -73,8 +75,8 @@ GameObject& ObjectBuilder::Build(const json& description, GameObject* parent, co
     Fail(path, "an object's name must be non-empty and without '/'");
   for (const auto& [key, value] : description.items()) {
     if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
-      Fail(path, "unknown key \"" + key +
-                     "\" (an object has name, tag, layer, active, position, rotation, scale, components, children, "
+      Fail(path, "unknown key " + QuotedText(key) +
+                     " (an object has name, tag, layer, active, position, rotation, scale, components, children, "
                      "template, overrides)");
     }
   }
@@ -118,7 +120,7 @@ void ObjectBuilder::ApplyCommonKeys(GameObject& object, const json& description,
   if (description.contains("layer")) {
     const json& layer = description["layer"];
     const int index = layer.is_string() ? store_.LayerIndex(layer.get<std::string>()) : -1;
-    if (index < 0) Fail(path, "no layer named " + layer.dump() + " in project.json");
+    if (index < 0) Fail(path, "no layer named " + ShownValue(layer) + " in project.json");
     object.SetLayer(index);
   }
   if (description.contains("active")) {
@@ -144,10 +146,12 @@ void ObjectBuilder::AddComponents(GameObject& object, const json& description, c
     }
     const std::string typeName = componentDescription["type"].get<std::string>();
     const TypeInfo* type = engine_.GetTypes().Find(typeName);
-    if (!type || type->category != TypeCategory::Component) Fail(path, "unknown component type \"" + typeName + "\"");
+    if (!type || type->category != TypeCategory::Component)
+      Fail(path, "unknown component type " + QuotedText(typeName));
     Component& component = engine_.GetWorld().AddComponent(object, *type);
     if (componentDescription.contains("enabled")) {
-      if (!componentDescription["enabled"].is_boolean()) Fail(path, typeName + ": \"enabled\" must be true or false");
+      if (!componentDescription["enabled"].is_boolean())
+        Fail(path, QuotedText(typeName) + ": \"enabled\" must be true or false");
       component.enabled_ = componentDescription["enabled"].get<bool>();
     }
     pendingComponents_.push_back({&component, &componentDescription, path});
@@ -189,7 +193,7 @@ void ObjectBuilder::ReadFields() {
     const std::string objectPath =
         change.contains("object") && change["object"].is_string() ? change["object"].get<std::string>() : "";
     GameObject* target = pending.instanceRoot->FindChild(objectPath);
-    if (!target) Fail(pending.objectPath, "override: no object \"" + objectPath + "\" in the template copy");
+    if (!target) Fail(pending.objectPath, "override: no object " + QuotedText(objectPath) + " in the template copy");
     const std::string typeName = change["type"].get<std::string>();
     Component* component = nullptr;
     for (const auto& candidate : target->Components()) {
@@ -199,11 +203,13 @@ void ObjectBuilder::ReadFields() {
       }
     }
     const std::string targetPath = objectPath.empty() ? pending.objectPath : pending.objectPath + "/" + objectPath;
-    if (!component) Fail(targetPath, "override: no " + typeName + " component to change");
+    if (!component) Fail(targetPath, "override: no " + QuotedText(typeName) + " component to change");
     FieldReadContext context{store_, types, file_, targetPath, typeName, "", resolve};
     ReadDescribedFields(change, component->Type(), component->Type().componentSelf(component), context,
                         {"type", "object"});
   }
+  FieldReadContext bounds{store_, types, file_, "", "", "", {}};
+  for (const GameObject* root : roots_) CheckWorldBounds(*root, bounds);
   handedOver_ = true;
 }
 

@@ -10,7 +10,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/FieldValues.h"
 #include "platform/Log.h"
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 
@@ -124,7 +126,7 @@ void Preferences::LoadFile() {
   try {
     document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& exception) {
-    reportDamage(WithoutExceptionTag(exception.what()));
+    reportDamage(WithLastReadQuoted(WithoutExceptionTag(exception.what())));
     return;
   }
   if (!document.is_object()) {
@@ -135,7 +137,8 @@ void Preferences::LoadFile() {
   std::map<std::string, std::string> loaded;
   for (nlohmann::json::const_iterator entry = document.cbegin(); entry != document.cend(); ++entry) {
     if (!entry.value().is_string()) {
-      reportDamage("the value of '" + entry.key() + "' is " + entry.value().type_name() + " instead of a string");
+      reportDamage("the value of " + QuotedText(entry.key(), '\'') + " is " + entry.value().type_name() +
+                   " instead of a string");
       return;
     }
     loaded.emplace(entry.key(), entry.value().get<std::string>());

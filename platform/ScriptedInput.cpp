@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 
@@ -45,7 +46,7 @@ bool ParseNumber(std::string_view word, Number& value) {
   return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) { return QuotedText(word, '\''); }
 
 // Fills `event` from one line that is neither blank nor a comment; returns what is wrong, if
 // anything.
@@ -158,7 +159,7 @@ void ScriptedInput::Deliver(const ScriptedInputEvent& event, Engine& engine) {
   if (GameObject* target = engine.GetWorld().FindActiveByName(event.name)) {
     engine.GetWorld().NotifyTap(*target);
   } else {
-    engine.GetLog().Error(where + "no shown button or active object named \"" + event.name + "\" to press");
+    engine.GetLog().Error(where + "no shown button or active object named " + QuotedText(event.name) + " to press");
   }
 }
 
@@ -177,7 +178,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     event.line = lineNumber;
     const std::string problem = ParseLine(line, event);
     if (!problem.empty()) {
-      error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
+      error = PrintableText(fileName) + ":" + std::to_string(lineNumber) + ": " + problem;
       return std::nullopt;
     }
     script.events_.push_back(std::move(event));

@@ -125,6 +125,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
   const Case cases[] = {
       {{"--foo"}, "unknown flag '--foo' (see --help)"},
       {{"--foo=bar"}, "unknown flag '--foo' (see --help)"},
+      {{"--fo\x1b[2Jo"}, "unknown flag '--fo\\x1b[2Jo' (see --help)"},
+      {{"--seconds", "\a"}, "--seconds: '\\x07' is not a positive number"},
       {{"-x"}, "unknown flag '-x' (see --help)"},
       {{"--Headless"}, "unknown flag '--Headless' (see --help)"},
       {{"GameScene"}, "unexpected argument 'GameScene' (see --help)"},

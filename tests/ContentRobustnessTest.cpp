@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -10,6 +13,7 @@ namespace ravelmoor::testing {
 namespace {
 
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 constexpr std::string_view kRichScene = R"({ "objects": [
   { "name": "Marker", "tag": "Player", "layer": "Drivable", "position": [1, 2, 3], "rotation": [0, 90, 0] },
@@ -88,6 +92,109 @@ TEST_F(ContentRobustnessTest, DamagedScenesLoadOrFailCleanly) {
   }
   EXPECT_GT(failures, 100) << "the damage should usually be caught";
   EXPECT_GT(objectsOfGoodScene, 5);
+}
+
+std::string Nested(int depth, std::string_view inside) {
+  std::string text(static_cast<std::size_t>(depth), '[');
+  text += inside;
+  text.append(static_cast<std::size_t>(depth), ']');
+  return text;
+}
+
+// A chain of objects, each the only child of the one before.
+std::string ChildChain(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "C", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+// Nesting far past anything a designer writes used to overflow the stack while the error line
+// was being made; it is refused while parsing, with the place it went too deep.
+TEST_F(ContentRobustnessTest, DeepNestingIsRefusedWithOneLine) {
+  const struct {
+    const char* what;
+    std::string scene;
+  } cases[] = {
+      {"a colour nested 100000 deep",
+       R"({"objects": [{"name": "All", "components": [{"type": "Everything", "tint": )" + Nested(100000, "1") +
+           "}]}]}"},
+      {"a chain of 50000 children", R"({"objects": [)" + ChildChain(50000) + "]}"},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    EXPECT_FALSE(LoadScene(c.scene, "Deep")) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_THAT(errors[0], HasSubstr("scene \"Deep\":1:")) << c.what;
+    EXPECT_THAT(errors[0], HasSubstr("nested deeper than")) << c.what;
+    EXPECT_LT(errors[0].size(), 300u) << c.what;
+  }
+  errors.clear();
+  EXPECT_TRUE(LoadScene(R"({"objects": [)" + ChildChain(30) + "]}", "Deep")) << errors[0];
+}
+
+// Nothing of a scene may stand or reach beyond 10 km from the origin: physics and the navigation
+// grid are sized from what is there.
+TEST_F(ContentRobustnessTest, PlacementsAndCollidersBeyondTheWorldAreRefused) {
+  const struct {
+    const char* scene;
+    const char* error;  // empty: loads
+  } cases[] = {
+      {R"([{"name": "Far", "position": [20000, 0, 0]}])",
+       R"(scene "Bounds": object "Far", field "position": x 20000 is beyond the world's reach of 10000 either way)"},
+      {R"([{"name": "Edge", "position": [0, -9000, 0], "children": [{"name": "Far", "position": [0, -2000, 0]}]}])",
+       R"(scene "Bounds": object "Edge/Far", field "position": y -11000 is beyond the world's reach)"},
+      {R"([{"name": "Wide", "position": [0, 0, 9990], "scale": [1, 1, 3], "children": [{"name": "Back", "position": [0, 0, 10]}]}])",
+       R"(object "Wide/Back", field "position": z 10020 is beyond)"},
+      {R"([{"name": "Tree", "components": [{"type": "BoxCollider", "center": [0, 2147483648, 0]}]}])",
+       R"(scene "Bounds": object "Tree", component BoxCollider, field "center": the collider reaches y 2.14748e+09, beyond the world's reach)"},
+      {R"([{"name": "Slab", "position": [9000, 0, 0], "components": [{"type": "BoxCollider", "size": [3000, 1, 1]}]}])",
+       R"(object "Slab", component BoxCollider, field "center": the collider reaches x 10500, beyond)"},
+      {R"([{"name": "Ball", "position": [0, 0, -9999], "components": [{"type": "SphereCollider", "radius": 5}]}])",
+       R"(object "Ball", component SphereCollider, field "center": the collider reaches z -10004, beyond)"},
+      {R"([{"template": "FarTree", "position": [1, 0, 1]}])",
+       R"(content/templates/FarTree.json: object "FarTree", component BoxCollider, field "center": the collider reaches y 2.14748e+09)"},
+      {R"([{"name": "Corner", "position": [9990, -9990, 9990], "components": [{"type": "BoxCollider", "size": [20, 20, 20]}]}])",
+       ""},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    const bool loaded = LoadScene(std::string(R"({"objects": )") + c.scene + "}", "Bounds");
+    if (std::string_view(c.error).empty()) {
+      EXPECT_TRUE(loaded) << c.scene << "\n" << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.scene;
+    ASSERT_EQ(errors.size(), 1u) << c.scene;
+    EXPECT_THAT(errors[0], HasSubstr(c.error));
+  }
+}
+
+// Names and values quoted from a file are escaped and cut: no terminal escape, no 10 MB line.
+TEST_F(ContentRobustnessTest, OutsideTextInAnErrorIsEscapedAndCut) {
+  const std::string huge(1'000'000, 'a');
+  const struct {
+    std::string scene;
+    std::string error;  // a part of the one error line
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "\u001b[2J": 1}]})", R"(unknown key "\x1b[2J")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "\u001b]0;x\u0007"}]}]})",
+       R"(unknown component type "\x1b]0;x\x07")"},
+      {R"({"objects": [{"name": "Bell\u0007", "tag": 1}]})", R"(object "Bell\x07")"},
+      {R"({"objects": [{"name": "All", "components": [{"type": "Everything", "mood": ")" + huge + R"("}]}]})",
+       R"(aaa..." (1000000 bytes))"},
+      {R"({"objects": [{"name": "All", "components": [{"type": "Everything", "target": ")" + huge + R"("}]}]})",
+       R"(aaa..." (1000000 bytes))"},
+      {R"({"objects": [{"name": ")" + huge, "10000"},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    EXPECT_FALSE(LoadScene(c.scene, "Quoted")) << c.scene.substr(0, 100);
+    ASSERT_EQ(errors.size(), 1u) << c.scene.substr(0, 100);
+    EXPECT_THAT(errors[0], HasSubstr(c.error));
+    EXPECT_LT(errors[0].size(), 700u) << errors[0].substr(0, 700);
+    EXPECT_EQ(errors[0].find('\x1b'), std::string::npos) << errors[0];
+  }
 }
 
 }  // namespace

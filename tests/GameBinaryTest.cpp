@@ -167,6 +167,33 @@ TEST_F(GameBinaryTest, BrokenContentFileGivesOneClearErrorLine) {
   EXPECT_EQ(run.err, "error: content/scenes/Broken.json: object \"Hub\": unknown component type \"Nothing\"\n");
 }
 
+// A colour nested far deeper than any designer writes, in a data asset the scene uses.
+TEST_F(GameBinaryTest, DeeplyNestedContentGivesOneErrorLine) {
+  Write("content/project.json", R"({ "firstScene": "Glass", "layers": ["Default"] })");
+  Write("content/scenes/Glass.json", R"({ "objects": [ { "name": "Pane", "components": [
+    { "type": "MeshRenderer", "material": "Glass", "parts": [ { "shape": "Box" } ] } ] } ] })");
+  Write("content/data/Glass.json",
+        R"({"type": "Material", "color": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  const CommandRun run = Run("--headless --seconds 1 --content " + (folder_ / "content").string());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_THAT(run.err, ::testing::StartsWith("error: content/data/Glass.json:1:"));
+  EXPECT_THAT(run.err, HasSubstr("nested deeper than"));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(GameBinaryTest, AContentFolderThatIsNoneIsNamed) {
+  const std::string nowhere = (folder_ / "no-such-content").string();
+  CommandRun run = Run("--headless --seconds 1 --content " + nowhere);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_THAT(run.err, HasSubstr(nowhere));
+  EXPECT_THAT(run.err, ::testing::Not(HasSubstr("content/project.json")));
+
+  Write("empty/readme.txt", "no project here");
+  run = Run("--headless --seconds 1 --content " + (folder_ / "empty").string());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_THAT(run.err, HasSubstr((folder_ / "empty" / "project.json").string()));
+}
+
 TEST_F(GameBinaryTest, ScriptedInputIsCheckedAndReplayed) {
   const std::filesystem::path bad = Write("bad.txt", "0.5 down 10 10\n1.0 jump\n");
   CommandRun run = Run("--headless --seconds 1 --input " + bad.string());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "game/GameInit.h"
 #include "game/GameManager.h"
@@ -73,6 +74,16 @@ TEST_F(GameManagerTest, AdvertRewardsAddAndConfirmEachTime) {
   Game().FreeGemReward();
   EXPECT_EQ(Game().gemCount, 5);
   EXPECT_FALSE(std::filesystem::exists(SaveLoad::instance->FilePath())) << "a reward does not save";
+}
+
+TEST_F(GameManagerTest, GemsFromARewardStopAtTheLargestCount) {
+  LoadRun();
+  RunFrames(1);
+  Game().gemCount = std::numeric_limits<int>::max() - 2;
+  Game().FreeGemReward();
+  EXPECT_EQ(Game().gemCount, std::numeric_limits<int>::max());
+  Game().FreeGemReward();
+  EXPECT_EQ(Game().gemCount, std::numeric_limits<int>::max());
 }
 
 TEST_F(GameManagerTest, UnlockingEverythingOwnsEveryEntryAndKeepsTheSelection) {

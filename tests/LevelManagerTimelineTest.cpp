@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -264,7 +265,9 @@ TEST_P(AdvertCounterTest, EveryThirdDeathAsksForAnAdvert) {
 INSTANTIATE_TEST_SUITE_P(Deaths, AdvertCounterTest,
                          ::testing::Values(AdvertCase{3, {2, 1, 3, 2}, {0, 0, 1, 1}},
                                            // A fresh install shows one at the first death.
-                                           AdvertCase{0, {3, 2, 1, 3}, {1, 1, 1, 2}}));
+                                           AdvertCase{0, {3, 2, 1, 3}, {1, 1, 1, 2}},
+                                           // A save holding the lowest counter: it stops there, then shows one.
+                                           AdvertCase{std::numeric_limits<int>::min(), {3, 2}, {1, 1}}));
 
 struct AdTimerCase {
   int adCounter;

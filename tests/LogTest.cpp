@@ -57,6 +57,43 @@ TEST_F(LogTest, EachLevelGetsItsPrefixInTheFileAndOnStderr) {
   EXPECT_EQ(stderrText, expected);
 }
 
+// Whatever a message quotes from outside, no byte of it can work a terminal or forge a line.
+TEST_F(LogTest, ControlBytesAreWrittenEscaped) {
+  const std::filesystem::path path = folder_ / "game.log";
+  ASSERT_TRUE(log_.OpenFile(path.string()));
+  log_.SetStderrEnabled(true);
+  std::vector<std::string> received;
+  log_.AddSink([&](LogLevel, std::string_view message) { received.emplace_back(message); });
+
+  testing::internal::CaptureStderr();
+  log_.Error("no scene named \"\x1b]0;owned\a\"\nerror: forged");
+  log_.Info("Fahrt \xc3\xbc\xe2\x80\x94 ok");
+  log_.Info("broken \xc3 and \xc2\x9b");
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+
+  const std::string expected =
+      "error: no scene named \"\\x1b]0;owned\\x07\"\\x0aerror: forged\n"
+      "Fahrt \xc3\xbc\xe2\x80\x94 ok\n"
+      "broken \\xc3 and \\xc2\\x9b\n";
+  EXPECT_EQ(stderrText, expected);
+  EXPECT_EQ(ReadFile(path), expected);
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0], "no scene named \"\\x1b]0;owned\\x07\"\\x0aerror: forged");
+}
+
+// A line that quotes a whole value at run time (a clip or method name read with the content)
+// still comes out as a line one can read.
+TEST_F(LogTest, AnOverlongMessageIsCutWithItsLength) {
+  std::vector<std::string> received;
+  log_.AddSink([&](LogLevel, std::string_view message) { received.emplace_back(message); });
+  log_.Warning("no clip named \"" + std::string(100'000, 'c') + "\"");
+  log_.Warning(std::string(Log::kMaxMessageBytes, 'm'));
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].size(), Log::kMaxMessageBytes + std::string_view("... (100016 bytes)").size());
+  EXPECT_TRUE(received[0].ends_with("ccc... (100016 bytes)")) << received[0].substr(received[0].size() - 40);
+  EXPECT_EQ(received[1], std::string(Log::kMaxMessageBytes, 'm'));
+}
+
 TEST_F(LogTest, DisabledStderrStillWritesTheFile) {
   const std::filesystem::path path = folder_ / "game.log";
   ASSERT_TRUE(log_.OpenFile(path.string()));

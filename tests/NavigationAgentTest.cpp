@@ -103,5 +103,21 @@ TEST_F(NavigationAgentTest, ADisabledAgentLeavesItsObjectAlone) {
   EXPECT_EQ(Position(), left);
 }
 
+// The grid is sized from the ground's extent; one too large for memory is refused, not allocated.
+TEST_F(NavigationAgentTest, AGridTooLargeIsRefusedWithOneErrorAndNoMesh) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "NavMeshSettings", "cellSize": 0.5}]},
+    {"name": "Plain", "position": [0, -0.5, 0], "components": [{"type": "NavMeshWalkable"},
+      {"type": "BoxCollider", "size": [1500, 1, 1500]}]}
+  ]})"));
+  RunFrames(1);
+  Vector3 nearest;
+  EXPECT_FALSE(GetEngine().GetNavigation().NearestPoint({5, 0, 5}, 1, nearest));
+  EXPECT_FALSE(GetEngine().GetNavigation().HasMesh());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("3000 x 3000 cells"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("NavMeshSettings.cellSize"), std::string::npos) << errors[0];
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,25 @@ TEST_F(PoliceCrashTest, TheQuoteAimsAtThePlayerItReadAtItsFirstStart) {
   Player().GetTransform().SetPosition({-20, 0, 0});
   Crash("Police").MotivationQoute();
   EXPECT_TRUE(Quote().IsActiveSelf());
+}
+
+// A save may hold a statistic at its largest value; the next crash must not turn it negative.
+TEST_F(PoliceCrashTest, TheStatisticsStopAtTheirLargestValue) {
+  for (const char* kind : {"Car", "Van"}) {
+    SCOPED_TRACE(kind);
+    LoadCrashScene(
+        {.police = {"Police"},
+         .extraObjects = PoliceJson("Police", 0, 0, kind) + BlockJson("Drum", "BlastObstacle", 0, 4.5f, true),
+         .playerZ = -10});
+    Statistics().policeCarsDestroyed = std::numeric_limits<int>::max();
+    Statistics().policeVansDestroyed = std::numeric_limits<int>::max();
+    DriveInto(Find("Police"), {0, 0, 8});
+    ASSERT_FALSE(Find("Police").IsActiveSelf());
+    EXPECT_EQ(Statistics().policeCarsDestroyed, std::numeric_limits<int>::max());
+    EXPECT_EQ(Statistics().policeVansDestroyed, std::numeric_limits<int>::max());
+    Statistics().policeCarsDestroyed = 0;
+    Statistics().policeVansDestroyed = 0;
+  }
 }
 
 TEST_F(PoliceCrashTest, AVanIntoAStreetLightLeavesAVanWreckAndFellsTheLight) {

@@ -112,6 +112,20 @@ TEST_F(PreferencesTest, ADamagedFileStartsEmptyAndSaysWhatIsWrong) {
   }
 }
 
+// The file is outside input: what the error quotes of it is cut, whatever its size.
+TEST_F(PreferencesTest, ADamagedFileIsQuotedShortInItsError) {
+  const std::string huge(1'000'000, 'k');
+  const std::string cases[] = {"{\"" + huge + "\": 1}", "{\"volume\": \"" + huge};
+  for (const std::string& content : cases) {
+    errors_.clear();
+    WriteFile(file_, content);
+    Preferences preferences(file_, log_);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_LT(errors_[0].size(), 700u) << errors_[0].substr(0, 700);
+    EXPECT_NE(errors_[0].find(" bytes)"), std::string::npos) << errors_[0].substr(0, 700);
+  }
+}
+
 TEST_F(PreferencesTest, SaveThatCannotWriteReturnsFalseAndLogs) {
   const std::filesystem::path unreachable = folder_ / "no such folder" / "preferences.json";
   Preferences preferences(unreachable, log_);

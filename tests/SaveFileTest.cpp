@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -27,6 +32,8 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string WriteError(const SaveFile& file, const SaveData& data) { return file.Write(data).error; }
+
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = FreshTestFolder("save"); }
@@ -46,7 +53,7 @@ class SaveFileTest : public ::testing::Test {
 
 TEST_F(SaveFileTest, WriteThenReadGivesBackTheRecordAndLeavesOnlyTheFile) {
   const SaveFile file(SavePath());
-  ASSERT_EQ(file.Write(GoodSaveData()), "");
+  ASSERT_EQ(WriteError(file, GoodSaveData()), "");
   EXPECT_EQ(ReadBytes(SavePath()), GoodSaveBytes());
   EXPECT_EQ(Listing(), "Ravelmoor.dat ");
   const SaveFile::ReadResult read = file.Read();
@@ -66,7 +73,7 @@ TEST_F(SaveFileTest, NoFileIsAFirstLaunchNotAnError) {
 
 TEST_F(SaveFileTest, ASaveInterruptedBeforeItsMoveLeavesThePreviousFileLoadable) {
   const SaveFile file(SavePath());
-  ASSERT_EQ(file.Write(GoodSaveData()), "");
+  ASSERT_EQ(WriteError(file, GoodSaveData()), "");
   // The process died while writing the next save: half of it sits under the temporary name.
   SaveData next = GoodSaveData();
   next.currency = 99999;
@@ -77,12 +84,12 @@ TEST_F(SaveFileTest, ASaveInterruptedBeforeItsMoveLeavesThePreviousFileLoadable)
   ASSERT_TRUE(read.data) << read.error;
   EXPECT_EQ(*read.data, GoodSaveData());
 
-  ASSERT_EQ(file.Write(next), "");
+  ASSERT_EQ(WriteError(file, next), "");
   EXPECT_EQ(ReadBytes(SavePath()), nextBytes);
   EXPECT_FALSE(std::filesystem::exists(file.TemporaryPath())) << Listing();
 }
 
-TEST_F(SaveFileTest, UnreadableFileNamesFileAndOffsetAndIsKeptOnceBeforeTheNextSaveReplacesIt) {
+TEST_F(SaveFileTest, AnUnreadableFileIsMovedAsideBeforeTheNextSaveAndNeverWrittenOver) {
   const SaveFile file(SavePath());
   Bytes broken = GoodSaveBytes();
   broken.resize(400);
@@ -93,34 +100,90 @@ TEST_F(SaveFileTest, UnreadableFileNamesFileAndOffsetAndIsKeptOnceBeforeTheNextS
   EXPECT_FALSE(read.missing);
   EXPECT_THAT(read.error, StartsWith(SavePath().string() + ": byte "));
   EXPECT_THAT(read.error, HasSubstr("past the end of the file"));
+  EXPECT_THAT(read.error, HasSubstr("moved to " + file.KeptCopyPath(1).string()));
   EXPECT_EQ(ReadBytes(file.KeptCopyPath(1)), broken);
-  // The game loads twice at start-up; the same broken file is kept once.
-  EXPECT_FALSE(file.Read().data);
-  EXPECT_FALSE(std::filesystem::exists(file.KeptCopyPath(2))) << Listing();
+  EXPECT_FALSE(std::filesystem::exists(SavePath())) << Listing();
+  // The game loads twice at start-up: the second load finds no file, as on a first launch.
+  EXPECT_TRUE(file.Read().missing);
 
-  ASSERT_EQ(file.Write(GoodSaveData()), "");
+  ASSERT_EQ(WriteError(file, GoodSaveData()), "");
   EXPECT_EQ(ReadBytes(SavePath()), GoodSaveBytes());
   EXPECT_EQ(ReadBytes(file.KeptCopyPath(1)), broken);
 
-  // A later, different broken file goes to the next name and leaves the first copy alone.
+  // A later broken file goes to the next name and leaves the first copy alone, also when a
+  // save comes before any load.
   const Bytes otherBroken = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
   WriteBytes(SavePath(), otherBroken);
-  EXPECT_FALSE(file.Read().data);
+  ASSERT_EQ(WriteError(file, GoodSaveData()), "");
+  EXPECT_EQ(ReadBytes(SavePath()), GoodSaveBytes());
   EXPECT_EQ(ReadBytes(file.KeptCopyPath(1)), broken);
   EXPECT_EQ(ReadBytes(file.KeptCopyPath(2)), otherBroken);
   EXPECT_EQ(file.KeptCopyPath(2).filename(), "Ravelmoor.dat.unreadable.2");
 }
 
-TEST_F(SaveFileTest, KeepsNineCopiesAtMost) {
+// A move needs no space and takes a file of any size whole.
+TEST_F(SaveFileTest, AnOversizedFileIsMovedAsideWhole) {
+  const Bytes huge((3 << 20) + 5, 0x5a);
+  WriteBytes(SavePath(), huge);
   const SaveFile file(SavePath());
-  for (int copy = 1; copy <= 10; ++copy) {
+  const SaveFile::ReadResult read = file.Read();
+  EXPECT_FALSE(read.data);
+  EXPECT_THAT(read.error, HasSubstr("byte 1048576: the file is 3145733 bytes, more than the 1048576"));
+  EXPECT_EQ(ReadBytes(file.KeptCopyPath(1)), huge);
+  EXPECT_FALSE(std::filesystem::exists(SavePath())) << Listing();
+}
+
+TEST_F(SaveFileTest, KeepsTheNewestTenCopies) {
+  const SaveFile file(SavePath());
+  for (int copy = 1; copy <= 13; ++copy) {
     WriteBytes(SavePath(), Bytes(static_cast<std::size_t>(copy), 0xee));
     EXPECT_FALSE(file.Read().data);
   }
-  for (int copy = 1; copy <= 9; ++copy) {
+  for (int copy = 1; copy <= 3; ++copy) EXPECT_FALSE(std::filesystem::exists(file.KeptCopyPath(copy))) << Listing();
+  for (int copy = 4; copy <= 13; ++copy) {
     EXPECT_EQ(ReadBytes(file.KeptCopyPath(copy)).size(), static_cast<std::size_t>(copy)) << "copy " << copy;
   }
-  EXPECT_FALSE(std::filesystem::exists(file.KeptCopyPath(10))) << Listing();
+  // Numbering goes on from the newest, whatever was removed by hand in between.
+  std::filesystem::remove(file.KeptCopyPath(13));
+  std::filesystem::remove(file.KeptCopyPath(5));
+  WriteBytes(SavePath(), Bytes(14, 0xee));
+  EXPECT_FALSE(file.Read().data);
+  EXPECT_EQ(ReadBytes(file.KeptCopyPath(13)).size(), 14u) << Listing();
+}
+
+// Where the file cannot be moved (here its kept name would be longer than a file name may be),
+// it stays where it is and no save replaces it.
+TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+  const SaveFile file(folder_ / std::string(245, 'r'));
+  const Bytes broken = {'h', 'a', 'l', 'f', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+  WriteBytes(file.Path(), broken);
+  const SaveFile::ReadResult read = file.Read();
+  EXPECT_FALSE(read.data);
+  EXPECT_THAT(read.error, HasSubstr("could not be moved aside"));
+  EXPECT_EQ(ReadBytes(file.Path()), broken);
+
+  EXPECT_THAT(WriteError(file, GoodSaveData()), HasSubstr("not saving over it"));
+  EXPECT_EQ(ReadBytes(file.Path()), broken);
+  EXPECT_FALSE(std::filesystem::exists(file.TemporaryPath())) << Listing();
+}
+
+// A FIFO (or a device) where the file should be: opening it must not wait for a writer.
+TEST_F(SaveFileTest, ANamedPipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+  const SaveFile file(SavePath());
+  for (bool keep : {true, false}) {
+    std::future<SaveFile::ReadResult> read =
+        std::async(std::launch::async, [&] { return keep ? file.Read() : file.Inspect(); });
+    if (read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      // Lets the blocked open return, so the test ends.
+      ::close(::open(SavePath().c_str(), O_WRONLY | O_NONBLOCK));
+      FAIL() << "reading a FIFO waited for a writer";
+    }
+    const SaveFile::ReadResult result = read.get();
+    EXPECT_FALSE(result.data);
+    EXPECT_FALSE(result.missing);
+    EXPECT_THAT(result.error, HasSubstr("not a regular file"));
+  }
 }
 
 TEST_F(SaveFileTest, InspectNeverKeepsACopy) {
@@ -130,20 +193,13 @@ TEST_F(SaveFileTest, InspectNeverKeepsACopy) {
   EXPECT_EQ(Listing(), "Ravelmoor.dat ");
 }
 
-TEST_F(SaveFileTest, OversizedFileIsRejectedWithoutReadingIt) {
-  WriteBytes(SavePath(), Bytes((1 << 20) + 1, 0));
-  const SaveFile::ReadResult read = SaveFile(SavePath()).Read();
-  EXPECT_FALSE(read.data);
-  EXPECT_THAT(read.error, HasSubstr("byte 1048576: the file is 1048577 bytes, more than the 1048576"));
-}
-
 TEST_F(SaveFileTest, FailuresToWriteReadOrRemoveSayWhatAndWhere) {
   const SaveFile inMissingFolder(folder_ / "gone" / "Ravelmoor.dat");
-  EXPECT_THAT(inMissingFolder.Write(GoodSaveData()), HasSubstr("cannot create " + (folder_ / "gone").string()));
+  EXPECT_THAT(WriteError(inMissingFolder, GoodSaveData()), HasSubstr("cannot create " + (folder_ / "gone").string()));
 
   std::filesystem::create_directories(SavePath());  // a folder where the file should be
   const SaveFile blocked(SavePath());
-  EXPECT_THAT(blocked.Write(GoodSaveData()), HasSubstr("cannot move the new save over " + SavePath().string()));
+  EXPECT_THAT(WriteError(blocked, GoodSaveData()), HasSubstr("cannot move the new save over " + SavePath().string()));
   EXPECT_FALSE(std::filesystem::exists(blocked.TemporaryPath())) << Listing();
   const SaveFile::ReadResult read = blocked.Read();
   EXPECT_FALSE(read.data);
@@ -154,7 +210,7 @@ TEST_F(SaveFileTest, FailuresToWriteReadOrRemoveSayWhatAndWhere) {
 
 TEST_F(SaveFileTest, RemoveDeletesTheFileAndAMissingFileIsNoError) {
   const SaveFile file(SavePath());
-  ASSERT_EQ(file.Write(GoodSaveData()), "");
+  ASSERT_EQ(WriteError(file, GoodSaveData()), "");
   EXPECT_EQ(file.Remove(), "");
   EXPECT_TRUE(file.Read().missing);
   EXPECT_EQ(file.Remove(), "");

@@ -224,7 +224,7 @@ TEST_P(SaveLoadLengthTest, ArraysAndCataloguesMatchOverTheirCommonLength) {
   record.envPurchased = std::vector<bool>(c.environments, true);
   record.selectedEnv = std::vector<bool>(c.environments, false);
   record.achieved = std::vector<bool>(c.achievements, true);
-  ASSERT_EQ(File().Write(record), "");
+  ASSERT_EQ(File().Write(record).error, "");
   const std::vector<Players> designed = Vehicles();
   const std::vector<Environments> designedEnvironments = EnvironmentEntries();
 
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SaveLoadLengthTest,
 TEST_F(SaveLoadTest, AbsentArraysLeaveTheCataloguesAsTheyAre) {
   SaveData record;
   record.gemCount = 3;
-  ASSERT_EQ(File().Write(record), "");
+  ASSERT_EQ(File().Write(record).error, "");
   const std::vector<Players> designed = Vehicles();
   Save().Load();
   EXPECT_EQ(Game().gemCount, 3);
@@ -279,12 +279,33 @@ TEST_F(SaveLoadTest, AnUnreadableFileLeavesTheStateAndIsReplacedByTheNextSave) {
   EXPECT_NE(errors[0].find("Ravelmoor.dat"), std::string::npos) << errors[0];
   EXPECT_EQ(Game().totalCurrency, 250);
   EXPECT_TRUE(Vehicles()[1].purchased);
+  EXPECT_NE(Save().ProblemForPlayer().find(File().KeptCopyPath(1).string()), std::string::npos)
+      << Save().ProblemForPlayer();
 
   Save().Save();
   const SaveFile::ReadResult read = File().Read();
   ASSERT_TRUE(read.data) << read.error;
   EXPECT_EQ(read.data->currency, 250);
   EXPECT_EQ(ReadBytes(File().KeptCopyPath(1)), "this is no save file") << "the unreadable file is kept aside";
+}
+
+// Every name a copy could take is used up, so the unreadable file cannot be moved: it stays,
+// no save replaces it, and the player is told both.
+TEST_F(SaveLoadTest, AnUnreadableFileThatCannotBeMovedIsNotSavedOver) {
+  std::ofstream(Save().FilePath(), std::ios::binary) << "the first 758 bytes of a save";
+  std::ofstream(File().KeptCopyPath(999'999'999), std::ios::binary) << "an old copy";
+  Save().Load();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("could not be moved aside"), std::string::npos) << errors[0];
+  EXPECT_NE(Save().ProblemForPlayer().find("could not be read"), std::string::npos) << Save().ProblemForPlayer();
+
+  Game().totalCurrency = 250;
+  Save().Save();
+  EXPECT_EQ(InfoCount("Saved"), 0);
+  EXPECT_EQ(ReadBytes(Save().FilePath()), "the first 758 bytes of a save");
+  EXPECT_NE(Save().ProblemForPlayer().find("Your progress was not saved"), std::string::npos)
+      << Save().ProblemForPlayer();
+  EXPECT_EQ(Game().totalCurrency, 250) << "the game plays on with what it has";
 }
 
 TEST_F(SaveLoadTest, AFailedSaveIsReportedAndTheNextSaveWrites) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,13 @@ TEST_F(SaveToolTest, BuiltBinaryDumpsAndChecks) {
 
   EXPECT_EQ(RunCommand(tool + " check '" + (folder_ / "none.dat").string() + "'", folder_).exitStatus, 1);
   EXPECT_EQ(RunCommand(tool, folder_).exitStatus, 2);
+
+  // A FIFO is refused at once; the timeout only ends a tool that would wait for a writer.
+  const std::filesystem::path fifo = folder_ / "pipe.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const CommandRun pipe = RunCommand("timeout 10 " + tool + " check '" + fifo.string() + "'", folder_);
+  EXPECT_EQ(pipe.exitStatus, 1) << pipe.out << pipe.err;
+  EXPECT_THAT(pipe.out, HasSubstr("not a regular file"));
 }
 
 }  // namespace

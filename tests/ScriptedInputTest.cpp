@@ -131,6 +131,7 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
   const Case cases[] = {
       {"0 down 1 1\n0 up\n1 jump", "input.txt:3: unknown event 'jump' (expected down, move, up, key, axis or press)"},
       {"0 UP", "input.txt:1: unknown event 'UP' (expected down, move, up, key, axis or press)"},
+      {"0 \x1b[2Jjump", "input.txt:1: unknown event '\\x1b[2Jjump' (expected down, move, up, key, axis or press)"},
       {"0", "input.txt:1: no event after the time (expected down, move, up, key, axis or press)"},
       {"# fine\n0 down 5", "input.txt:2: 'down' needs X and Y"},
       {"0 down", "input.txt:1: 'down' needs X and Y"},
@@ -165,6 +166,13 @@ TEST(ScriptedInputTest, ABadLineIsReportedWithFileAndLine) {
     EXPECT_FALSE(script.has_value());
     EXPECT_EQ(error, bad.expectedError);
   }
+}
+
+TEST(ScriptedInputTest, AHugeWordIsCutInTheError) {
+  std::string error;
+  EXPECT_FALSE(ScriptedInput::Parse("0 " + std::string(1'000'000, 'x'), "input.txt", error).has_value());
+  EXPECT_LT(error.size(), 400u);
+  EXPECT_NE(error.find("xxx...' (1000000 bytes)"), std::string::npos) << error.substr(0, 400);
 }
 
 // The script feeds the same Input the devices do: the axis line moves the stick, dead zone and

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -28,7 +30,32 @@ struct RecastParts {
   }
 };
 
-rcConfig MakeConfig(const NavGeometry& geometry, const NavBuildSettings& settings) {
+// Recast's heightfield holds a column pointer per cell and the passes after it a few bytes more:
+// 2048 x 2048 cells is about 100 MB, a square kilometre at half-metre cells.
+constexpr double kMaxGridCells = 2048.0 * 2048.0;
+
+// Fills the grid's size from the geometry's bounds; an error, and no size, when the grid would be
+// too large to allocate (or the bounds are not finite).
+std::string SizeGrid(const NavGeometry& geometry, rcConfig& config) {
+  const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
+  rcCalcBounds(geometry.vertices.data(), vertexCount, config.bmin, config.bmax);
+  const double spanX = static_cast<double>(config.bmax[0]) - config.bmin[0];
+  const double spanZ = static_cast<double>(config.bmax[2]) - config.bmin[2];
+  const double cellsX = std::floor(spanX / config.cs + 0.5), cellsZ = std::floor(spanZ / config.cs + 0.5);
+  if (std::isfinite(cellsX) && std::isfinite(cellsZ) && cellsX * cellsZ <= kMaxGridCells) {
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    return {};
+  }
+  char message[400];
+  std::snprintf(message, sizeof message,
+                "The navigation grid would be %.0f x %.0f cells, more than the %.0f one build may take: the "
+                "colliders span %g x %g at a cell size of %g. Raise NavMeshSettings.cellSize or keep the "
+                "scene's static colliders closer together",
+                cellsX, cellsZ, kMaxGridCells, spanX, spanZ, config.cs);
+  return message;
+}
+
+rcConfig MakeConfig(const NavBuildSettings& settings) {
   rcConfig config{};
   config.cs = std::max(settings.cellSize, 0.05f);
   config.ch = config.cs * 0.5f;
@@ -43,9 +70,6 @@ rcConfig MakeConfig(const NavGeometry& geometry, const NavBuildSettings& setting
   config.maxVertsPerPoly = 6;
   config.detailSampleDist = config.cs * 6;
   config.detailSampleMaxError = config.ch;
-  const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
-  rcCalcBounds(geometry.vertices.data(), vertexCount, config.bmin, config.bmax);
-  rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
   return config;
 }
 
@@ -84,8 +108,12 @@ dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuildSett
     log.Warning("The scene has no walkable ground for path agents: add NavMeshWalkable to the road objects");
     return nullptr;
   }
+  rcConfig config = MakeConfig(settings);
+  if (const std::string tooLarge = SizeGrid(geometry, config); !tooLarge.empty()) {
+    log.Error(tooLarge);
+    return nullptr;
+  }
   rcContext context(false);
-  const rcConfig config = MakeConfig(geometry, settings);
   RecastParts parts;
   if (!Voxelise(context, geometry, config, parts) || parts.polygons->npolys == 0) {
     log.Warning("The navigation mesh came out empty: check NavMeshSettings against the walkable ground");
