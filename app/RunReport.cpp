@@ -6,6 +6,7 @@
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/RenderWorld.h"
 
 namespace ravelmoor {
 
@@ -16,6 +17,12 @@ std::string BuildRunReport(Engine& engine) {
   for (const auto& [key, value] : figures.Entries()) {
     std::visit([&state, &key](const auto& v) { state[key] = v; }, value);
   }
+  // The last drawn frame's figures; zero in headless runs, which draw nothing.
+  const RenderWorld& render = engine.GetRender();
+  state["render"] = {{"drawCalls", render.LastFrameStats().drawCalls},
+                     {"shadowDrawCalls", render.LastFrameStats().shadowDrawCalls},
+                     {"framesDrawn", render.FramesDrawn()},
+                     {"glVersion", render.GlVersion()}};
   const Log& log = engine.GetLog();
   const json report = {
       {"frames", engine.GetClock().FrameCount()},

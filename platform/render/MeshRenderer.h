@@ -36,6 +36,9 @@ class MeshRenderer : public Component {
   void SetMaterial(Material* newMaterial);
 
   bool IsVisible() const { return IsActiveAndEnabled(); }
+  // Static, with no body on its object or above it that could ever move it: merged into the
+  // scenery's world-space meshes. Decided when it is shown.
+  bool Mergeable() const { return mergeable_; }
   // The placement the renderer draws at: taken when shown for a static renderer, live otherwise.
   Matrix4 WorldMatrix() const;
 
@@ -46,6 +49,7 @@ class MeshRenderer : public Component {
 
   const Mesh* resolvedMesh_ = nullptr;
   Matrix4 staticMatrix_;
+  bool mergeable_ = false;
 };
 
 }  // namespace ravelmoor

@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameStats.h"
 #include "platform/render/OverlayPass.h"
 
 namespace ravelmoor {
 
 class RenderWorld;
-
-// Figures of the last drawn frame.
-struct FrameStats {
-  int drawCalls = 0;        // every draw call, shadow pass included
-  int shadowDrawCalls = 0;  // of them, the shadow pass's
-  int instances = 0;        // meshes, particles and mark pieces drawn in the main pass
-};
 
 // Draws the RenderWorld with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 also has: the
 // sun's shadow pass, the lit scene (static batches, moving renderers, sprites, then blended
