@@ -149,6 +149,7 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--at", "1"}, "--at needs --screenshot FILE"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs rendering: use --offscreen instead of --headless"},
       {{"--offscreen", "--headless"}, "--offscreen renders and --headless does not: choose one"},
+      {{"--gles", "--headless"}, "--gles draws on OpenGL ES and --headless draws nothing: choose one"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));
