@@ -143,10 +143,36 @@ TEST_F(RenderBatchTest, StaticRenderersUnderABodyStayInstancedAndFollowTheirStat
   int instances = 0;
   for (const DrawBatch& batch : list.InstancedBatches()) instances += static_cast<int>(batch.instances.size());
   EXPECT_EQ(instances, 2);
+  Find("Drum").GetTransform().SetPosition({9, 0, 0});
+  list.Build(Render(), 0);
+  for (const DrawBatch& batch : list.InstancedBatches()) {
+    for (const InstanceData& instance : batch.instances) EXPECT_EQ(instance.model[12], 4) << "placed when shown";
+  }
 
   Find("Drum").SetActive(false);
   list.Build(Render(), 0);
   EXPECT_FALSE(list.MergedRebuilt()) << "a drum blown away leaves the merged scenery alone";
+}
+
+TEST_F(RenderBatchTest, MaterialsBeyondThePaletteAreDrawnInstanced) {
+  constexpr int kRenderers = MergedScenery::kPaletteSize + 6;
+  std::string scene = R"({ "objects": [ )";
+  for (int i = 0; i < kRenderers; ++i) {
+    scene += std::string(i > 0 ? "," : "") + R"({ "name": "B)" + std::to_string(i) + R"(", "position": [)" +
+             std::to_string(i) + R"(, 0, 0], "components": [ { "type": "MeshRenderer", "isStatic": true } ] })";
+  }
+  ASSERT_TRUE(LoadScene(scene + "] }"));
+  std::vector<Material> paints(kRenderers);
+  for (int i = 0; i < kRenderers; ++i) {
+    Find("B" + std::to_string(i)).GetComponent<MeshRenderer>()->SetMaterial(&paints[static_cast<std::size_t>(i)]);
+  }
+  DrawList list;
+  list.Build(Render(), 0);
+  EXPECT_EQ(MergedPieces(list), MergedScenery::kPaletteSize);
+  EXPECT_EQ(list.Merged().Palette().size(), static_cast<std::size_t>(MergedScenery::kPaletteSize));
+  int instanced = 0;
+  for (const DrawBatch& batch : list.InstancedBatches()) instanced += static_cast<int>(batch.instances.size());
+  EXPECT_EQ(instanced, 6) << "the rest are still drawn";
 }
 
 // A sun shining straight down the −y axis onto boxes seen by a camera looking straight down at

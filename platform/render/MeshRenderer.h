@@ -22,8 +22,9 @@ class MeshRenderer : public Component {
   std::vector<MeshPart> parts;
   Material* material = nullptr;  // none: the engine's plain grey
   bool castShadows = true;
-  // Scenery that never moves while shown: its placement is taken when it is shown and it is
-  // drawn from batches built once, which keeps a city to a few draw calls.
+  // Scenery that never moves while shown: its placement is taken when it is shown and, unless a
+  // body on it or above it could move it, it is merged once into the scenery's world-space
+  // meshes, which keeps a city to a few draw calls.
   bool isStatic = false;
 
   void OnEnable() override;

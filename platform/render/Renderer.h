@@ -12,11 +12,11 @@ namespace ravelmoor {
 
 class RenderWorld;
 
-// Draws the RenderWorld with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 also has: the
-// sun's shadow pass, the lit scene (static batches, moving renderers, sprites, then blended
-// particles and trail marks), then every overlay pass, into a frame of its own that the window
-// shows and screenshots read. GPU objects are made when first needed. Needs a current GL
-// context for its whole life.
+// Draws the RenderWorld on OpenGL 3.3 core or OpenGL ES 3.0, whichever the current context is:
+// the sun's shadow pass, the lit scene (merged scenery, instanced renderers, sprites, then
+// blended particles and trail marks), both culled to what the camera sees, then every overlay
+// pass, into a frame of its own that the window shows and screenshots read. GPU objects are
+// made when first needed. Needs a current GL context for its whole life.
 class Renderer {
  public:
   explicit Renderer(RenderWorld& world);
