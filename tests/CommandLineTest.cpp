@@ -33,7 +33,7 @@ CommandLineResult Parse(const std::vector<std::string_view>& args) { return Pars
 
 std::string Joined(const std::vector<std::string_view>& args) {
   std::string joined;
-  for (const std::string_view arg : args) joined += "[" + std::string(arg) + "] ";
+  for (const std::string_view arg : args) joined.append("[").append(arg).append("] ");
   return joined;
 }
 
