@@ -164,7 +164,9 @@ TEST_F(RenderBatchTest, MaterialsBeyondThePaletteAreDrawnInstanced) {
   ASSERT_TRUE(LoadScene(scene + "] }"));
   std::vector<Material> paints(kRenderers);
   for (int i = 0; i < kRenderers; ++i) {
-    Find("B" + std::to_string(i)).GetComponent<MeshRenderer>()->SetMaterial(&paints[static_cast<std::size_t>(i)]);
+    Find(std::string("B").append(std::to_string(i)))
+        .GetComponent<MeshRenderer>()
+        ->SetMaterial(&paints[static_cast<std::size_t>(i)]);
   }
   DrawList list;
   list.Build(Render(), 0);
@@ -239,6 +241,24 @@ TEST_F(RenderCullingTest, WhatLiesOutsideTheViewIsNotDrawnButItsShadowStillFalls
     list.Build(Render(), 0, Volumes(false));
     EXPECT_TRUE(list.MergedShadowRanges().empty()) << "no shadow pass, no casters";
   }
+}
+
+TEST_F(RenderCullingTest, SmokeOutOfSightIsNotDrawn) {
+  const std::string smoke = R"({ "type": "ParticleEmitter", "looping": false, "burstCount": 10, "rateOverTime": 0,
+      "startLifetime": 5, "startSpeed": 0.5, "startSize": 1, "maxParticles": 10 })";
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Near", "components": [ )" +
+                        smoke + R"( ] },
+    { "name": "Far", "position": [0, 0, 300], "components": [ )" +
+                        smoke + R"( ] } ] })"));
+  RunFrames(2);
+  DrawList list;
+  list.Build(Render(), 0, Volumes(false));
+  ASSERT_EQ(list.EffectBatchCount(), 1);
+  EXPECT_EQ(list.EffectBatches()[0].instances.size(), 10u);
+  EXPECT_LT(std::abs(list.EffectBatches()[0].instances[0].model[14]), 10) << "the near smoke";
+  list.Build(Render(), 0);
+  EXPECT_EQ(list.EffectBatchCount(), 2) << "seen from nowhere in particular, both";
 }
 
 TEST(FrustumTest, ABoxIsCulledOnlyWhenWhollyOutsideOnePlane) {

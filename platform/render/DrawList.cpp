@@ -67,7 +67,7 @@ void DrawList::Build(RenderWorld& world, double now, const CullVolumes& volumes)
   }
   CullMerged(volumes);
   BuildInstanced(world, volumes);
-  BuildEffects(world, now);
+  BuildEffects(world, now, volumes);
 }
 
 void DrawList::CullMerged(const CullVolumes& volumes) {
@@ -136,22 +136,31 @@ DrawBatch& DrawList::NextEffectBatch(const Mesh& mesh, Color color) {
   return batch;
 }
 
-void DrawList::BuildEffects(RenderWorld& world, double now) {
+void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes) {
   effectCount_ = 0;
   const Mesh& block = world.Meshes().Shape(MeshShape::Box);
+  // An emitter whose blocks all lie out of sight gives its batch back.
+  auto keepIfSeen = [this, &volumes](const Bounds& bounds) {
+    if (!volumes.view.Intersects(bounds)) --effectCount_;
+  };
   for (ParticleEmitter* emitter : world.ParticleEmitters()) {
     if (emitter->ParticleCount() == 0) continue;
     DrawBatch& batch = NextEffectBatch(block, emitter->CurrentColor());
+    Bounds bounds;
     for (const Particle& particle : emitter->Particles()) {
       const float size = emitter->SizeAt(particle);
       const float fade = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
       batch.instances.push_back(
           MakeInstance(Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), fade));
+      const Vector3 half{size / 2, size / 2, size / 2};
+      bounds.Add(Bounds{particle.position - half, particle.position + half});
     }
+    keepIfSeen(bounds);
   }
   for (TrailEmitter* trail : world.TrailEmitters()) {
     if (trail->PointCount() < 2) continue;
     DrawBatch& batch = NextEffectBatch(block, trail->color);
+    Bounds bounds;
     for (int i = 1; i < trail->PointCount(); ++i) {
       const TrailPoint& from = trail->Point(i - 1);
       const TrailPoint& to = trail->Point(i);
@@ -163,7 +172,9 @@ void DrawList::BuildEffects(RenderWorld& world, double now) {
       const Matrix4 model =
           Matrix4::TRS(middle, Quaternion::LookRotation(along), {trail->width, kMarkThickness, length});
       batch.instances.push_back(MakeInstance(model, trail->Fade(from, now)));
+      bounds.Add(MeshBounds(block).Transformed(model));
     }
+    keepIfSeen(bounds);
   }
 }
 

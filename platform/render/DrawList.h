@@ -51,7 +51,7 @@ struct DrawRange {
 // The frame's drawing, culled to what the camera sees and, for the shadow pass, to what throws
 // a shadow into it: merged static scenery (merged again only when it changes) as runs of
 // neighbouring visible cells, moving and movable renderers instanced by mesh, material and
-// shadow casting (refilled every frame), and one batch per particle or trail emitter. Plain CPU
+// shadow casting (refilled every frame), and one batch per particle or trail emitter in sight. Plain CPU
 // work; the Renderer uploads and draws. Lists keep their storage from frame to frame.
 class DrawList {
  public:
@@ -75,7 +75,7 @@ class DrawList {
   void CullMerged(const CullVolumes& volumes);
   void BuildInstanced(RenderWorld& world, const CullVolumes& volumes);
   void AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, float floor);
-  void BuildEffects(RenderWorld& world, double now);
+  void BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes);
   DrawBatch& NextEffectBatch(const Mesh& mesh, Color color);
   const Bounds& MeshBounds(const Mesh& mesh);
 
