@@ -66,6 +66,7 @@ std::string CheckCombination(const LaunchOptions& options) {
     return "--at " + FormatSeconds(options.screenshotAt) + " is beyond --seconds " + FormatSeconds(*options.seconds) +
            ": the run ends before the screenshot";
   }
+  if (options.gles && options.headless) return "--gles draws on OpenGL ES and --headless draws nothing: choose one";
   if (options.autopilot && !options.inputFile.empty()) {
     return "--autopilot and --input both drive the game: choose one";
   }
@@ -92,6 +93,11 @@ const FlagRule kFlagRules[] = {
     {"--offscreen", "", "", "Render without a display (the default when there is none)",
      [](LaunchOptions& o, std::string_view) {
        o.offscreen = true;
+       return std::string();
+     }},
+    {"--gles", "", "", "Draw on an OpenGL ES 3.0 context, as a phone does",
+     [](LaunchOptions& o, std::string_view) {
+       o.gles = true;
        return std::string();
      }},
     {"--screenshot", "", "FILE", "Write the frame at --at as a PNG to FILE, then quit",

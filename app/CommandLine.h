@@ -13,6 +13,7 @@ struct LaunchOptions {
   bool headless = false;
   bool offscreen = false;  // --offscreen: render without a display (chosen anyway when there is none)
   bool silent = false;  // --silent: a window, but no sound
+  bool gles = false;    // --gles: draw on an OpenGL ES 3.0 context, the phone's renderer
   bool help = false;
   bool verbose = false;  // --verbose: info lines on stderr too, not only in the log file
   std::optional<std::string> scene;  // --scene NAME

@@ -169,7 +169,8 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   std::string error;
   const Input& input = engine.GetInput();
   Renderer renderer(engine.GetRender());
-  if (!window.Open("Ravelmoor", input.ScreenWidth(), input.ScreenHeight(), false, mode, error) ||
+  if (!window.Open("Ravelmoor", input.ScreenWidth(), input.ScreenHeight(), false, mode, error,
+                   options.gles ? GlFlavour::Es : GlFlavour::Desktop) ||
       !renderer.Initialise(error)) {
     std::cerr << "error: " << error
               << (mode == WindowMode::Desktop ? " (try --offscreen, or --headless to render nothing)\n" : "\n");

@@ -6,6 +6,7 @@
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/RenderWorld.h"
 
 namespace ravelmoor {
 
@@ -19,6 +20,12 @@ std::string BuildRunReport(Engine& engine) {
     json& slot = dot == std::string::npos ? state[key] : state[key.substr(0, dot)][key.substr(dot + 1)];
     std::visit([&slot](const auto& v) { slot = v; }, value);
   }
+  // The last drawn frame's figures; zero in headless runs, which draw nothing.
+  const RenderWorld& render = engine.GetRender();
+  state["render"] = {{"drawCalls", render.LastFrameStats().drawCalls},
+                     {"shadowDrawCalls", render.LastFrameStats().shadowDrawCalls},
+                     {"framesDrawn", render.FramesDrawn()},
+                     {"glVersion", render.GlVersion()}};
   const Log& log = engine.GetLog();
   const json report = {
       {"frames", engine.GetClock().FrameCount()},

@@ -1,6 +1,8 @@
-// The shipped run scene "GameScene", its city drawn offscreen from the scene's camera two
-// seconds into a run: milliseconds per whole frame (simulation and drawing, on this machine's GL,
-// software where there is no GPU), draw calls and instances per frame, heap allocations per frame.
+// The shipped run scene "GameScene", its city drawn offscreen two seconds into a run from the
+// isometric and from the third-person camera: milliseconds per whole frame (simulation and
+// drawing, on this machine's GL, software where there is no GPU; CPU time is this process's),
+// draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances and
+// heap allocations per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "cameras/GamePlayCameraSwitch.h"
+#include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
@@ -36,7 +40,7 @@ struct RunScene {
   std::unique_ptr<Renderer> renderer;
   std::string error;
 
-  bool Build() {
+  bool Build(bool thirdPerson) {
     std::filesystem::create_directories(dataDir);
     engine = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine->GetLog().SetStderrEnabled(false);
@@ -49,6 +53,13 @@ struct RunScene {
     if (!window.Open("CitySceneBench", kWidth, kHeight, false, WindowMode::Offscreen, error)) return false;
     renderer = std::make_unique<Renderer>(engine->GetRender());
     if (!renderer->Initialise(error)) return false;
+    engine->RunFrame(kFrameSeconds);
+    if (!GameManager::instance || !GamePlayCameraSwitch::Instance) {
+      error = "GameScene has no game manager or camera switch";
+      return false;
+    }
+    GameManager::instance->thirdPersonCamera = thirdPerson;
+    GamePlayCameraSwitch::Instance->GetActiveCamera();
     for (int frame = 0; frame < 2 * 59; ++frame) engine->RunFrame(kFrameSeconds);
     return true;
   }
@@ -59,9 +70,9 @@ struct RunScene {
   }
 };
 
-void BM_CitySceneFrame(benchmark::State& state) {
+void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson) {
   RunScene scene;
-  if (!scene.Build()) {
+  if (!scene.Build(thirdPerson)) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
@@ -80,7 +91,8 @@ void BM_CitySceneFrame(benchmark::State& state) {
   state.counters["allocations_per_frame"] =
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CitySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace
 }  // namespace ravelmoor

@@ -106,7 +106,8 @@ void BM_CityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The renderer's own CPU work per frame: sorting the scene into batches (static ones are built once).
+// The renderer's own CPU work per frame: culling the merged scenery and sorting the rest into
+// batches (the scenery is merged once).
 void BM_CityBatching(benchmark::State& state) {
   City& city = TheCity();
   if (!city.renderer) {
@@ -118,9 +119,9 @@ void BM_CityBatching(benchmark::State& state) {
   const std::uint64_t allocationsBefore = AllocationsSoFar();
   for (auto _ : state) {
     list.Build(city.engine->GetRender(), 0);
-    benchmark::DoNotOptimize(list.StaticBatches().data());
+    benchmark::DoNotOptimize(list.MergedRanges().data());
   }
-  state.counters["static_batches"] = static_cast<double>(list.StaticBatches().size());
+  state.counters["merged_chunks"] = static_cast<double>(list.Merged().Chunks().size());
   state.counters["allocations_per_frame"] =
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
 }

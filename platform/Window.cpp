@@ -31,10 +31,11 @@ int PinLibrary(dl_phdr_info* info, size_t, void*) {
 // later window loads it again: every library the context brought in stays until the process ends.
 void KeepGraphicsDriverLoaded() { dl_iterate_phdr(PinLibrary, nullptr); }
 
-void RequestCoreContext() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+void RequestContext(GlFlavour flavour) {
+  const bool es = flavour == GlFlavour::Es;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -51,8 +52,8 @@ Window::~Window() {
 
 bool Window::HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-bool Window::Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode,
-                  std::string& error) {
+bool Window::Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error,
+                  GlFlavour flavour) {
   state_->mode = mode;
   // The driver is chosen when the video system starts; a desktop window lets SDL pick.
   if (mode == WindowMode::Offscreen) {
@@ -65,7 +66,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
     return false;
   }
   state_->sdlStarted = true;
-  RequestCoreContext();
+  RequestContext(flavour);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (mode == WindowMode::Desktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen && mode == WindowMode::Desktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -77,7 +78,9 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
   }
   state_->context = SDL_GL_CreateContext(state_->window);
   if (!state_->context) {
-    error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(flavour == GlFlavour::Es ? "cannot make an OpenGL ES 3.0 context: "
+                                                 : "cannot make an OpenGL 3.3 core context: ") +
+            SDL_GetError();
     return false;
   }
   KeepGraphicsDriverLoaded();

@@ -13,7 +13,11 @@ class Input;
 // needs no display and still renders for real (screenshots, tests, benchmarks).
 enum class WindowMode { Desktop, Offscreen };
 
-// The game's window on SDL with its OpenGL 3.3 core context and its event pump.
+// Which OpenGL the window's context speaks: the desktop's 3.3 core, or OpenGL ES 3.0, the
+// phone's, through SDL's ES profile (Mesa gives both).
+enum class GlFlavour { Desktop, Es };
+
+// The game's window on SDL with its OpenGL context and its event pump.
 class Window {
  public:
   struct Events {
@@ -28,7 +32,8 @@ class Window {
 
   // Opens the window and makes its GL context current. Returns false, with what went wrong in
   // `error`, when no window or context can be had.
-  bool Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error);
+  bool Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error,
+            GlFlavour flavour = GlFlavour::Desktop);
   // Feeds pointer, key and controller events to `input`, positions mapped into the frame of
   // Input's screen size as it is shown scaled to fit the window, and reports quit and focus loss.
   Events PollEvents(Input& input);

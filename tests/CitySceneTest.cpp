@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/ShippedGameScene.h"
 #include "vehicles/PlayerSpawner.h"
@@ -168,6 +169,36 @@ TEST_F(CitySceneTest, StaticSceneryIsDrawnInStaticBatches) {
   });
   EXPECT_GT(fixedRenderers, 700);
   EXPECT_EQ(moving, 0) << "e.g. " << example;
+}
+
+// Buildings, roads and pavements become a few world-space meshes; drums and tanks, which a
+// crash can throw, stay instanced however static their renderers are.
+TEST_F(CitySceneTest, FixedSceneryIsMergedByBlockAndPropsUnderABodyAreNot) {
+  RunFrame();
+  DrawList list;
+  list.Build(GetEngine().GetRender(), 0);
+  int merged = 0, underABody = 0;
+  GetWorld().ForEachObject([&](GameObject& object) {
+    const MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->isStatic || !renderer->IsVisible() || object.Root().Name() != "City") return;
+    bool body = false;
+    for (const GameObject* node = &object; node; node = node->Parent())
+      body |= node->GetComponent<Rigidbody>() != nullptr;
+    const bool isMerged = list.Merged().PieceOf(*renderer) != nullptr;
+    EXPECT_EQ(isMerged, !body) << object.Path();
+    merged += isMerged ? 1 : 0;
+    underABody += body ? 1 : 0;
+  });
+  EXPECT_GT(merged, 600);
+  EXPECT_GT(underABody, 10) << "fuel drums and gas tanks";
+  // Within a block, or one of the few pieces (walls, verges, the country) wider than one.
+  int wide = 0;
+  for (const MergedChunk& chunk : list.Merged().Chunks()) {
+    const Vector3 size = chunk.bounds.Size();
+    wide += size.x > MergedScenery::kCellSize + 20 || size.z > MergedScenery::kCellSize + 20 ? 1 : 0;
+  }
+  EXPECT_LE(wide, 2) << "casting and not";
+  EXPECT_LE(list.Merged().Chunks().size(), 2u * (6 * 6 + 1));
 }
 
 TEST_F(CitySceneTest, ThePlayerStartsOnTheCentralAvenueFacingAlongIt) {

@@ -155,6 +155,7 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--offscreen", "--headless"}, "--offscreen renders and --headless does not: choose one"},
       {{"--screenshot", "a.png", "--at", "10.5", "--seconds", "10"},
        "--at 10.5 is beyond --seconds 10: the run ends before the screenshot"},
+      {{"--gles", "--headless"}, "--gles draws on OpenGL ES and --headless draws nothing: choose one"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));

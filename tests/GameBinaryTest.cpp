@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "tests/support/CommandRun.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
@@ -55,6 +57,48 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
   EXPECT_THAT(unwritable.err, HasSubstr("cannot write the screenshot to /no/such/folder/x.png"));
 }
 
+// The phone's renderer: the same frame on an OpenGL ES 3.0 context, through the same shaders,
+// differs from the desktop's only where the two drivers round an edge or a shadow texel apart.
+TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
+  struct Shot {
+    const char* flags;
+    const char* file;
+    bool es;
+  };
+  PngImage pictures[2];
+  int index = 0;
+  for (const Shot& shot : {Shot{"", "desktop.png", false}, Shot{"--gles", "es.png", true}}) {
+    SCOPED_TRACE(shot.file);
+    const CommandRun run = Run(std::string("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest ") +
+                               shot.flags + " --screenshot '" + (folder_ / shot.file).string() + "' --at 1 --report -");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json render = nlohmann::json::parse(run.out)["state"]["render"];
+    EXPECT_EQ(render["glVersion"].get<std::string>().starts_with("OpenGL ES 3."), shot.es) << render["glVersion"];
+    EXPECT_GT(render["drawCalls"].get<int>(), render["shadowDrawCalls"].get<int>());
+    EXPECT_GT(render["shadowDrawCalls"], 0);
+    EXPECT_EQ(render["framesDrawn"], 60);
+    pictures[index] = PngImage::Read(folder_ / shot.file);
+    ASSERT_GT(pictures[index++].width, 0);
+  }
+  const PngImage& desktop = pictures[0];
+  const PngImage& es = pictures[1];
+  ASSERT_EQ(es.width, desktop.width);
+  ASSERT_EQ(es.height, desktop.height);
+  double total = 0;
+  int far = 0;
+  for (std::size_t at = 0; at < desktop.rgba.size(); at += 4) {
+    int worst = 0;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      worst = std::max(worst, std::abs(desktop.rgba[at + channel] - es.rgba[at + channel]));
+    }
+    total += worst;
+    far += worst > 32 ? 1 : 0;
+  }
+  const double pixels = static_cast<double>(desktop.width) * desktop.height;
+  EXPECT_LT(total / pixels, 0.25) << "mean difference in levels of 255";
+  EXPECT_LT(far / pixels, 0.003) << far << " pixels more than 32 levels apart";
+}
+
 TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   const CommandRun run = Run("--headless --scene Sandbox --seconds 5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -65,6 +109,9 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   EXPECT_EQ(report["scene"], "Sandbox");
   EXPECT_EQ(report["log"]["error"], 0);
   EXPECT_TRUE(report["state"].is_object());
+  EXPECT_EQ(report["state"]["render"],
+            nlohmann::json::parse(R"({"drawCalls": 0, "shadowDrawCalls": 0, "framesDrawn": 0, "glVersion": ""})"))
+      << "nothing is drawn headless";
 }
 
 TEST_F(GameBinaryTest, WithoutASceneTheGameOpensOnTheSplashThenTheMenu) {
@@ -132,7 +179,8 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
 }
 
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
-  const CommandRun run = Run("--headless --scene Sandbox --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
+  const CommandRun run =
+      Run("--headless --scene Sandbox --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
   ASSERT_TRUE(dump["objects"].is_array());

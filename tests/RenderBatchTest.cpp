@@ -4,6 +4,7 @@
 
 #include "platform/World.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,7 +71,14 @@ TEST(RenderMeshTest, ComposedPartsArePlacedTurnedAndSizedInTheMeshsAxes) {
   EXPECT_NEAR(high.z, 2, 1e-5f);
 }
 
-TEST_F(RenderBatchTest, StaticSceneryIsBatchedByMeshMaterialAndShadowAndRebuiltOnlyWhenItChanges) {
+int MergedPieces(const DrawList& list) {
+  int pieces = 0;
+  for (const MergedChunk& chunk : list.Merged().Chunks()) pieces += chunk.pieceCount;
+  return pieces;
+}
+
+TEST_F(RenderBatchTest, StaticSceneryIsMergedByCellAndShadowAndMergedAgainOnlyWhenItChanges) {
+  // 300 boxes and cylinders along x from 0 to 299: six cells, every fifth one casting no shadow.
   std::string scene = R"({ "objects": [ )";
   for (int i = 0; i < 300; ++i) {
     if (i > 0) scene += ",";
@@ -84,25 +92,193 @@ TEST_F(RenderBatchTest, StaticSceneryIsBatchedByMeshMaterialAndShadowAndRebuiltO
 
   DrawList list;
   list.Build(Render(), 0);
-  EXPECT_TRUE(list.StaticRebuilt());
-  // Cylinder or box, casting or not: four batches holding all 300.
-  ASSERT_EQ(list.StaticBatches().size(), 4u);
-  std::size_t instances = 0;
-  for (const DrawBatch& batch : list.StaticBatches()) instances += batch.instances.size();
-  EXPECT_EQ(instances, 300u);
-  EXPECT_EQ(list.DynamicBatches().size(), 1u);
+  EXPECT_TRUE(list.MergedRebuilt());
+  const auto& chunks = list.Merged().Chunks();
+  ASSERT_EQ(chunks.size(), 12u);
+  EXPECT_EQ(MergedPieces(list), 300);
+  std::uint32_t nextIndex = 0;
+  for (const MergedChunk& chunk : chunks) {
+    EXPECT_EQ(chunk.firstIndex, nextIndex) << "chunks follow each other";
+    nextIndex += chunk.indexCount;
+    EXPECT_LE(chunk.bounds.Size().x, MergedScenery::kCellSize + 1);
+  }
+  EXPECT_EQ(nextIndex, list.Merged().Indices().size());
+  EXPECT_TRUE(chunks.front().castShadows && !chunks.back().castShadows) << "casters first";
+  // Seen from nowhere in particular, everything shows: one run for all of it.
+  ASSERT_EQ(list.MergedRanges().size(), 1u);
+  EXPECT_EQ(list.MergedRanges()[0].indexCount, nextIndex);
+
+  const MergedPiece* cylinder = list.Merged().PieceOf(*Find("B3").GetComponent<MeshRenderer>());
+  ASSERT_NE(cylinder, nullptr) << "one building keeps its own range";
+  EXPECT_EQ(cylinder->indexCount, Render().Meshes().Shape(MeshShape::Cylinder).indices.size());
+  for (std::uint32_t i = cylinder->firstIndex; i < cylinder->firstIndex + cylinder->indexCount; ++i) {
+    const Vector3 p = list.Merged().Vertices()[list.Merged().Indices()[i]].position;
+    EXPECT_NEAR(p.x, 3, 0.5f + 1e-4f) << "placed in the world";
+  }
+  ASSERT_EQ(list.InstancedBatches().size(), 1u);
+  EXPECT_EQ(list.Merged().PieceOf(*Find("Mover").GetComponent<MeshRenderer>()), nullptr);
 
   Find("Mover").GetTransform().SetPosition({0, 5, 0});
   list.Build(Render(), 0);
-  EXPECT_FALSE(list.StaticRebuilt()) << "a moving renderer leaves the static batches alone";
-  EXPECT_EQ(list.DynamicBatches()[0].instances[0].model[13], 5) << "the mover's new height";
+  EXPECT_FALSE(list.MergedRebuilt()) << "a moving renderer leaves the merged scenery alone";
+  EXPECT_EQ(list.InstancedBatches()[0].instances[0].model[13], 5) << "the mover's new height";
 
   Find("B7").GetComponent<MeshRenderer>()->SetEnabled(false);
   list.Build(Render(), 0);
-  EXPECT_TRUE(list.StaticRebuilt()) << "hiding static scenery rebuilds";
-  instances = 0;
-  for (const DrawBatch& batch : list.StaticBatches()) instances += batch.instances.size();
-  EXPECT_EQ(instances, 299u);
+  EXPECT_TRUE(list.MergedRebuilt()) << "hiding static scenery merges again";
+  EXPECT_EQ(MergedPieces(list), 299);
+}
+
+TEST_F(RenderBatchTest, StaticRenderersUnderABodyStayInstancedAndFollowTheirStaticPlacement) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Drum", "position": [4, 0, 0], "components": [ { "type": "Rigidbody", "isKinematic": true },
+        { "type": "MeshRenderer", "mesh": "Cylinder", "isStatic": true } ],
+      "children": [ { "name": "Band", "components": [ { "type": "MeshRenderer", "isStatic": true } ] } ] },
+    { "name": "Wall", "components": [ { "type": "MeshRenderer", "isStatic": true } ] }
+  ] })"));
+  DrawList list;
+  list.Build(Render(), 0);
+  EXPECT_EQ(MergedPieces(list), 1) << "only the wall";
+  EXPECT_FALSE(Find("Drum/Band").GetComponent<MeshRenderer>()->Mergeable()) << "a body above it can move it";
+  int instances = 0;
+  for (const DrawBatch& batch : list.InstancedBatches()) instances += static_cast<int>(batch.instances.size());
+  EXPECT_EQ(instances, 2);
+  Find("Drum").GetTransform().SetPosition({9, 0, 0});
+  list.Build(Render(), 0);
+  for (const DrawBatch& batch : list.InstancedBatches()) {
+    for (const InstanceData& instance : batch.instances) EXPECT_EQ(instance.model[12], 4) << "placed when shown";
+  }
+
+  Find("Drum").SetActive(false);
+  list.Build(Render(), 0);
+  EXPECT_FALSE(list.MergedRebuilt()) << "a drum blown away leaves the merged scenery alone";
+}
+
+TEST_F(RenderBatchTest, MaterialsBeyondThePaletteAreDrawnInstanced) {
+  constexpr int kRenderers = MergedScenery::kPaletteSize + 6;
+  std::string scene = R"({ "objects": [ )";
+  for (int i = 0; i < kRenderers; ++i) {
+    scene += std::string(i > 0 ? "," : "") + R"({ "name": "B)" + std::to_string(i) + R"(", "position": [)" +
+             std::to_string(i) + R"(, 0, 0], "components": [ { "type": "MeshRenderer", "isStatic": true } ] })";
+  }
+  ASSERT_TRUE(LoadScene(scene + "] }"));
+  std::vector<Material> paints(kRenderers);
+  for (int i = 0; i < kRenderers; ++i) {
+    Find(std::string("B").append(std::to_string(i)))
+        .GetComponent<MeshRenderer>()
+        ->SetMaterial(&paints[static_cast<std::size_t>(i)]);
+  }
+  DrawList list;
+  list.Build(Render(), 0);
+  EXPECT_EQ(MergedPieces(list), MergedScenery::kPaletteSize);
+  EXPECT_EQ(list.Merged().Palette().size(), static_cast<std::size_t>(MergedScenery::kPaletteSize));
+  int instanced = 0;
+  for (const DrawBatch& batch : list.InstancedBatches()) instanced += static_cast<int>(batch.instances.size());
+  EXPECT_EQ(instanced, 6) << "the rest are still drawn";
+}
+
+// A sun shining straight down the −y axis onto boxes seen by a camera looking straight down at
+// x from −10 to 10.
+class RenderCullingTest : public RenderBatchTest {
+ protected:
+  CullVolumes Volumes(bool shadows) const {
+    CullVolumes volumes;
+    volumes.view = Frustum(Matrix4::Orthographic(-10, 10, -10, 10, 0.1f, 100) *
+                           Matrix4::View({0, 50, 0}, Quaternion::Euler(90, 0, 0)));
+    volumes.shadows = shadows;
+    volumes.light = Frustum(Matrix4::Orthographic(-60, 60, -60, 60, 0, 400) *
+                            Matrix4::View({0, 200, 0}, Quaternion::Euler(90, 0, 0)));
+    volumes.lightDirection = {0, -1, 0};
+    return volumes;
+  }
+};
+
+TEST_F(RenderCullingTest, WhatLiesOutsideTheViewIsNotDrawnButItsShadowStillFallsIntoIt) {
+  struct Case {
+    const char* name;
+    const char* place;
+    const char* isStatic;
+    bool seen, shadowed;
+  };
+  // With the sun overhead a shadow falls straight down, to the floor at −1; the view reaches 50
+  // below the camera.
+  const Case cases[] = {
+      {"inside", "[0, 0, 0]", "false", true, true},
+      {"far away", "[0, 0, 200]", "false", false, false},
+      {"below the view", "[0, -80, 0]", "false", false, false},
+      {"high above", "[0, 70, 0]", "false", false, true},  // over the camera, shading what it sees
+      {"merged inside", "[0, 0, 0]", "true", true, true},
+      {"merged far away", "[0, 0, 200]", "true", false, false},
+      {"merged high above", "[0, 70, 0]", "true", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadScene(std::string(R"({ "objects": [
+      { "name": "Floor", "position": [200, -1, 200], "scale": [20, 0.1, 20], "components": [ { "type": "MeshRenderer", "isStatic": true } ] },
+      { "name": "Thing", "position": )") +
+                          c.place + R"(, "components": [ { "type": "MeshRenderer", "isStatic": )" + c.isStatic +
+                          " } ] } ] }"));
+    DrawList list;
+    list.Build(Render(), 0, Volumes(true));
+    int seen = 0, shadowed = 0;
+    for (const DrawBatch& batch : list.InstancedBatches()) {
+      seen += static_cast<int>(batch.instances.size());
+      shadowed += static_cast<int>(batch.shadowInstances.size());
+    }
+    // Far off in a cell of its own, the floor sets how low shadows fall and is neither seen nor shadowing.
+    const int mergedSeen = list.MergedPiecesSeen();
+    int mergedShadowed = 0;
+    for (const DrawRange& range : list.MergedShadowRanges()) {
+      for (const MergedChunk& chunk : list.Merged().Chunks()) {
+        if (chunk.firstIndex >= range.firstIndex && chunk.firstIndex < range.firstIndex + range.indexCount) {
+          mergedShadowed += chunk.pieceCount;
+        }
+      }
+    }
+    EXPECT_EQ(seen + mergedSeen, c.seen ? 1 : 0);
+    EXPECT_EQ(shadowed + mergedShadowed, c.shadowed ? 1 : 0);
+
+    list.Build(Render(), 0, Volumes(false));
+    EXPECT_TRUE(list.MergedShadowRanges().empty()) << "no shadow pass, no casters";
+  }
+}
+
+TEST_F(RenderCullingTest, SmokeOutOfSightIsNotDrawn) {
+  const std::string smoke = R"({ "type": "ParticleEmitter", "looping": false, "burstCount": 10, "rateOverTime": 0,
+      "startLifetime": 5, "startSpeed": 0.5, "startSize": 1, "maxParticles": 10 })";
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Near", "components": [ )" +
+                        smoke + R"( ] },
+    { "name": "Far", "position": [0, 0, 300], "components": [ )" +
+                        smoke + R"( ] } ] })"));
+  RunFrames(2);
+  DrawList list;
+  list.Build(Render(), 0, Volumes(false));
+  ASSERT_EQ(list.EffectBatchCount(), 1);
+  EXPECT_EQ(list.EffectBatches()[0].instances.size(), 10u);
+  EXPECT_LT(std::abs(list.EffectBatches()[0].instances[0].model[14]), 10) << "the near smoke";
+  list.Build(Render(), 0);
+  EXPECT_EQ(list.EffectBatchCount(), 2) << "seen from nowhere in particular, both";
+}
+
+TEST(FrustumTest, ABoxIsCulledOnlyWhenWhollyOutsideOnePlane) {
+  const Frustum view(Matrix4::Perspective(60, 1, 1, 100) * Matrix4::View({0, 0, 0}, Quaternion::Identity()));
+  struct Case {
+    Vector3 center;
+    float half;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{0, 0, 50}, 1, true},   {{0, 0, -5}, 1, false},  {{0, 0, 150}, 1, false}, {{0, 0, 100.5f}, 1, true},
+      {{80, 0, 50}, 1, false}, {{0, 0, 0.5f}, 1, true}, {{30, 0, 50}, 1, true},  {{0, -40, 50}, 1, false},
+  };
+  for (const Case& c : cases) {
+    const Vector3 half{c.half, c.half, c.half};
+    EXPECT_EQ(view.Intersects(Bounds{c.center - half, c.center + half}), c.inside)
+        << c.center.x << ", " << c.center.y << ", " << c.center.z;
+  }
+  EXPECT_FALSE(view.Intersects(Bounds{})) << "an empty box";
+  EXPECT_TRUE(Frustum().Intersects(Bounds{{1e6f, 0, 0}, {1e6f, 1, 1}})) << "no frustum sees everything";
 }
 
 TEST_F(RenderBatchTest, RenderComponentsLoadFromContentWithoutAGlContext) {

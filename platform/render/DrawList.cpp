@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -34,38 +35,93 @@ DrawBatch& BatchFor(std::vector<DrawBatch>& batches, const Mesh& mesh, const Mat
 // Trail marks lie this far above the point they were laid at, clear of the road surface.
 constexpr float kMarkLift = 0.01f;
 constexpr float kMarkThickness = 0.005f;
+// How far a shadow is followed when the light does not come down onto the ground.
+constexpr float kLongestShadow = 1000;
+
+// Whether `box`'s shadow can fall on anything the camera sees: the box lies in the shadow map's
+// box and its sweep along the light, down to `floor`, touches the camera's view.
+bool CastsIntoView(const Bounds& box, const CullVolumes& volumes, float floor) {
+  if (!volumes.light.Intersects(box)) return false;
+  const Vector3 direction = volumes.lightDirection;
+  float reach = kLongestShadow;
+  if (direction.y < -0.05f) reach = std::min(reach, std::max(0.0f, (box.max.y - floor) / -direction.y));
+  return volumes.view.Intersects(box.Swept(direction, reach));
+}
+
+void AddRange(std::vector<DrawRange>& ranges, const MergedChunk& chunk) {
+  if (!ranges.empty() && ranges.back().firstIndex + ranges.back().indexCount == chunk.firstIndex) {
+    ranges.back().indexCount += chunk.indexCount;
+  } else {
+    ranges.push_back({chunk.firstIndex, chunk.indexCount});
+  }
+}
 
 }  // namespace
 
-void DrawList::Build(RenderWorld& world, double now) {
-  staticRebuilt_ = world.StaticVersion() != builtStaticVersion_;
-  if (staticRebuilt_) {
-    BuildStatic(world);
+void DrawList::Build(RenderWorld& world, double now, const CullVolumes& volumes) {
+  mergedRebuilt_ = world.StaticVersion() != builtStaticVersion_;
+  if (mergedRebuilt_) {
+    unmerged_.clear();
+    merged_.Build(world.MeshRenderers(), unmerged_);
     builtStaticVersion_ = world.StaticVersion();
   }
-  BuildDynamic(world);
-  BuildEffects(world, now);
+  CullMerged(volumes);
+  BuildInstanced(world, volumes);
+  BuildEffects(world, now, volumes);
 }
 
-void DrawList::BuildStatic(RenderWorld& world) {
-  staticBatches_.clear();
-  for (MeshRenderer* renderer : world.MeshRenderers()) {
-    if (!renderer->isStatic) continue;
-    BatchFor(staticBatches_, renderer->GetMesh(), renderer->GetMaterial(), renderer->castShadows)
-        .instances.push_back(MakeInstance(renderer->WorldMatrix()));
+void DrawList::CullMerged(const CullVolumes& volumes) {
+  mergedRanges_.clear();
+  mergedShadowRanges_.clear();
+  mergedPiecesSeen_ = 0;
+  for (const MergedChunk& chunk : merged_.Chunks()) {
+    if (volumes.view.Intersects(chunk.bounds)) {
+      AddRange(mergedRanges_, chunk);
+      mergedPiecesSeen_ += chunk.pieceCount;
+    }
+    if (volumes.shadows && chunk.castShadows && CastsIntoView(chunk.bounds, volumes, merged_.Floor())) {
+      AddRange(mergedShadowRanges_, chunk);
+    }
   }
 }
 
-void DrawList::BuildDynamic(RenderWorld& world) {
-  for (DrawBatch& batch : dynamicBatches_) batch.instances.clear();
-  for (MeshRenderer* renderer : world.MeshRenderers()) {
-    if (renderer->isStatic) continue;
-    BatchFor(dynamicBatches_, renderer->GetMesh(), renderer->GetMaterial(), renderer->castShadows)
-        .instances.push_back(MakeInstance(renderer->WorldMatrix()));
+const Bounds& DrawList::MeshBounds(const Mesh& mesh) {
+  const auto id = static_cast<std::size_t>(mesh.id);
+  if (id >= meshBounds_.size()) meshBounds_.resize(id + 1);
+  Bounds& bounds = meshBounds_[id];
+  if (bounds.Empty()) {
+    for (const MeshVertex& vertex : mesh.vertices) bounds.Add(vertex.position);
   }
-  // A batch that stays empty (its renderers gone) is dropped once the list grows long.
-  if (dynamicBatches_.size() > 64) {
-    std::erase_if(dynamicBatches_, [](const DrawBatch& batch) { return batch.instances.empty(); });
+  return bounds;
+}
+
+void DrawList::AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, float floor) {
+  const Mesh& mesh = renderer.GetMesh();
+  const Matrix4 model = renderer.WorldMatrix();
+  const Bounds bounds = MeshBounds(mesh).Transformed(model);
+  const bool seen = volumes.view.Intersects(bounds);
+  const bool shadow =
+      volumes.shadows && renderer.castShadows && CastsIntoView(bounds, volumes, std::min(floor, bounds.min.y));
+  if (!seen && !shadow) return;
+  DrawBatch& batch = BatchFor(instancedBatches_, mesh, renderer.GetMaterial(), renderer.castShadows);
+  if (seen) batch.instances.push_back(MakeInstance(model));
+  if (shadow) batch.shadowInstances.push_back(MakeInstance(model));
+}
+
+void DrawList::BuildInstanced(RenderWorld& world, const CullVolumes& volumes) {
+  for (DrawBatch& batch : instancedBatches_) {
+    batch.instances.clear();
+    batch.shadowInstances.clear();
+  }
+  const float floor = merged_.Chunks().empty() ? std::numeric_limits<float>::max() : merged_.Floor();
+  for (MeshRenderer* renderer : world.MeshRenderers()) {
+    if (!renderer->Mergeable()) AddInstanced(*renderer, volumes, floor);
+  }
+  for (MeshRenderer* renderer : unmerged_) AddInstanced(*renderer, volumes, floor);
+  // A batch that stays empty (its renderers gone or out of sight) is dropped once the list grows long.
+  if (instancedBatches_.size() > 64) {
+    std::erase_if(instancedBatches_,
+                  [](const DrawBatch& batch) { return batch.instances.empty() && batch.shadowInstances.empty(); });
   }
 }
 
@@ -80,22 +136,31 @@ DrawBatch& DrawList::NextEffectBatch(const Mesh& mesh, Color color) {
   return batch;
 }
 
-void DrawList::BuildEffects(RenderWorld& world, double now) {
+void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes) {
   effectCount_ = 0;
   const Mesh& block = world.Meshes().Shape(MeshShape::Box);
+  // An emitter whose blocks all lie out of sight gives its batch back.
+  auto keepIfSeen = [this, &volumes](const Bounds& bounds) {
+    if (!volumes.view.Intersects(bounds)) --effectCount_;
+  };
   for (ParticleEmitter* emitter : world.ParticleEmitters()) {
     if (emitter->ParticleCount() == 0) continue;
     DrawBatch& batch = NextEffectBatch(block, emitter->CurrentColor());
+    Bounds bounds;
     for (const Particle& particle : emitter->Particles()) {
       const float size = emitter->SizeAt(particle);
       const float fade = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
       batch.instances.push_back(
           MakeInstance(Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), fade));
+      const Vector3 half{size / 2, size / 2, size / 2};
+      bounds.Add(Bounds{particle.position - half, particle.position + half});
     }
+    keepIfSeen(bounds);
   }
   for (TrailEmitter* trail : world.TrailEmitters()) {
     if (trail->PointCount() < 2) continue;
     DrawBatch& batch = NextEffectBatch(block, trail->color);
+    Bounds bounds;
     for (int i = 1; i < trail->PointCount(); ++i) {
       const TrailPoint& from = trail->Point(i - 1);
       const TrailPoint& to = trail->Point(i);
@@ -107,7 +172,9 @@ void DrawList::BuildEffects(RenderWorld& world, double now) {
       const Matrix4 model =
           Matrix4::TRS(middle, Quaternion::LookRotation(along), {trail->width, kMarkThickness, length});
       batch.instances.push_back(MakeInstance(model, trail->Fade(from, now)));
+      bounds.Add(MeshBounds(block).Transformed(model));
     }
+    keepIfSeen(bounds);
   }
 }
 

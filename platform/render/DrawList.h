@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
+#include "platform/render/MergedScenery.h"
 #include "platform/render/Mesh.h"
 
 namespace ravelmoor {
 
+class MeshRenderer;
 class RenderWorld;
 
 // One drawn copy of a mesh: its placement and a colour that multiplies the batch's colour.
@@ -17,46 +21,75 @@ struct InstanceData {
   float tint[4];
 };
 
-// Copies of one mesh drawn with one colour in one draw call.
+// Copies of one mesh drawn with one colour in one draw call: those the camera sees, and those
+// that throw a shadow into its view.
 struct DrawBatch {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;  // the colour source of mesh batches
   Color color;                         // the colour of effect batches (particles, trails)
   bool castShadows = false;
   std::vector<InstanceData> instances;
+  std::vector<InstanceData> shadowInstances;
 
   Color CurrentColor() const { return material ? material->color : color; }
 };
 
-// The frame's drawing sorted into batches by mesh, material and shadow casting: static
-// scenery (rebuilt only when it changes), moving renderers (refilled every frame) and one batch
-// per particle or trail emitter. Plain CPU work; the Renderer uploads and draws the batches.
-// Batches and their instance lists keep their storage from frame to frame.
+// What the frame is culled against. The defaults see everything and draw no shadows.
+struct CullVolumes {
+  Frustum view;            // the camera's
+  bool shadows = false;    // a shadow pass is drawn
+  Frustum light;           // the box the shadow map covers
+  Vector3 lightDirection;  // the way the light travels, unit length
+};
+
+// A run of merged scenery indices drawn in one call.
+struct DrawRange {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+// The frame's drawing, culled to what the camera sees and, for the shadow pass, to what throws
+// a shadow into it: merged static scenery (merged again only when it changes) as runs of
+// neighbouring visible cells, moving and movable renderers instanced by mesh, material and
+// shadow casting (refilled every frame), and one batch per particle or trail emitter in sight. Plain CPU
+// work; the Renderer uploads and draws. Lists keep their storage from frame to frame.
 class DrawList {
  public:
   // `now` is the scaled game time, for the fading of trail marks.
-  void Build(RenderWorld& world, double now);
+  void Build(RenderWorld& world, double now, const CullVolumes& volumes = {});
 
-  const std::vector<DrawBatch>& StaticBatches() const { return staticBatches_; }
-  const std::vector<DrawBatch>& DynamicBatches() const { return dynamicBatches_; }
+  const MergedScenery& Merged() const { return merged_; }
+  // The scenery was merged again by the last Build.
+  bool MergedRebuilt() const { return mergedRebuilt_; }
+  const std::vector<DrawRange>& MergedRanges() const { return mergedRanges_; }
+  const std::vector<DrawRange>& MergedShadowRanges() const { return mergedShadowRanges_; }
+  // Merged pieces (renderers) in the chunks the camera sees.
+  int MergedPiecesSeen() const { return mergedPiecesSeen_; }
+
+  const std::vector<DrawBatch>& InstancedBatches() const { return instancedBatches_; }
   // Drawn last, blended over the rest.
   const std::vector<DrawBatch>& EffectBatches() const { return effectBatches_; }
   int EffectBatchCount() const { return effectCount_; }
-  // The static batches were rebuilt by the last Build.
-  bool StaticRebuilt() const { return staticRebuilt_; }
 
  private:
-  void BuildStatic(RenderWorld& world);
-  void BuildDynamic(RenderWorld& world);
-  void BuildEffects(RenderWorld& world, double now);
+  void CullMerged(const CullVolumes& volumes);
+  void BuildInstanced(RenderWorld& world, const CullVolumes& volumes);
+  void AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, float floor);
+  void BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes);
   DrawBatch& NextEffectBatch(const Mesh& mesh, Color color);
+  const Bounds& MeshBounds(const Mesh& mesh);
 
-  std::vector<DrawBatch> staticBatches_;
-  std::vector<DrawBatch> dynamicBatches_;
+  MergedScenery merged_;
+  std::vector<MeshRenderer*> unmerged_;  // mergeable renderers the palette had no room for
+  std::vector<DrawRange> mergedRanges_;
+  std::vector<DrawRange> mergedShadowRanges_;
+  int mergedPiecesSeen_ = 0;
+  std::vector<DrawBatch> instancedBatches_;
   std::vector<DrawBatch> effectBatches_;
+  std::vector<Bounds> meshBounds_;  // by mesh id
   int effectCount_ = 0;
   std::uint64_t builtStaticVersion_ = ~std::uint64_t{0};
-  bool staticRebuilt_ = false;
+  bool mergedRebuilt_ = false;
 };
 
 }  // namespace ravelmoor

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderWorld.h"
 
 namespace ravelmoor {
@@ -9,6 +10,14 @@ namespace {
 
 Matrix4 PlacementOf(const Transform& transform) {
   return Matrix4::TRS(transform.Position(), transform.Rotation(), transform.LossyScale());
+}
+
+// A kinematic prop holds still until a crash frees it, so only a body-less chain never moves.
+bool UnderABody(const GameObject& object) {
+  for (const GameObject* node = &object; node; node = node->Parent()) {
+    if (node->GetComponent<Rigidbody>()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -25,6 +34,7 @@ RenderWorld& MeshRenderer::Render() const { return GetEngine().GetRender(); }
 
 void MeshRenderer::OnEnable() {
   if (isStatic) staticMatrix_ = PlacementOf(GetTransform());
+  mergeable_ = isStatic && !UnderABody(Object());
   Render().Add(*this);
 }
 
@@ -40,14 +50,14 @@ const Mesh& MeshRenderer::GetMesh() {
 
 void MeshRenderer::SetMesh(const Mesh& customMesh) {
   resolvedMesh_ = &customMesh;
-  if (isStatic && IsVisible()) Render().MarkStaticChanged();
+  if (mergeable_ && IsVisible()) Render().MarkStaticChanged();
 }
 
 Material& MeshRenderer::GetMaterial() { return material ? *material : Render().DefaultMaterial(); }
 
 void MeshRenderer::SetMaterial(Material* newMaterial) {
   material = newMaterial;
-  if (isStatic && IsVisible()) Render().MarkStaticChanged();
+  if (mergeable_ && IsVisible()) Render().MarkStaticChanged();
 }
 
 Matrix4 MeshRenderer::WorldMatrix() const { return isStatic ? staticMatrix_ : PlacementOf(GetTransform()); }

@@ -22,8 +22,9 @@ class MeshRenderer : public Component {
   std::vector<MeshPart> parts;
   Material* material = nullptr;  // none: the engine's plain grey
   bool castShadows = true;
-  // Scenery that never moves while shown: its placement is taken when it is shown and it is
-  // drawn from batches built once, which keeps a city to a few draw calls.
+  // Scenery that never moves while shown: its placement is taken when it is shown and, unless a
+  // body on it or above it could move it, it is merged once into the scenery's world-space
+  // meshes, which keeps a city to a few draw calls.
   bool isStatic = false;
 
   void OnEnable() override;
@@ -36,6 +37,9 @@ class MeshRenderer : public Component {
   void SetMaterial(Material* newMaterial);
 
   bool IsVisible() const { return IsActiveAndEnabled(); }
+  // Static, with no body on its object or above it that could ever move it: merged into the
+  // scenery's world-space meshes. Decided when it is shown.
+  bool Mergeable() const { return mergeable_; }
   // The placement the renderer draws at: taken when shown for a static renderer, live otherwise.
   Matrix4 WorldMatrix() const;
 
@@ -46,6 +50,7 @@ class MeshRenderer : public Component {
 
   const Mesh* resolvedMesh_ = nullptr;
   Matrix4 staticMatrix_;
+  bool mergeable_ = false;
 };
 
 }  // namespace ravelmoor

@@ -26,7 +26,7 @@ RenderWorld::RenderWorld(Log& log) : settings_(log) {}
 
 void RenderWorld::Add(MeshRenderer& renderer) {
   AddOnce(meshRenderers_, renderer);
-  if (renderer.isStatic) MarkStaticChanged();
+  if (renderer.Mergeable()) MarkStaticChanged();
 }
 
 void RenderWorld::Remove(MeshRenderer& renderer) {
@@ -36,7 +36,7 @@ void RenderWorld::Remove(MeshRenderer& renderer) {
   if (found == meshRenderers_.end()) return;
   *found = meshRenderers_.back();
   meshRenderers_.pop_back();
-  if (renderer.isStatic) MarkStaticChanged();
+  if (renderer.Mergeable()) MarkStaticChanged();
 }
 
 void RenderWorld::Add(Camera& camera) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/render/FrameStats.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderSettings.h"
@@ -54,10 +57,21 @@ class RenderWorld {
   // The first enabled light, or null (the scene is then lit by ambient light alone).
   Light* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
 
-  // Grows whenever the set of static renderers, or the mesh or material of one, changes, so the
-  // renderer knows when to rebuild its static batches.
+  // Grows whenever the set of merged static renderers, or the mesh or material of one, changes,
+  // so the renderer knows when to merge the scenery again.
   std::uint64_t StaticVersion() const { return staticVersion_; }
   void MarkStaticChanged() { ++staticVersion_; }
+
+  // What the renderer drew last, for the run report; all zero while nothing has been drawn.
+  const FrameStats& LastFrameStats() const { return lastFrameStats_; }
+  long long FramesDrawn() const { return framesDrawn_; }
+  // The GL the renderer draws with, as the driver names it; empty before a renderer starts.
+  const std::string& GlVersion() const { return glVersion_; }
+  void SetGlVersion(std::string version) { glVersion_ = std::move(version); }
+  void RecordFrame(const FrameStats& stats) {
+    lastFrameStats_ = stats;
+    ++framesDrawn_;
+  }
 
  private:
   RenderSettings settings_;
@@ -70,6 +84,9 @@ class RenderWorld {
   std::vector<TrailEmitter*> trailEmitters_;
   std::vector<SpriteRenderer*> spriteRenderers_;
   std::uint64_t staticVersion_ = 0;
+  FrameStats lastFrameStats_;
+  long long framesDrawn_ = 0;
+  std::string glVersion_;
 };
 
 }  // namespace ravelmoor

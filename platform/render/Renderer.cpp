@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameFit.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
@@ -20,7 +22,8 @@ namespace ravelmoor {
 namespace {
 
 constexpr int kShadowTextureUnit = 1;
-constexpr int kSpritePictureSize = 64;  // texels along each edge of a generated picture
+constexpr int kSpritePictureSize = 64;    // texels along each edge of a generated picture
+constexpr GLuint kMaterialAttribute = 7;  // a merged vertex's palette slot; instanced meshes read −1
 
 struct GpuMesh {
   GLuint vertexBuffer = 0;
@@ -43,7 +46,12 @@ struct SpriteTexture {
 
 struct LitUniforms {
   int viewProjection = -1, lightViewProjection = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1;
-  int shadowMode = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1;
+  int shadowMode = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1, palette = -1;
+};
+
+// The merged scenery's buffers and the vertex array that reads them.
+struct GpuMerged {
+  GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
 };
 
 }  // namespace
@@ -56,7 +64,9 @@ struct Renderer::Gl {
   std::unique_ptr<ShadowMap> shadowMap;
   DrawList drawList;
   std::vector<GpuMesh> meshes;
-  std::vector<GpuBatch> staticBatches, dynamicBatches, effectBatches;
+  GpuMerged merged;
+  std::vector<GpuBatch> seenBatches, shadowBatches, effectBatches;
+  float palette[MergedScenery::kPaletteSize * 4] = {};
   GLuint quadArray = 0, quadBuffer = 0;
   std::vector<SpriteTexture> spriteTextures;
   GLuint plainTexture = 0;
@@ -67,14 +77,17 @@ struct Renderer::Gl {
 
   ~Gl();
   const GpuMesh& MeshBuffers(const Mesh& mesh);
-  void Upload(const DrawBatch& batch, GpuBatch& gpu);
+  void Upload(const DrawBatch& batch, const std::vector<InstanceData>& instances, GpuBatch& gpu);
+  void UploadMerged();
   int Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu, bool shadowPass);
+  int DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPass);
   GLuint TextureFor(const Sprite* sprite);
   void EnsureFrame(Viewport size);
 
   // The steps of one frame, in order.
   void UploadBatches();
   void DrawShadowPass(const Matrix4& lightViewProjection);
+  void SetPalette();
   void BeginScenePass(const Camera* camera);
   void SetLighting(const Matrix4& viewProjection, const Light* light, int shadowMode,
                    const Matrix4& lightViewProjection);
@@ -89,7 +102,10 @@ Renderer::Gl::~Gl() {
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
   }
-  for (auto* list : {&staticBatches, &dynamicBatches, &effectBatches}) {
+  glDeleteVertexArrays(1, &merged.vertexArray);
+  glDeleteBuffers(1, &merged.vertexBuffer);
+  glDeleteBuffers(1, &merged.indexBuffer);
+  for (auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
     for (const GpuBatch& batch : *list) {
       glDeleteVertexArrays(1, &batch.vertexArray);
       glDeleteBuffers(1, &batch.instanceBuffer);
@@ -121,7 +137,7 @@ const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
   return gpu;
 }
 
-void Renderer::Gl::Upload(const DrawBatch& batch, GpuBatch& gpu) {
+void Renderer::Gl::Upload(const DrawBatch& batch, const std::vector<InstanceData>& instances, GpuBatch& gpu) {
   if (gpu.vertexArray == 0) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.instanceBuffer);
@@ -152,36 +168,88 @@ void Renderer::Gl::Upload(const DrawBatch& batch, GpuBatch& gpu) {
     gpu.meshId = batch.mesh->id;
   }
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
-  const std::size_t count = batch.instances.size();
+  const std::size_t count = instances.size();
   if (count > gpu.capacity) {
     gpu.capacity = std::max(count, gpu.capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.capacity * sizeof(InstanceData)), nullptr,
                  GL_DYNAMIC_DRAW);
   }
   if (count > 0) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), batch.instances.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances.data());
   }
+  glBindVertexArray(0);
+}
+
+void Renderer::Gl::UploadMerged() {
+  const MergedScenery& scenery = drawList.Merged();
+  if (merged.vertexArray == 0) {
+    glGenVertexArrays(1, &merged.vertexArray);
+    glGenBuffers(1, &merged.vertexBuffer);
+    glGenBuffers(1, &merged.indexBuffer);
+    glBindVertexArray(merged.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                          reinterpret_cast<const void*>(offsetof(MergedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                          reinterpret_cast<const void*>(offsetof(MergedVertex, normal)));
+    glEnableVertexAttribArray(kMaterialAttribute);
+    glVertexAttribPointer(kMaterialAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                          reinterpret_cast<const void*>(offsetof(MergedVertex, material)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged.indexBuffer);
+  }
+  glBindVertexArray(merged.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, merged.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.Vertices().size() * sizeof(MergedVertex)),
+               scenery.Vertices().data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.Indices().size() * sizeof(std::uint32_t)),
+               scenery.Indices().data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
 
 int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu,
                        bool shadowPass) {
   int calls = 0;
+  // Instanced meshes have no palette slot; the attribute's array is off in their vertex arrays.
+  glVertexAttrib4f(kMaterialAttribute, -1, 0, 0, 1);
   for (std::size_t i = 0; i < count; ++i) {
     const DrawBatch& batch = batches[i];
-    if (batch.instances.empty() || (shadowPass && !batch.castShadows)) continue;
+    const std::vector<InstanceData>& instances = shadowPass ? batch.shadowInstances : batch.instances;
+    if (instances.empty() || (shadowPass && !batch.castShadows)) continue;
     if (!shadowPass) {
       const Color color = batch.CurrentColor();
       glUniform4f(litUniforms.color, color.r, color.g, color.b, color.a);
     }
     glBindVertexArray(gpu[i].vertexArray);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.instances.size()));
+                            static_cast<GLsizei>(instances.size()));
     ++calls;
-    if (!shadowPass) stats.instances += static_cast<int>(batch.instances.size());
+    if (!shadowPass) stats.instances += static_cast<int>(instances.size());
   }
   glBindVertexArray(0);
   return calls;
+}
+
+int Renderer::Gl::DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPass) {
+  if (ranges.empty()) return 0;
+  // Merged vertices are in world space: the instance attributes, whose arrays are off here,
+  // read as the identity placement and a white tint.
+  glVertexAttrib4f(2, 1, 0, 0, 0);
+  glVertexAttrib4f(3, 0, 1, 0, 0);
+  glVertexAttrib4f(4, 0, 0, 1, 0);
+  glVertexAttrib4f(5, 0, 0, 0, 1);
+  glVertexAttrib4f(6, 1, 1, 1, 1);
+  if (!shadowPass) glUniform4f(litUniforms.color, 1, 1, 1, 1);
+  glBindVertexArray(merged.vertexArray);
+  for (const DrawRange& range : ranges) {
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  if (!shadowPass) stats.instances += drawList.MergedPiecesSeen();
+  return static_cast<int>(ranges.size());
 }
 
 GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
@@ -223,20 +291,20 @@ void Renderer::Gl::EnsureFrame(Viewport size) {
 }
 
 void Renderer::Gl::UploadBatches() {
-  if (drawList.StaticRebuilt()) {
-    const auto& batches = drawList.StaticBatches();
-    if (staticBatches.size() < batches.size()) staticBatches.resize(batches.size());
-    for (std::size_t i = 0; i < batches.size(); ++i) Upload(batches[i], staticBatches[i]);
+  if (drawList.MergedRebuilt()) UploadMerged();
+  const auto& instanced = drawList.InstancedBatches();
+  if (seenBatches.size() < instanced.size()) {
+    seenBatches.resize(instanced.size());
+    shadowBatches.resize(instanced.size());
   }
-  const auto& dynamic = drawList.DynamicBatches();
-  if (dynamicBatches.size() < dynamic.size()) dynamicBatches.resize(dynamic.size());
-  for (std::size_t i = 0; i < dynamic.size(); ++i) {
-    if (!dynamic[i].instances.empty()) Upload(dynamic[i], dynamicBatches[i]);
+  for (std::size_t i = 0; i < instanced.size(); ++i) {
+    if (!instanced[i].instances.empty()) Upload(instanced[i], instanced[i].instances, seenBatches[i]);
+    if (!instanced[i].shadowInstances.empty()) Upload(instanced[i], instanced[i].shadowInstances, shadowBatches[i]);
   }
   const auto& effects = drawList.EffectBatches();
   const auto effectCount = static_cast<std::size_t>(drawList.EffectBatchCount());
   if (effectBatches.size() < effectCount) effectBatches.resize(effectCount);
-  for (std::size_t i = 0; i < effectCount; ++i) Upload(effects[i], effectBatches[i]);
+  for (std::size_t i = 0; i < effectCount; ++i) Upload(effects[i], effects[i].instances, effectBatches[i]);
 }
 
 void Renderer::Gl::DrawShadowPass(const Matrix4& lightViewProjection) {
@@ -251,8 +319,8 @@ void Renderer::Gl::DrawShadowPass(const Matrix4& lightViewProjection) {
   glPolygonOffset(2.0f, 4.0f);
   depth.Use();
   glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, lightViewProjection.m);
-  int calls = Draw(drawList.StaticBatches(), drawList.StaticBatches().size(), staticBatches, true);
-  calls += Draw(drawList.DynamicBatches(), drawList.DynamicBatches().size(), dynamicBatches, true);
+  int calls = DrawMerged(drawList.MergedShadowRanges(), true);
+  calls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), shadowBatches, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   stats.shadowDrawCalls = calls;
   stats.drawCalls += calls;
@@ -297,13 +365,28 @@ void Renderer::Gl::SetLighting(const Matrix4& viewProjection, const Light* light
   glUniform1i(u.shadowMode, shadowMode);
   glUniform2f(u.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
   glUniform1i(u.shadowMap, kShadowTextureUnit);
+  SetPalette();
   shadowMap->BindForSampling(kShadowTextureUnit, shadowMode == 2);
   glActiveTexture(GL_TEXTURE0);
 }
 
+void Renderer::Gl::SetPalette() {
+  const auto& materials = drawList.Merged().Palette();
+  if (materials.empty()) return;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Color c = materials[i]->color;
+    float* slot = palette + i * 4;
+    slot[0] = c.r;
+    slot[1] = c.g;
+    slot[2] = c.b;
+    slot[3] = c.a;
+  }
+  glUniform4fv(litUniforms.palette, static_cast<GLsizei>(materials.size()), palette);
+}
+
 void Renderer::Gl::DrawOpaque() {
-  stats.drawCalls += Draw(drawList.StaticBatches(), drawList.StaticBatches().size(), staticBatches, false);
-  stats.drawCalls += Draw(drawList.DynamicBatches(), drawList.DynamicBatches().size(), dynamicBatches, false);
+  stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
+  stats.drawCalls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), seenBatches, false);
 }
 
 void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProjection) {
@@ -365,9 +448,15 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialise(std::string& error) {
   Gl& gl = *gl_;
-  if (!gl.lit.Build(shaders::kLitVertex, shaders::kLitFragment, error) ||
-      !gl.depth.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-      !gl.sprite.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, error)) {
+  const shaders::ShaderProfile profile =
+      epoxy_is_desktop_gl() ? shaders::ShaderProfile::Desktop330 : shaders::ShaderProfile::Es300;
+  auto build = [profile, &error](GlProgram& program, const char* vertex, const char* fragment) {
+    return program.Build(shaders::WithProfile(vertex, profile).c_str(), shaders::WithProfile(fragment, profile).c_str(),
+                         error);
+  };
+  if (!build(gl.lit, shaders::kLitVertex, shaders::kLitFragment) ||
+      !build(gl.depth, shaders::kDepthVertex, shaders::kDepthFragment) ||
+      !build(gl.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment)) {
     return false;
   }
   LitUniforms& u = gl.litUniforms;
@@ -381,6 +470,9 @@ bool Renderer::Initialise(std::string& error) {
   u.shadowStrength = gl.lit.Uniform("uShadowStrength");
   u.shadowTexel = gl.lit.Uniform("uShadowTexel");
   u.shadowMap = gl.lit.Uniform("uShadowMap");
+  u.palette = gl.lit.Uniform("uPalette");
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  world_.SetGlVersion(version ? version : "");
   gl.depthLightViewProjection = gl.depth.Uniform("uLightViewProjection");
   gl.spriteModelViewProjection = gl.sprite.Uniform("uModelViewProjection");
   gl.spriteColor = gl.sprite.Uniform("uColor");
@@ -415,8 +507,6 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   Gl& gl = *gl_;
   gl.stats = {};
   gl.EnsureFrame({std::max(size.width, 1), std::max(size.height, 1)});
-  gl.drawList.Build(world_, gameTime);
-  gl.UploadBatches();
 
   const Camera* camera = world_.RenderingCamera();
   const Light* light = world_.MainLight();
@@ -429,16 +519,25 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
                                                                                  : 0;
     shadowMode = std::min(allowed, static_cast<int>(light->shadows));
   }
-  Matrix4 lightViewProjection;
-  if (shadowMode > 0) {
-    lightViewProjection = ShadowMap::LightViewProjection(*camera, aspect, settings.ShadowDistance(),
-                                                         light->Object().GetTransform().Rotation());
-    gl.DrawShadowPass(lightViewProjection);
+  Matrix4 lightViewProjection, viewProjection;
+  CullVolumes volumes;
+  if (camera) {
+    viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    volumes.view = Frustum(viewProjection);
   }
+  if (shadowMode > 0) {
+    const Quaternion lightRotation = light->Object().GetTransform().Rotation();
+    lightViewProjection = ShadowMap::LightViewProjection(*camera, aspect, settings.ShadowDistance(), lightRotation);
+    volumes.shadows = true;
+    volumes.light = Frustum(lightViewProjection);
+    volumes.lightDirection = lightRotation * Vector3::Forward();
+  }
+  gl.drawList.Build(world_, gameTime, volumes);
+  gl.UploadBatches();
+  if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
 
   gl.BeginScenePass(camera);
   if (camera) {
-    const Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     gl.SetLighting(viewProjection, light, shadowMode, lightViewProjection);
     gl.DrawOpaque();
     gl.DrawSprites(world_, viewProjection);
@@ -447,6 +546,7 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   }
   gl.DrawOverlays(overlays_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  world_.RecordFrame(gl.stats);
 }
 
 void Renderer::PresentTo(Viewport drawable) {

@@ -5,24 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameStats.h"
 #include "platform/render/OverlayPass.h"
 
 namespace ravelmoor {
 
 class RenderWorld;
 
-// Figures of the last drawn frame.
-struct FrameStats {
-  int drawCalls = 0;        // every draw call, shadow pass included
-  int shadowDrawCalls = 0;  // of them, the shadow pass's
-  int instances = 0;        // meshes, particles and mark pieces drawn in the main pass
-};
-
-// Draws the RenderWorld with OpenGL 3.3 core, keeping to what OpenGL ES 3.0 also has: the
-// sun's shadow pass, the lit scene (static batches, moving renderers, sprites, then blended
-// particles and trail marks), then every overlay pass, into a frame of its own that the window
-// shows and screenshots read. GPU objects are made when first needed. Needs a current GL
-// context for its whole life.
+// Draws the RenderWorld on OpenGL 3.3 core or OpenGL ES 3.0, whichever the current context is:
+// the sun's shadow pass, the lit scene (merged scenery, instanced renderers, sprites, then
+// blended particles and trail marks), both culled to what the camera sees, then every overlay
+// pass, into a frame of its own that the window shows and screenshots read. GPU objects are
+// made when first needed. Needs a current GL context for its whole life.
 class Renderer {
  public:
   explicit Renderer(RenderWorld& world);

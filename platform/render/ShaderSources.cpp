@@ -1,8 +1,12 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+
 namespace ravelmoor::shaders {
 
-// Per vertex: position and face normal; per instance: the model matrix's four columns and a tint.
+// Per vertex: position and face normal; per instance: the model matrix's four columns and a
+// tint. Merged scenery is already in world space (identity model, white tint) and names its
+// material's palette slot per vertex; instanced meshes read −1 there.
 #define RAVELMOOR_INSTANCED_INPUTS            \
   "layout(location = 0) in vec3 aPosition;\n" \
   "layout(location = 1) in vec3 aNormal;\n"   \
@@ -10,11 +14,13 @@ namespace ravelmoor::shaders {
   "layout(location = 3) in vec4 aModel1;\n"   \
   "layout(location = 4) in vec4 aModel2;\n"   \
   "layout(location = 5) in vec4 aModel3;\n"   \
-  "layout(location = 6) in vec4 aTint;\n"
+  "layout(location = 6) in vec4 aTint;\n"     \
+  "layout(location = 7) in float aMaterial;\n"
 
-const char* const kLitVertex = "#version 330 core\n" RAVELMOOR_INSTANCED_INPUTS R"(
+const char* const kLitVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec4 uPalette[64];  // MergedScenery::kPaletteSize
 out vec3 vNormal;
 out vec4 vLightPosition;
 out vec4 vTint;
@@ -23,14 +29,13 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vLightPosition = uLightViewProjection * world;
-  vTint = aTint;
+  vTint = aMaterial < 0.0 ? aTint : uPalette[int(aMaterial)];
   gl_Position = uViewProjection * world;
 }
 )";
 
 // uShadowMode: 0 none, 1 hard (one comparison), 2 soft (3 × 3 filtered comparisons).
-const char* const kLitFragment = R"(#version 330 core
-precision highp float;
+const char* const kLitFragment = R"(precision highp float;
 in vec3 vNormal;
 in vec4 vLightPosition;
 in vec4 vTint;
@@ -68,7 +73,7 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = "#version 330 core\n" RAVELMOOR_INSTANCED_INPUTS R"(
+const char* const kDepthVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uLightViewProjection;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -76,12 +81,11 @@ void main() {
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const kSpriteVertex = R"(layout(location = 0) in vec2 aCorner;
 uniform mat4 uModelViewProjection;
 out vec2 vUv;
 void main() {
@@ -90,8 +94,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
-precision mediump float;
+const char* const kSpriteFragment = R"(precision mediump float;
 in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec4 uColor;
@@ -102,5 +105,16 @@ void main() {
 )";
 
 #undef RAVELMOOR_INSTANCED_INPUTS
+
+const ShaderSource kAll[] = {
+    {"lit", ShaderStage::Vertex, kLitVertex},       {"lit", ShaderStage::Fragment, kLitFragment},
+    {"depth", ShaderStage::Vertex, kDepthVertex},   {"depth", ShaderStage::Fragment, kDepthFragment},
+    {"sprite", ShaderStage::Vertex, kSpriteVertex}, {"sprite", ShaderStage::Fragment, kSpriteFragment},
+};
+const std::size_t kAllCount = std::size(kAll);
+
+std::string WithProfile(const char* body, ShaderProfile profile) {
+  return std::string(profile == ShaderProfile::Es300 ? "#version 300 es\n" : "#version 330 core\n") + body;
+}
 
 }  // namespace ravelmoor::shaders

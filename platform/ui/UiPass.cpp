@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/ShaderSources.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kFloatsPerVertex = 8;
 
-constexpr const char* kVertexSource = R"(
+constexpr const char* kVertexSource = R"(precision mediump float;
 layout(location = 0) in vec2 position;  // pixels, bottom-left origin
 layout(location = 1) in vec2 atlasCoordinate;
 layout(location = 2) in vec4 vertexColor;
@@ -28,7 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentSource = R"(
+constexpr const char* kFragmentSource = R"(precision mediump float;
 uniform sampler2D atlas;
 in vec2 uv;
 in vec4 color;
@@ -38,16 +39,17 @@ void main() {
 }
 )";
 
-// Desktop GL 3.3 and GLES 3.0 read the same shader bodies; only the header differs.
-std::string ShaderHeader() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-}
-
 }  // namespace
 
+const char* UiPass::VertexSource() { return kVertexSource; }
+const char* UiPass::FragmentSource() { return kFragmentSource; }
+
 bool UiPass::CreateGl() {
-  const std::string vertexSource = ShaderHeader() + kVertexSource;
-  const std::string fragmentSource = ShaderHeader() + kFragmentSource;
+  // Desktop GL 3.3 and GLES 3.0 read the same shader bodies; only the version line differs.
+  const shaders::ShaderProfile profile =
+      epoxy_is_desktop_gl() ? shaders::ShaderProfile::Desktop330 : shaders::ShaderProfile::Es300;
+  const std::string vertexSource = shaders::WithProfile(kVertexSource, profile);
+  const std::string fragmentSource = shaders::WithProfile(kFragmentSource, profile);
   std::string error;
   program_ = GlProgram::Link(vertexSource.c_str(), fragmentSource.c_str(), error);
   if (!program_) {

@@ -21,6 +21,9 @@ class UiPass : public OverlayPass {
   // Deletes the GL objects while their context is current; the next Draw makes them again.
   void ReleaseGl();
   int LastQuadCount() const { return lastQuadCount_; }
+  // The shader bodies, without their version line (see shaders::WithProfile).
+  static const char* VertexSource();
+  static const char* FragmentSource();
 
  private:
   bool CreateGl();

@@ -11,6 +11,9 @@ required_packages=(
   # OpenGL 3.3 core through EGL with Mesa's software driver: SDL's offscreen video driver needs
   # these to render with no display and no GPU (screenshots, tests, benchmarks).
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
+  # OpenGL ES 3.0 on the same driver (--gles), and the reference compiler that checks every
+  # shader as GLSL ES 3.00.
+  libgles2 glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
 )
