@@ -277,8 +277,10 @@ std::optional<Score> Compositions::For(std::string_view name) {
 }
 
 float Compositions::LoudnessOf(std::string_view name) {
-  // The pursuit drives hardest; the menu sits back; the short pieces are heard once, alone.
+  // The pursuit drives hardest; the menu sits back; the short pieces are heard once, alone. The
+  // slap bass's attacks overshoot in the compressed file: the funk track sits a little lower.
   if (name == "MenuMusic") return 0.12f;
+  if (name == "RunMusicC") return 0.135f;
   if (name == "IntroJingle" || name == "GameOverSting") return 0.14f;
   return 0.16f;
 }
