@@ -21,6 +21,7 @@
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/MusicFolder.h"
 #include "platform/audio/WavFile.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
@@ -168,7 +169,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
 
 int RunGame(const LaunchOptions& options) {
   if (!options.exportSoundsDir.empty()) {
-    ClipLibrary clips;
+    ClipLibrary clips(FindMusicFolder());
     std::string error;
     if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
       std::cerr << "--export-sounds: " << error << "\n";

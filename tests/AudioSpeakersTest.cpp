@@ -24,7 +24,8 @@ namespace ravelmoor {
 namespace {
 
 // The real OpenAL path, with OpenAL Soft's own wave-file writer standing in for a sound card:
-// buffers are filled from the clips, sources play and end, and what they mix is not silence.
+// buffers are filled from the clips, music streams from its file, sources play and end, and what
+// they mix is not silence.
 class AudioSpeakersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,12 +59,15 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
       { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
       { "name": "Siren", "position": [3, 0, 4], "components": [
         { "type": "AudioSource", "clip": "SirenYelp", "loop": true, "spatialBlend": 1 } ] },
+      { "name": "Music", "components": [ { "type": "AudioSource", "clip": "MenuMusic", "loop": true } ] },
       { "name": "Ears", "components": [ { "type": "AudioListener" } ] } ] })";
     ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
     AudioSource& coin = *engine.GetWorld().Find("Coin")->GetComponent<AudioSource>();
     AudioSource& siren = *engine.GetWorld().Find("Siren")->GetComponent<AudioSource>();
+    AudioSource& music = *engine.GetWorld().Find("Music")->GetComponent<AudioSource>();
     coin.Play();
     siren.Play();
+    music.Play();
 
     // The wave writer plays in real time; the coin lasts 0.45 s.
     const auto start = std::chrono::steady_clock::now();
@@ -76,6 +80,10 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
     EXPECT_FALSE(coin.IsPlaying()) << "the coin never ended";
     EXPECT_GE(seconds, 0.4) << "the coin ended before its length";
     EXPECT_TRUE(siren.IsPlaying()) << "a loop plays on";
+    EXPECT_TRUE(music.IsPlaying()) << "the music streams on";
+    EXPECT_EQ(engine.GetAudio().VoicesInUse(), 2);
+    music.Stop();
+    engine.RunFrame(0.02);
     EXPECT_EQ(engine.GetAudio().VoicesInUse(), 1);
     EXPECT_TRUE(warnings.empty()) << warnings[0];
   }
