@@ -96,6 +96,8 @@ void ClipSynth::Bell(double start, double seconds, double hertz, float gain, flo
     const double t = TimeAt(i);
     double sum = 0;
     for (int p = 0; p < 4; ++p) {
+      // A partial past the highest frequency the rate can carry would fold back as a false tone.
+      if (hertz * kRatio[p] >= 0.45 * SampleRate()) break;
       const double level = p == 0 ? kLevel[p] : kLevel[p] * brightness;
       sum += level * std::sin(kTwoPi * hertz * kRatio[p] * t) * std::exp(-t / (seconds * 0.3 * kDecay[p]));
     }

@@ -19,11 +19,11 @@ MusicTrack TrackNamed(std::string_view name) {
 
 // General MIDI programs, counted from 0.
 namespace gm {
-constexpr int kPiano = 0, kElectricPiano = 4, kVibraphone = 11, kOrgan = 16;
+constexpr int kElectricPiano = 4, kVibraphone = 11, kOrgan = 16;
 constexpr int kNylonGuitar = 24, kCleanGuitar = 27, kMutedGuitar = 28, kOverdrivenGuitar = 29;
 constexpr int kDistortionGuitar = 30, kAcousticBass = 32, kPickBass = 34, kSlapBass = 36, kSynthBass = 39;
 constexpr int kStrings = 48, kSlowStrings = 49, kChoir = 52, kTrumpet = 56, kFrenchHorn = 60;
-constexpr int kBrass = 61, kAltoSax = 65, kClarinet = 71, kFlute = 73, kWarmPad = 89, kHarp = 46;
+constexpr int kBrass = 61, kAltoSax = 65, kClarinet = 71, kFlute = 73, kHarp = 46;
 constexpr int kTimpani = 47;
 // Drum kits, in the percussion bank.
 constexpr int kStandardKit = 0, kRoomKit = 8, kPowerKit = 16, kBrushKit = 40, kOrchestraKit = 48;
@@ -45,11 +45,11 @@ Score Compositions::RunMusicA() {
   d.scale = ScoreWriter::kMinor;
   d.seed = 0xA11CE;
   d.kit = gm::kPowerKit;
-  d.bass = {gm::kPickBass, 110, 64, 20, 0, -2};
+  d.bass = {gm::kPickBass, 100, 64, 20, 0, -2};
   d.rhythm = {gm::kDistortionGuitar, 82, 34, 30, 0, -2};
   d.pad = {gm::kStrings, 78, 90, 60, 0, -1};
-  d.lead = {gm::kOverdrivenGuitar, 96, 70, 50, 30, 0};
-  d.arpeggio = {gm::kCleanGuitar, 62, 100, 50, 60, -1};
+  d.lead = {gm::kOverdrivenGuitar, 122, 70, 50, 30, 0};
+  d.arpeggio = {gm::kCleanGuitar, 90, 100, 50, 60, -1};
   d.stabs = {gm::kBrass, 88, 50, 50, 0, -1};
   d.kick = "X.....x.x.....x.";
   d.snare = "....X.......X..o";
@@ -91,11 +91,11 @@ Score Compositions::RunMusicB() {
   d.scale = ScoreWriter::kMinor;
   d.seed = 0xB0B;
   d.kit = gm::kRoomKit;
-  d.bass = {gm::kSynthBass, 100, 64, 20, 0, -2};
-  d.rhythm = {gm::kStrings, 88, 44, 50, 0, -1};
+  d.bass = {gm::kSynthBass, 70, 64, 20, 0, -2};
+  d.rhythm = {gm::kStrings, 120, 44, 50, 0, -1};
   d.pad = {gm::kChoir, 70, 84, 70, 0, 0};
   d.lead = {gm::kFrenchHorn, 108, 64, 60, 0, 0};
-  d.arpeggio = {gm::kHarp, 80, 96, 60, 0, 0};
+  d.arpeggio = {gm::kHarp, 110, 96, 60, 0, 0};
   d.stabs = {gm::kBrass, 92, 64, 50, 0, -1};
   d.kick = "X.......x.x.....";
   d.snare = "....X.......X...";
@@ -141,7 +141,7 @@ Score Compositions::RunMusicC() {
   d.rhythm = {gm::kMutedGuitar, 84, 36, 30, 40, -1};
   d.pad = {gm::kOrgan, 60, 92, 40, 30, -1};
   d.lead = {gm::kAltoSax, 100, 64, 50, 0, -1};
-  d.arpeggio = {gm::kVibraphone, 62, 100, 60, 0, 0};
+  d.arpeggio = {gm::kVibraphone, 100, 100, 60, 0, 0};
   d.stabs = {gm::kBrass, 96, 58, 50, 0, -1};
   d.kick = "X..x..x...x..x..";
   d.snare = "....X..o.o..X...";
@@ -178,9 +178,9 @@ Score Compositions::MenuMusic() {
   const MusicTrack track = TrackNamed("MenuMusic");
   ScoreWriter w(track, 65, ScoreWriter::kMajor, 0x3E2);
   const int drums = w.AddPart("drums", 9, gm::kBrushKit, 96, 64, 50);
-  const int bass = w.AddPart("bass", 0, gm::kAcousticBass, 104, 64, 30);
-  const int piano = w.AddPart("piano", 1, gm::kElectricPiano, 84, 48, 60, 40);
-  const int guitar = w.AddPart("guitar", 2, gm::kNylonGuitar, 80, 84, 60);
+  const int bass = w.AddPart("bass", 0, gm::kAcousticBass, 90, 64, 30);
+  const int piano = w.AddPart("piano", 1, gm::kElectricPiano, 64, 48, 60, 40);
+  const int guitar = w.AddPart("guitar", 2, gm::kNylonGuitar, 100, 84, 60);
   const int strings = w.AddPart("strings", 3, gm::kSlowStrings, 70, 70, 80);
   const int flute = w.AddPart("flute", 4, gm::kFlute, 96, 60, 70);
   const int clarinet = w.AddPart("clarinet", 5, gm::kClarinet, 88, 74, 70);
