@@ -134,8 +134,10 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
   alSourcei(source, AL_BUFFER, 0);
   state_->settings[static_cast<std::size_t>(voice)] = settings;
   if (ClipLibrary::Info(clip).music) {
+    // The stream first: Apply keeps OpenAL's own looping off for a streamed voice.
+    const bool streaming = StartStream(voice, clip, settings.loop);
     Apply(voice, settings, tag);
-    StartStream(voice, clip, settings.loop);
+    if (streaming) alSourcePlay(source);
     return;
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
@@ -143,7 +145,7 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
   alSourcePlay(source);
 }
 
-void OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
+bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
   assert(clips_ && log_ && "the audio system hands the device its clips before the first start");
   const auto free = std::find_if(state_->streams.begin(), state_->streams.end(),
                                  [](const Stream& stream) { return stream.voice < 0; });
@@ -151,7 +153,7 @@ void OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
   if (free == state_->streams.end()) {
     log_->WarningOnce("audio.streams", "music \"" + std::string(name) + "\" not played: all " +
                                            std::to_string(kStreamSlots) + " music streams are busy");
-    return;
+    return false;
   }
   std::vector<unsigned char>& bytes = state_->musicFiles[static_cast<std::size_t>(clip)];
   std::string error;
@@ -161,14 +163,14 @@ void OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
       state_->reportedMusic[static_cast<std::size_t>(clip)] = true;
       log_->Error("music \"" + std::string(name) + "\" stays silent: " + error);
     }
-    return;
+    return false;
   }
   free->voice = voice;
   free->clip = clip;
   free->loop = loop;
   free->ended = false;
   Refill(*free);
-  alSourcePlay(state_->sources[static_cast<std::size_t>(voice)]);
+  return true;
 }
 
 void OpenAlAudioDevice::Refill(Stream& stream) {

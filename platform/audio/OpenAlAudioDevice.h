@@ -45,7 +45,8 @@ class OpenAlAudioDevice : public AudioDevice {
   void ApplyPlacement(int voice);
   // The stream slot playing on `voice`, or null.
   Stream* StreamOn(int voice);
-  void StartStream(int voice, int clip, bool loop);
+  // Opens the clip's file on a free stream slot and queues its first buffers; false when it cannot.
+  bool StartStream(int voice, int clip, bool loop);
   void EndStream(Stream& stream);
   // Decodes into the stream's free buffers and queues them.
   void Refill(Stream& stream);
