@@ -33,10 +33,11 @@ float SoftLimit(float x) {
 struct ScoreRenderer::Synth {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
-  int font = -1;
+  bool used = false;
 };
 
-ScoreRenderer::ScoreRenderer(const std::filesystem::path& soundFont) : synth_(std::make_unique<Synth>()) {
+ScoreRenderer::ScoreRenderer(const std::filesystem::path& soundFont)
+    : synth_(std::make_unique<Synth>()), soundFont_(soundFont) {
   // FluidSynth's own messages would interleave with the build's; its failures come back as results.
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
     fluid_set_log_function(level, nullptr, nullptr);
@@ -52,24 +53,33 @@ ScoreRenderer::ScoreRenderer(const std::filesystem::path& soundFont) : synth_(st
   fluid_settings_setnum(synth_->settings, "synth.reverb.damp", 0.4);
   fluid_settings_setnum(synth_->settings, "synth.reverb.width", 0.9);
   fluid_settings_setnum(synth_->settings, "synth.reverb.level", 0.7);
-  synth_->synth = new_fluid_synth(synth_->settings);
-  if (synth_->synth) synth_->font = fluid_synth_sfload(synth_->synth, soundFont.c_str(), 1);
-  if (!synth_->synth || synth_->font == FLUID_FAILED) {
+  try {
+    FreshSynth();
+  } catch (...) {
     if (synth_->synth) delete_fluid_synth(synth_->synth);
     delete_fluid_settings(synth_->settings);
-    throw std::runtime_error("cannot load the SoundFont " + soundFont.string());
+    throw;
   }
 }
 
+void ScoreRenderer::FreshSynth() {
+  if (synth_->synth) delete_fluid_synth(synth_->synth);
+  synth_->synth = new_fluid_synth(synth_->settings);
+  const int font = synth_->synth ? fluid_synth_sfload(synth_->synth, soundFont_.c_str(), 1) : FLUID_FAILED;
+  if (font == FLUID_FAILED) throw std::runtime_error("cannot load the SoundFont " + soundFont_.string());
+}
+
 ScoreRenderer::~ScoreRenderer() {
-  delete_fluid_synth(synth_->synth);
+  if (synth_->synth) delete_fluid_synth(synth_->synth);
   delete_fluid_settings(synth_->settings);
 }
 
 std::vector<float> ScoreRenderer::Render(const Score& score, float loudness) {
   const MusicTrack& track = score.track;
+  // A synthesizer that has played keeps its reverb's and chorus's tails: each piece starts afresh.
+  if (synth_->used) FreshSynth();
+  synth_->used = true;
   fluid_synth_t* synth = synth_->synth;
-  fluid_synth_system_reset(synth);
 
   const long step = track.samplesPerStep;
   const int passes = track.Loops() ? 2 : 1;

@@ -29,7 +29,10 @@ class ScoreRenderer {
 
  private:
   struct Synth;
+  void FreshSynth();
+
   std::unique_ptr<Synth> synth_;
+  std::filesystem::path soundFont_;
 };
 
 }  // namespace ravelmoor
