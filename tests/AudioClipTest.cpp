@@ -181,6 +181,16 @@ TEST_P(AudioLoopTest, MeetsItselfAtTheSeam) {
       EXPECT_LE(seam, Quantile(steps, 0.99)) << "a click at the seam: last " << around[seamAt - 1] << ", loop start "
                                              << around[seamAt];
       EXPECT_LE(bend, Quantile(bends, 0.999)) << "a kink at the seam";
+      // And what follows is the loop's start: over the cross-over within the codec's noise of it,
+      // then frame for frame. A loop point off by a few frames joins smoothly but into the wrong
+      // moment of the music.
+      float crossing = 0, after = 0;
+      for (std::size_t k = 0; k + seamAt < around.size(); ++k) {
+        float& largest = k < static_cast<std::size_t>(MusicStream::kCrossFrames) ? crossing : after;
+        largest = std::max(largest, std::abs(around[seamAt + k] - samples[loopStart + k]));
+      }
+      EXPECT_LE(crossing, 0.13f) << "the join crosses into another moment of the music";
+      EXPECT_LE(after, 1e-4f) << "after the join the stream plays another moment of the music";
     } else {
       const float seam = std::abs(samples[loopStart] - samples.back());
       EXPECT_LE(seam, *std::max_element(steps.begin(), steps.end()))
