@@ -76,7 +76,7 @@ Score Compositions::RunMusicA() {
       "8-------9---8--- | +3-----------9-8- | 9-------8---7--- | 8---------------";
   d.bridgeTune =
       "3---5---8------- | 7-----5-----3--- | 2---4---6------- | #7--------------- |"
-      "3---5---8---9--- | +3-------8------- | 9---8---#7------- | #7---------------";
+      "3---5---8---9--- | +3-------8------- | 9---8---9------- | #7---------------";
   d.body = {{Section::Verse, 16},  {Section::Chorus, 16}, {Section::Breakdown, 8}, {Section::Build, 4},
             {Section::Verse, 8},   {Section::Chorus, 16}, {Section::Bridge, 8},    {Section::Chorus, 8}};
   return RunTrackArranger::Arrange(d);
