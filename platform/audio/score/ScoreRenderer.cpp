@@ -28,6 +28,26 @@ float SoftLimit(float x) {
   return std::copysign(kKnee + (kCeiling - kKnee) * std::tanh((magnitude - kKnee) / (kCeiling - kKnee)), x);
 }
 
+// The rendered loop's end must run on into its start as any two neighbouring frames of it do: a
+// jump there, steeper than all but a thousandth of its steps, means the loop was put together
+// from the wrong frames, and the build stops rather than ship a click.
+void CheckJoin(const MusicTrack& track, const std::vector<float>& interleaved) {
+  const long frames = track.Frames(), loopStart = track.LoopStartFrame();
+  for (int channel = 0; channel < MusicTrack::kChannels; ++channel) {
+    const auto at = [&](long frame) { return interleaved[static_cast<std::size_t>(2 * frame + channel)]; };
+    std::vector<float> steps;
+    steps.reserve(static_cast<std::size_t>(frames));
+    for (long i = 1; i < frames; ++i) steps.push_back(std::abs(at(i) - at(i - 1)));
+    const auto rare = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+    std::nth_element(steps.begin(), rare, steps.end());
+    const float join = std::abs(at(loopStart) - at(frames - 1));
+    if (join > *rare) {
+      throw std::runtime_error(std::string(track.name) + ": the loop's end jumps by " + std::to_string(join) +
+                               " into its start, steeper than the music's steps (" + std::to_string(*rare) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 struct ScoreRenderer::Synth {
@@ -167,6 +187,7 @@ std::vector<float> ScoreRenderer::Render(const Score& score, float loudness) {
     }
   }
 
+  if (track.Loops()) CheckJoin(track, out);
   if (track.Loops()) {
     const auto start = static_cast<std::ptrdiff_t>(2 * introFrames);
     out.insert(out.end(), out.begin() + start, out.begin() + start + 2 * MusicTrack::kLoopLeadOut);
