@@ -25,6 +25,7 @@
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/MusicFolder.h"
 #include "platform/audio/WavFile.h"
 #include "platform/render/FrameFit.h"
 #include "platform/render/PngWriter.h"
@@ -205,7 +206,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
 
 int RunGame(const LaunchOptions& options) {
   if (!options.exportSoundsDir.empty()) {
-    ClipLibrary clips;
+    ClipLibrary clips(FindMusicFolder());
     std::string error;
     if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
       std::cerr << "--export-sounds: " << error << "\n";

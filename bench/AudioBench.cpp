@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
@@ -19,6 +20,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/MusicFolder.h"
+#include "platform/audio/MusicStream.h"
 
 namespace ravelmoor {
 namespace {
@@ -80,17 +83,38 @@ void BM_AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrame)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// Synthesis of one clip, the first time it is played.
+// Synthesis of one sound effect, the first time it is played; for music, decoding the whole
+// file, as --export-sounds does (the game streams it instead).
 void BM_ClipSynthesis(benchmark::State& state) {
   const auto clip = static_cast<int>(state.range(0));
-  state.SetLabel(std::string(ClipLibrary::Info(clip).name));
+  const ClipInfo& info = ClipLibrary::Info(clip);
+  state.SetLabel(std::string(info.name) + (info.music ? " (decoded)" : ""));
   for (auto _ : state) {
-    ClipLibrary library;
+    ClipLibrary library(FindMusicFolder());
     benchmark::DoNotOptimize(library.Samples(clip).samples.data());
   }
-  state.counters["seconds of sound"] = ClipLibrary::Info(clip).seconds;
+  state.counters["seconds of sound"] = info.seconds;
 }
 BENCHMARK(BM_ClipSynthesis)->DenseRange(0, ClipLibrary::Count() - 1)->Unit(benchmark::kMillisecond);
+
+// Decoding the music as the speakers' device does while it streams: one buffer of 16384 frames
+// (0.37 s of sound), with the allocations it makes (none).
+void BM_MusicStreamBuffer(benchmark::State& state) {
+  const MusicTrack track = *FindMusicTrack("RunMusicA");
+  std::vector<unsigned char> bytes;
+  std::string error;
+  MusicStream stream;
+  if (!MusicStream::ReadFile(FindMusicFolder() / "RunMusicA.ogg", bytes, error) || !stream.Open(bytes, track, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<std::int16_t> buffer(16384 * 2);
+  const std::uint64_t allocationsBefore = AllocationsSoFar();
+  for (auto _ : state) benchmark::DoNotOptimize(stream.Read(buffer.data(), 16384, true));
+  state.counters["allocations/buffer"] = benchmark::Counter(
+      static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MusicStreamBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ravelmoor

@@ -1,5 +1,8 @@
 #include "game/GameTypes.h"
 
+#include "audio/AudioMixerSettings.h"
+#include "audio/EngineSoundLayers.h"
+#include "audio/ImpactSound.h"
 #include "audio/ListenerScript.h"
 #include "audio/MusicController.h"
 #include "cameras/CameraFollow.h"
@@ -71,6 +74,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<SaveLoad>("SaveLoad");
   types.Register<MusicController>("MusicController");
   types.Register<ListenerScript>("ListenerScript");
+  types.Register<AudioMixerSettings>("AudioMixerSettings");
+  types.Register<EngineSoundLayers>("EngineSoundLayers");
+  types.Register<ImpactSound>("ImpactSound");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
   types.Register<ApplicationLink>("ApplicationLink");

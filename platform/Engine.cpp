@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
@@ -50,6 +51,7 @@ Engine::Engine(EngineConfig config)
   RegisterPhysicsTypes(*types_);
   RegisterNavigationTypes(*types_);
   RegisterAudioTypes(*types_);
+  audio_->Mixer().Load(app_->GetPreferences());
 }
 
 Engine::~Engine() {

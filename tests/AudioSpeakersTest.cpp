@@ -24,7 +24,8 @@ namespace ravelmoor {
 namespace {
 
 // The real OpenAL path, with OpenAL Soft's own wave-file writer standing in for a sound card:
-// buffers are filled from the clips, sources play and end, and what they mix is not silence.
+// buffers are filled from the clips, music streams from its file, sources play and end, and what
+// they mix is not silence.
 class AudioSpeakersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,24 +59,40 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
       { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
       { "name": "Siren", "position": [3, 0, 4], "components": [
         { "type": "AudioSource", "clip": "SirenYelp", "loop": true, "spatialBlend": 1 } ] },
+      { "name": "Music", "components": [ { "type": "AudioSource", "clip": "MenuMusic", "loop": true } ] },
+      { "name": "Jingle", "components": [ { "type": "AudioSource", "clip": "IntroJingle", "pitch": 8 } ] },
       { "name": "Ears", "components": [ { "type": "AudioListener" } ] } ] })";
     ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
     AudioSource& coin = *engine.GetWorld().Find("Coin")->GetComponent<AudioSource>();
     AudioSource& siren = *engine.GetWorld().Find("Siren")->GetComponent<AudioSource>();
+    AudioSource& music = *engine.GetWorld().Find("Music")->GetComponent<AudioSource>();
+    // 3.2 s of music at eight times the speed: more than its first buffers hold, so it ends only
+    // if the stream is refilled and its end is seen.
+    AudioSource& jingle = *engine.GetWorld().Find("Jingle")->GetComponent<AudioSource>();
     coin.Play();
     siren.Play();
+    music.Play();
+    jingle.Play();
 
-    // The wave writer plays in real time; the coin lasts 0.45 s.
+    // The wave writer plays in real time; the coin lasts 0.45 s, the jingle 0.41 s at its pitch.
     const auto start = std::chrono::steady_clock::now();
-    double seconds = 0;
+    double seconds = 0, coinEnded = 0, jingleEnded = 0;
     do {
       engine.RunFrame(0.02);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (coin.IsPlaying() && seconds < 5);
+      if (coin.IsPlaying()) coinEnded = seconds;
+      if (jingle.IsPlaying()) jingleEnded = seconds;
+    } while ((coin.IsPlaying() || jingle.IsPlaying()) && seconds < 5);
     EXPECT_FALSE(coin.IsPlaying()) << "the coin never ended";
-    EXPECT_GE(seconds, 0.4) << "the coin ended before its length";
+    EXPECT_GE(coinEnded, 0.4) << "the coin ended before its length";
+    EXPECT_FALSE(jingle.IsPlaying()) << "the streamed jingle never ended";
+    EXPECT_GE(jingleEnded, 0.35) << "the streamed jingle ended before its length: its stream was not refilled";
     EXPECT_TRUE(siren.IsPlaying()) << "a loop plays on";
+    EXPECT_TRUE(music.IsPlaying()) << "the music streams on";
+    EXPECT_EQ(engine.GetAudio().VoicesInUse(), 2);
+    music.Stop();
+    engine.RunFrame(0.02);
     EXPECT_EQ(engine.GetAudio().VoicesInUse(), 1);
     EXPECT_TRUE(warnings.empty()) << warnings[0];
   }

@@ -259,11 +259,18 @@ TEST_F(GameBinaryTest, ExportSoundsWritesEveryClipForListening) {
   const std::filesystem::path sounds = folder_ / "sounds";
   CommandRun run = Run("--export-sounds " + sounds.string());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_THAT(run.out, HasSubstr("wrote 14 clips to " + sounds.string()));
-  for (const char* clip : {"EngineLoop", "SirenWail", "Coin", "Blast", "MenuMusic", "RunMusicA", "RunMusicB"}) {
-    const std::filesystem::path wav = sounds / (std::string(clip) + ".wav");
+  EXPECT_THAT(run.out, HasSubstr("wrote 20 clips to " + sounds.string()));
+  struct Exported {
+    const char* clip;
+    int channels;  // the music is stereo, the effects mono
+  } const exported[] = {{"EngineLoop", 1}, {"SirenWail", 1}, {"Coin", 1},      {"Blast", 1},
+                        {"MenuMusic", 2},  {"RunMusicA", 2}, {"RunMusicC", 2}, {"GameOverSting", 2}};
+  for (const Exported& e : exported) {
+    const std::filesystem::path wav = sounds / (std::string(e.clip) + ".wav");
     ASSERT_TRUE(std::filesystem::exists(wav)) << wav;
-    EXPECT_EQ(ReadWholeFile(wav).substr(0, 4), "RIFF") << wav;
+    const std::string bytes = ReadWholeFile(wav);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF") << wav;
+    EXPECT_EQ(bytes[22], e.channels) << wav;
   }
 
   Write("taken", "a file where the folder should go");

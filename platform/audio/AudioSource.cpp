@@ -18,7 +18,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
       .Field("volume", &AudioSource::volume)
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
-      .Field("spatialBlend", &AudioSource::spatialBlend);
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("channel", &AudioSource::channel)
+      .Field("ducksMusic", &AudioSource::ducksMusic);
   type.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
 }
 

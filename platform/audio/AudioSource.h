@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/audio/AudioChannel.h"
 
 namespace ravelmoor {
 
@@ -22,6 +23,8 @@ class AudioSource : public Component {
   float pitch = 1;           // playback-rate factor, above 0; 2 plays an octave up and twice as fast
   bool loop = false;
   float spatialBlend = 0;  // 0 flat (music, interface), 1 fully positional (engines, sirens on cars)
+  AudioChannel channel = AudioChannel::Effects;  // whose volume in the mixer it follows
+  bool ducksMusic = false;  // while it plays, the music sinks under it (the blast)
 
   static void Describe(TypeBuilder<AudioSource>& type);
 

@@ -10,6 +10,7 @@
 #include "platform/Transform.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicFolder.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
 
@@ -24,7 +25,7 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log) {
   }
   OpenAlAudioDevice& openAl = *device;
   auto system = std::make_unique<AudioSystem>(log, std::move(device), nullptr);
-  openAl.UseClips(system->Clips());
+  openAl.UseClips(system->Clips(), log);
   system->Clips().PrepareAllInBackground();
   return system;
 }
@@ -36,7 +37,7 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log) {
 }
 
 AudioSystem::AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder)
-    : log_(log), device_(std::move(device)), recorder_(recorder) {}
+    : log_(log), device_(std::move(device)), recorder_(recorder), clips_(FindMusicFolder()) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -97,7 +98,7 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
 VoiceSettings AudioSystem::SettingsOf(const AudioSource& source) const {
   VoiceSettings settings;
   settings.muted = source.mute;
-  settings.volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+  settings.volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * mixer_.Gain(source.channel);
   // OpenAL refuses a pitch of 0 or less; a hundredth is as good as stopped.
   settings.pitch = std::max(source.pitch, 0.01f);
   settings.loop = source.loop;
@@ -121,6 +122,9 @@ void AudioSystem::PlaceListener() {
 void AudioSystem::Sync(double unscaledSeconds) {
   device_->Advance(unscaledSeconds);
   PlaceListener();
+  const bool ducking = std::any_of(voices_.begin(), voices_.end(),
+                                   [](const Voice& v) { return v.owner && v.owner->ducksMusic && v.owner->playing_; });
+  mixer_.Update(unscaledSeconds, ducking);
   for (int index = 0; index < kVoiceCount; ++index) {
     Voice& voice = voices_[static_cast<std::size_t>(index)];
     if (!voice.owner) continue;

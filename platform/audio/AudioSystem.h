@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/VoiceSettings.h"
 
@@ -34,10 +35,13 @@ class AudioSystem {
   // The recorder when the device is silent, else null.
   SilentAudioDevice* Recorder() { return recorder_; }
   ClipLibrary& Clips() { return clips_; }
+  // The player's volumes per channel and the music's duck, applied at every sync.
+  AudioMixer& Mixer() { return mixer_; }
+  const AudioMixer& Mixer() const { return mixer_; }
   int VoicesInUse() const;
 
-  // Once a frame: starts what was played, passes changed settings on, frees finished voices and
-  // places the device's listener on the enabled AudioListener.
+  // Once a frame: moves the music's duck, starts what was played, passes changed settings on,
+  // frees finished voices and places the device's listener on the enabled AudioListener.
   void Sync(double unscaledSeconds);
 
  private:
@@ -67,6 +71,7 @@ class AudioSystem {
   std::unique_ptr<AudioDevice> device_;
   SilentAudioDevice* recorder_;
   ClipLibrary clips_;
+  AudioMixer mixer_;
   std::array<Voice, kVoiceCount> voices_{};
   std::array<AudioListener*, kListenerSlots> listeners_{};
   bool warnedNoVoice_ = false;

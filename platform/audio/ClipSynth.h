@@ -8,7 +8,7 @@
 
 namespace ravelmoor {
 
-// A mixing buffer with the few instruments our sounds are made of. A looping clip's buffer
+// A mixing buffer with the few building blocks our sound effects are made of. A looping clip's buffer
 // wraps: a note that rings past the end goes on at the start, and filters run round the loop
 // twice so their state at the seam matches, which makes the loop seamless by construction.
 class ClipSynth {
@@ -55,14 +55,6 @@ class ClipSynth {
   template <class Filter>
   void FilterInPlace(Filter& filter);
 
-  // Musical instruments, at `start` seconds, `gain` about 0 to 1.
-  void Kick(double start, float gain);
-  void Snare(double start, float gain);
-  void HiHat(double start, float gain, bool open);
-  void Bass(double start, double seconds, double hertz, float gain);
-  void Lead(double start, double seconds, double hertz, float gain, Wave wave);
-  // Held for `seconds`, then dies away over 0.3 s more.
-  void Pad(double start, double seconds, double hertz, float gain);
   // Struck metal: inharmonic partials that die away; `brightness` 0 to 1 keeps the upper ones.
   void Bell(double start, double seconds, double hertz, float gain, float brightness);
 

@@ -4,11 +4,14 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cmath>
 
+#include "platform/Log.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/MusicStream.h"
 
 namespace ravelmoor {
 
@@ -28,12 +31,25 @@ void ToOpenAl(Vector3 v, ALfloat out[3]) {
 
 }  // namespace
 
+struct OpenAlAudioDevice::Stream {
+  int voice = -1;  // −1 while the slot is free
+  int clip = -1;
+  bool loop = false;
+  bool ended = false;  // everything decoded; the queue plays out
+  std::array<ALuint, kBuffersPerStream> buffers{};
+  std::vector<std::int16_t> pcm = std::vector<std::int16_t>(kFramesPerBuffer * MusicTrack::kChannels);
+  MusicStream decoder;
+};
+
 struct OpenAlAudioDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::vector<ALuint> sources;
   std::vector<VoiceSettings> settings;  // last told, for re-placing partly positional voices
   std::vector<ALuint> buffers;          // by clip id; 0 until first used
+  std::vector<std::vector<unsigned char>> musicFiles;  // by clip id; read at the first start
+  std::vector<bool> reportedMusic;                     // by clip id: a bad file is reported once
+  std::array<Stream, kStreamSlots> streams;
   Vector3 listenerPosition;
 };
 
@@ -54,6 +70,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, std::
   state->sources.resize(static_cast<std::size_t>(voiceCount));
   alGetError();
   alGenSources(voiceCount, state->sources.data());
+  for (Stream& stream : state->streams) alGenBuffers(kBuffersPerStream, stream.buffers.data());
   if (alGetError() != AL_NO_ERROR) {
     error = "the audio output device cannot play " + std::to_string(voiceCount) + " sounds at once";
     alcMakeContextCurrent(nullptr);
@@ -63,6 +80,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, std::
   }
   state->settings.resize(static_cast<std::size_t>(voiceCount));
   state->buffers.assign(static_cast<std::size_t>(ClipLibrary::Count()), 0);
+  state->musicFiles.resize(static_cast<std::size_t>(ClipLibrary::Count()));
+  state->reportedMusic.assign(static_cast<std::size_t>(ClipLibrary::Count()), false);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   for (ALuint source : state->sources) {
     alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
@@ -75,7 +94,9 @@ OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<State> state) : state_(std:
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
   alSourceStopv(static_cast<ALsizei>(state_->sources.size()), state_->sources.data());
+  for (ALuint source : state_->sources) alSourcei(source, AL_BUFFER, 0);
   alDeleteSources(static_cast<ALsizei>(state_->sources.size()), state_->sources.data());
+  for (Stream& stream : state_->streams) alDeleteBuffers(kBuffersPerStream, stream.buffers.data());
   for (ALuint buffer : state_->buffers) {
     if (buffer) alDeleteBuffers(1, &buffer);
   }
@@ -94,17 +115,94 @@ unsigned OpenAlAudioDevice::BufferFor(int clip) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * SHRT_MAX));
   });
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-               made.sampleRate);
+  alBufferData(buffer, made.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), made.sampleRate);
   return buffer;
+}
+
+OpenAlAudioDevice::Stream* OpenAlAudioDevice::StreamOn(int voice) {
+  for (Stream& stream : state_->streams) {
+    if (stream.voice == voice) return &stream;
+  }
+  return nullptr;
 }
 
 void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings, bool /*restart*/, const void* tag) {
   const ALuint source = state_->sources[static_cast<std::size_t>(voice)];
   alSourceStop(source);
+  if (Stream* previous = StreamOn(voice)) EndStream(*previous);
+  alSourcei(source, AL_BUFFER, 0);
+  state_->settings[static_cast<std::size_t>(voice)] = settings;
+  if (ClipLibrary::Info(clip).music) {
+    // The stream first: Apply keeps OpenAL's own looping off for a streamed voice.
+    const bool streaming = StartStream(voice, clip, settings.loop);
+    Apply(voice, settings, tag);
+    if (streaming) alSourcePlay(source);
+    return;
+  }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
   Apply(voice, settings, tag);
   alSourcePlay(source);
+}
+
+bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
+  assert(clips_ && log_ && "the audio system hands the device its clips before the first start");
+  const auto free = std::find_if(state_->streams.begin(), state_->streams.end(),
+                                 [](const Stream& stream) { return stream.voice < 0; });
+  const std::string_view name = ClipLibrary::Info(clip).name;
+  if (free == state_->streams.end()) {
+    log_->WarningOnce("audio.streams", "music \"" + std::string(name) + "\" not played: all " +
+                                           std::to_string(kStreamSlots) + " music streams are busy");
+    return false;
+  }
+  std::vector<unsigned char>& bytes = state_->musicFiles[static_cast<std::size_t>(clip)];
+  std::string error;
+  const bool read = !bytes.empty() || MusicStream::ReadFile(clips_->MusicFile(clip), bytes, error);
+  if (!read || !free->decoder.Open(bytes, *ClipLibrary::Info(clip).music, error)) {
+    if (!state_->reportedMusic[static_cast<std::size_t>(clip)]) {
+      state_->reportedMusic[static_cast<std::size_t>(clip)] = true;
+      log_->Error("music \"" + std::string(name) + "\" stays silent: " + error);
+    }
+    return false;
+  }
+  free->voice = voice;
+  free->clip = clip;
+  free->loop = loop;
+  free->ended = false;
+  Refill(*free);
+  return true;
+}
+
+void OpenAlAudioDevice::Refill(Stream& stream) {
+  const ALuint source = state_->sources[static_cast<std::size_t>(stream.voice)];
+  ALint processed = 0, queued = 0;
+  alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+  alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+  // Buffers that never went into the queue come first, then those it has played.
+  std::array<ALuint, kBuffersPerStream> free{};
+  int freeCount = 0;
+  for (int i = queued; i < kBuffersPerStream; ++i) free[static_cast<std::size_t>(freeCount++)] = stream.buffers[static_cast<std::size_t>(i)];
+  if (processed > 0) {
+    alSourceUnqueueBuffers(source, processed, free.data() + freeCount);
+    freeCount += processed;
+  }
+  for (int i = 0; i < freeCount && !stream.ended; ++i) {
+    const int frames = stream.decoder.Read(stream.pcm.data(), kFramesPerBuffer, stream.loop);
+    if (frames < kFramesPerBuffer) stream.ended = true;
+    if (frames == 0) break;
+    alBufferData(free[static_cast<std::size_t>(i)], AL_FORMAT_STEREO16, stream.pcm.data(),
+                 static_cast<ALsizei>(frames * MusicTrack::kChannels * sizeof(std::int16_t)), MusicTrack::kSampleRate);
+    alSourceQueueBuffers(source, 1, &free[static_cast<std::size_t>(i)]);
+  }
+}
+
+void OpenAlAudioDevice::EndStream(Stream& stream) {
+  const ALuint source = state_->sources[static_cast<std::size_t>(stream.voice)];
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);  // empties the queue
+  stream.decoder.Close();
+  stream.voice = -1;
+  stream.clip = -1;
 }
 
 void OpenAlAudioDevice::Apply(int voice, const VoiceSettings& settings, const void* /*tag*/) {
@@ -112,7 +210,10 @@ void OpenAlAudioDevice::Apply(int voice, const VoiceSettings& settings, const vo
   state_->settings[static_cast<std::size_t>(voice)] = settings;
   alSourcef(source, AL_GAIN, settings.volume);
   alSourcef(source, AL_PITCH, settings.pitch);
-  alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+  // A stream loops in its decoder: OpenAL would repeat only the buffers it holds.
+  Stream* stream = StreamOn(voice);
+  if (stream) stream->loop = settings.loop;
+  alSourcei(source, AL_LOOPING, settings.loop && !stream ? AL_TRUE : AL_FALSE);
   ApplyPlacement(voice);
 }
 
@@ -133,13 +234,22 @@ void OpenAlAudioDevice::ApplyPlacement(int voice) {
 }
 
 void OpenAlAudioDevice::Stop(int voice, const void* /*tag*/) {
+  if (Stream* stream = StreamOn(voice)) {
+    EndStream(*stream);
+    return;
+  }
   alSourceStop(state_->sources[static_cast<std::size_t>(voice)]);
 }
 
 bool OpenAlAudioDevice::HasFinished(int voice) {
+  Stream* stream = StreamOn(voice);
+  if (stream && !stream->ended) return false;
   ALint playState = AL_STOPPED;
   alGetSourcei(state_->sources[static_cast<std::size_t>(voice)], AL_SOURCE_STATE, &playState);
-  return playState == AL_STOPPED;
+  // A source never started (music whose file could not be read) has finished as well.
+  if (playState != AL_STOPPED && playState != AL_INITIAL) return false;
+  if (stream) EndStream(*stream);
+  return true;
 }
 
 void OpenAlAudioDevice::PlaceListener(Vector3 position, Vector3 forward, Vector3 up) {
@@ -160,6 +270,16 @@ void OpenAlAudioDevice::PlaceListener(Vector3 position, Vector3 forward, Vector3
   }
 }
 
-void OpenAlAudioDevice::Advance(double /*seconds*/) {}
+void OpenAlAudioDevice::Advance(double /*seconds*/) {
+  for (Stream& stream : state_->streams) {
+    if (stream.voice < 0 || stream.ended) continue;
+    Refill(stream);
+    // A frame long enough to play every queued buffer stops the source: start it again.
+    const ALuint source = state_->sources[static_cast<std::size_t>(stream.voice)];
+    ALint playState = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &playState);
+    if (playState == AL_STOPPED) alSourcePlay(source);
+  }
+}
 
 }  // namespace ravelmoor

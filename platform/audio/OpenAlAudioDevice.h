@@ -9,16 +9,26 @@
 namespace ravelmoor {
 
 class ClipLibrary;
+class Log;
 
-// The speakers, through OpenAL Soft. One OpenAL source per voice, made up front; one buffer per
-// clip, filled the first time the clip is started.
+// The speakers, through OpenAL Soft. One OpenAL source per voice, made up front. Sound effects
+// get one buffer per clip, filled the first time the clip is started; music streams from its
+// file through a few stream slots whose buffers and decoders are made up front too, refilled
+// once a frame.
 class OpenAlAudioDevice : public AudioDevice {
  public:
+  static constexpr int kStreamSlots = 4;
+  static constexpr int kBuffersPerStream = 4;
+  static constexpr int kFramesPerBuffer = 16384;  // four of them hold 1.5 s: a long frame does not starve the music
+
   // Null, with the reason in `error`, when no output device can be opened.
   static std::unique_ptr<OpenAlAudioDevice> Open(int voiceCount, std::string& error);
   ~OpenAlAudioDevice() override;
 
-  void UseClips(ClipLibrary& clips) { clips_ = &clips; }
+  void UseClips(ClipLibrary& clips, Log& log) {
+    clips_ = &clips;
+    log_ = &log;
+  }
 
   void Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) override;
   void Apply(int voice, const VoiceSettings& settings, const void* tag) override;
@@ -29,12 +39,21 @@ class OpenAlAudioDevice : public AudioDevice {
 
  private:
   struct State;
+  struct Stream;
   explicit OpenAlAudioDevice(std::unique_ptr<State> state);
   unsigned BufferFor(int clip);
   void ApplyPlacement(int voice);
+  // The stream slot playing on `voice`, or null.
+  Stream* StreamOn(int voice);
+  // Opens the clip's file on a free stream slot and queues its first buffers; false when it cannot.
+  bool StartStream(int voice, int clip, bool loop);
+  void EndStream(Stream& stream);
+  // Decodes into the stream's free buffers and queues them.
+  void Refill(Stream& stream);
 
   std::unique_ptr<State> state_;
   ClipLibrary* clips_ = nullptr;
+  Log* log_ = nullptr;
 };
 
 }  // namespace ravelmoor

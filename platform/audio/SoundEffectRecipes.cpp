@@ -222,4 +222,89 @@ ClipSamples SoundEffectRecipes::Spray() {
   return synth.Finish(0.6f);
 }
 
+// The same engine near the top of its range, 150 firings a second: a harder, buzzier note from
+// the exhaust with the intake's roar over it. It is crossfaded in over the idle layer as the car
+// gathers speed, played at three tenths of the idle's pitch so both fire at the same rate.
+ClipSamples SoundEffectRecipes::EngineHigh() {
+  ClipSynth synth(kEngineHighSeconds, true, 13);
+  SweptTone(
+      synth, true, [](double) { return 150.0; },
+      {0.5f, 0.8f, 0.45f, 0.5f, 0.3f, 0.28f, 0.18f, 0.16f, 0.1f, 0.08f, 0.06f, 0.05f}, 1.0f);
+  // Each firing pushes a puff of noise through the pipe: roar that pulses at the firing rate.
+  ClipSynth roar(kEngineHighSeconds, true, 17);
+  for (std::size_t i = 0; i < roar.Length(); ++i) {
+    double cycle = 150 * roar.TimeAt(i);
+    cycle -= std::floor(cycle);
+    roar[i] = roar.Noise() * static_cast<float>(0.35 + 0.65 * std::exp(-cycle * 5));
+  }
+  ClipSynth::BandPass intake;
+  intake.Set(1100, 1.4f, roar.SampleRate());
+  roar.FilterInPlace(intake);
+  for (std::size_t i = 0; i < synth.Length(); ++i) synth[i] += 0.9f * roar[i];
+  ClipSynth::LowPass muffler;
+  muffler.SetCutoff(3500, synth.SampleRate());
+  synth.FilterInPlace(muffler);
+  return synth.Finish(0.8f);
+}
+
+// A knock: a panel thumped and a short rattle of loose metal.
+ClipSamples SoundEffectRecipes::CrashLight() {
+  ClipSynth synth(kCrashLightSeconds, false, 67);
+  Ring(synth, 0, 110, 0.035, 0.8f);
+  Ring(synth, 0, 230, 0.02, 0.5f);
+  NoiseBurst(synth, 0, 900, 1.2f, 0.02, 1.4f);
+  for (int rattle = 0; rattle < 5; ++rattle) {
+    const double at = 0.02 + 0.03 * rattle + 0.01 * synth.Noise();
+    NoiseBurst(synth, at, 2400 + 600 * synth.Noise(), 0.6f, 0.004, 0.5f * std::exp(-rattle * 0.5f));
+    Ring(synth, at, 1700 + 500 * synth.Noise(), 0.012, 0.12f);
+  }
+  return synth.Finish(0.8f);
+}
+
+// A smash: a heavy boom, steel crumpling in a long crunch, and glass raining down after it.
+ClipSamples SoundEffectRecipes::CrashHeavy() {
+  ClipSynth synth(kCrashHeavySeconds, false, 71);
+  double phase = 0;
+  for (std::size_t i = 0; i < synth.Length(); ++i) {
+    const double t = synth.TimeAt(i);
+    phase += (55 + 60 * std::exp(-t / 0.05)) / synth.SampleRate();
+    synth.Add(i, static_cast<float>(std::sin(2 * std::numbers::pi * phase) * std::min(1.0, t / 0.002) *
+                                    std::exp(-t / 0.18)));
+  }
+  NoiseBurst(synth, 0, 700, 1.5f, 0.06, 2.2f);
+  // The crunch: many small tearing bursts bunched at the start.
+  for (int tear = 0; tear < 60; ++tear) {
+    const double at = 0.35 * std::pow(0.5 + 0.5 * synth.Noise(), 2.0);
+    NoiseBurst(synth, at, 1500 + 1200 * synth.Noise(), 0.5f, 0.006, 0.8f * static_cast<float>(std::exp(-at / 0.25)));
+  }
+  // Glass: bright, short, inharmonic rings scattered over the first second.
+  for (int shard = 0; shard < 40; ++shard) {
+    const double at = 0.05 + 0.9 * std::pow(0.5 + 0.5 * synth.Noise(), 1.5);
+    const float loudness = 0.22f * static_cast<float>(std::exp(-at / 0.5)) * (0.6f + 0.4f * synth.Noise());
+    synth.Bell(at, std::min(0.25, kCrashHeavySeconds - at), 3200 + 2200 * (0.5 + 0.5 * synth.Noise()), loudness, 0.8f);
+  }
+  return synth.Finish(0.9f);
+}
+
+// A police helicopter overhead: the main rotor's blades chopping the air 18 times a second, the
+// tail rotor's buzz and the turbine's thin whine.
+ClipSamples SoundEffectRecipes::HelicopterRotor() {
+  ClipSynth synth(kHelicopterRotorSeconds, true, 73);
+  constexpr int kChops = 36;  // 18 a second
+  for (int chop = 0; chop < kChops; ++chop) {
+    const double at = chop / 18.0;
+    const float strength = 0.9f + 0.1f * synth.Noise();
+    NoiseBurst(synth, at, 180, 1.2f, 0.018, 2.6f * strength);
+    Ring(synth, at, 70, 0.02, 0.7f * strength);
+  }
+  SweptTone(
+      synth, true, [](double) { return 92.0; }, {0.12f, 0.1f, 0.08f, 0.05f}, 1.0f);
+  SweptTone(
+      synth, true, [](double t) { return 2300 + 15 * std::sin(2 * std::numbers::pi * 0.5 * t); }, {0.025f}, 1.0f);
+  ClipSynth::LowPass air;
+  air.SetCutoff(3000, synth.SampleRate());
+  synth.FilterInPlace(air);
+  return synth.Finish(0.8f);
+}
+
 }  // namespace ravelmoor

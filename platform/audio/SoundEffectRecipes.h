@@ -18,6 +18,10 @@ class SoundEffectRecipes {
   static constexpr double kBlastSeconds = 2.2;
   static constexpr double kBoneCrackSeconds = 0.45;
   static constexpr double kSpraySeconds = 1.3;
+  static constexpr double kEngineHighSeconds = 1.0;
+  static constexpr double kCrashLightSeconds = 0.5;
+  static constexpr double kCrashHeavySeconds = 1.4;
+  static constexpr double kHelicopterRotorSeconds = 2.0;
 
   static ClipSamples EngineLoop();
   static ClipSamples TyreSkid();
@@ -29,6 +33,10 @@ class SoundEffectRecipes {
   static ClipSamples Blast();
   static ClipSamples BoneCrack();
   static ClipSamples Spray();
+  static ClipSamples EngineHigh();
+  static ClipSamples CrashLight();
+  static ClipSamples CrashHeavy();
+  static ClipSamples HelicopterRotor();
 };
 
 }  // namespace ravelmoor

@@ -6,7 +6,7 @@ namespace ravelmoor {
 
 // What one playing voice is told about its source, as the audio system passes it to the device.
 struct VoiceSettings {
-  float volume = 1;  // gain, 0 silent to 1 full; already 0 when muted
+  float volume = 1;  // gain, 0 silent to 1 full, the mixer's channel volume included; 0 when muted
   bool muted = false;
   float pitch = 1;  // playback-rate factor; 1 as recorded, the engine loop runs 1 to 5
   bool loop = false;

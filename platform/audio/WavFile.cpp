@@ -21,15 +21,16 @@ bool WavFile::Write(const std::filesystem::path& path, const ClipSamples& clip, 
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
+  const auto channels = static_cast<std::uint32_t>(clip.channels);
   file.write("RIFF", 4);
   PutLittleEndian(file, 36 + dataBytes, 4);
   file.write("WAVEfmt ", 8);
   PutLittleEndian(file, 16, 4);  // size of the format block
   PutLittleEndian(file, 1, 2);   // PCM
-  PutLittleEndian(file, 1, 2);   // mono
+  PutLittleEndian(file, channels, 2);
   PutLittleEndian(file, rate, 4);
-  PutLittleEndian(file, rate * 2, 4);  // bytes per second
-  PutLittleEndian(file, 2, 2);         // bytes per sample
+  PutLittleEndian(file, rate * 2 * channels, 4);  // bytes per second
+  PutLittleEndian(file, 2 * channels, 2);         // bytes per frame
   PutLittleEndian(file, 16, 2);        // bits per sample
   file.write("data", 4);
   PutLittleEndian(file, dataBytes, 4);
@@ -54,7 +55,12 @@ bool WavFile::ExportAll(const std::filesystem::path& folder, ClipLibrary& clips,
   clips.PrepareAllInBackground();
   for (int clip = 0; clip < ClipLibrary::Count(); ++clip) {
     const std::filesystem::path path = folder / (std::string(ClipLibrary::Info(clip).name) + ".wav");
-    if (!Write(path, clips.Samples(clip), error)) return false;
+    const ClipSamples& samples = clips.Samples(clip);
+    if (!samples.problem.empty()) {
+      error = "cannot export " + std::string(ClipLibrary::Info(clip).name) + ": " + samples.problem;
+      return false;
+    }
+    if (!Write(path, samples, error)) return false;
   }
   return true;
 }

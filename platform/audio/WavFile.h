@@ -7,7 +7,7 @@
 
 namespace ravelmoor {
 
-// 16-bit mono PCM WAV files, for listening to the synthesized clips outside the game.
+// 16-bit PCM WAV files, mono or stereo as the clip is, for listening to the game's sounds outside it.
 class WavFile {
  public:
   // Returns false, with what went wrong in `error`, when the file cannot be written.

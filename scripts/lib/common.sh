@@ -16,6 +16,9 @@ required_packages=(
   libgles2 glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
+  # The music is rendered at build time from our scores on FluidSynth with Debian's General MIDI
+  # SoundFont, into Ogg Vorbis (libvorbis); the game decodes it with libstb's stb_vorbis.
+  libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
 )
 
 # The given packages that are not installed, one a line.
