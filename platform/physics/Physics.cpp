@@ -79,6 +79,21 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask_;
 };
 
+bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
+  if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
+      !(second->m_collisionFilterGroup & first->m_collisionFilterMask)) {
+    return false;
+  }
+  const auto ridesOn = [](const btBroadphaseProxy* loose, const btBroadphaseProxy* body) {
+    const auto* looseObject = static_cast<const btCollisionObject*>(loose->m_clientObject);
+    const auto* bodyObject = static_cast<const btCollisionObject*>(body->m_clientObject);
+    if (looseObject->getUserIndex() != kOwnerCollider || bodyObject->getUserIndex() != kOwnerBody) return false;
+    const ColliderState* state = static_cast<const Collider*>(looseObject->getUserPointer())->state_.get();
+    return state && state->body && state->body == bodyObject->getUserPointer();
+  };
+  return !ridesOn(first, second) && !ridesOn(second, first);
+}
+
 namespace {
 
 btTransform ColliderWorldTransform(const Collider& collider) {
@@ -243,6 +258,7 @@ void Physics::Teleport(Rigidbody& body) {
   if (!state || !state->inWorld) return;
   state->rigid->setCenterOfMassTransform(BodyWorldTransform(body));
   state->poseSignature = PoseSignature(body.Object());
+  state->rigid->activate(true);  // a kinematic body moved by code meets what it moved into
   bullet_->world.updateSingleAabb(state->rigid.get());
 }
 
@@ -385,7 +401,8 @@ void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
   const std::uint64_t signature = PoseSignature(collider.Object());
   state.id = nextId_++;
   const int group = movesWith ? kBodyGroup : kSceneryGroup;
-  const int mask = movesWith ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
+  // A trigger riding on a body waits for other bodies; the ground it passes over is no news to it.
+  const int mask = movesWith && !collider.isTrigger ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
   bullet_->world.addCollisionObject(&object, group, mask);
   looseColliders_.push_back({&collider.Object(), signature, &collider});
 }
@@ -441,8 +458,13 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       rigid.setLinearVelocity(btVector3(0, 0, 0));
       rigid.setAngularVelocity(btVector3(0, 0, 0));
+      // Left alone, it falls asleep after Bullet's two still seconds: no saved state, bounds or
+      // tests against sleeping scenery; awake bodies that touch it still meet it.
+      rigid.forceActivationState(ACTIVE_TAG);
+      rigid.setDeactivationTime(0);
     } else {
       rigid.setMassProps(mass, inertia);
+      rigid.forceActivationState(DISABLE_DEACTIVATION);
     }
     rigid.setCollisionFlags(flags);
     rigid.updateInertiaTensor();
