@@ -13,7 +13,9 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/AppServices.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -138,7 +140,15 @@ void Navigation::Build() {
                 sceneSettings->cellSize};
   }
   climb_ = settings.agentClimb;
-  navMesh_ = NavMeshBuilder::Build(GatherGeometry(world), settings, engine_.GetLog());
+  const NavGeometry geometry = GatherGeometry(world);
+  // Voxelising a city takes a good part of a second's frames; the same city is loaded instead.
+  NavMeshCache cache(engine_.GetApp().DataFolder(), engine_.GetLog());
+  const std::uint64_t key = NavMeshCache::Key(geometry, settings);
+  navMesh_ = cache.Load(world.ActiveSceneName(), key);
+  if (!navMesh_) {
+    navMesh_ = NavMeshBuilder::Build(geometry, settings, engine_.GetLog());
+    if (navMesh_) cache.Store(world.ActiveSceneName(), key, *navMesh_);
+  }
   if (!navMesh_) return;
   query_ = dtAllocNavMeshQuery();
   query_->init(navMesh_, 2048);
