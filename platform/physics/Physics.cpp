@@ -138,7 +138,10 @@ Vector3 Physics::Gravity() const { return FromBullet(bullet_->world.getGravity()
 
 void Physics::SetGravity(Vector3 gravity) {
   bullet_->world.setGravity(ToBullet(gravity));
-  for (Rigidbody* body : bodies_) body->state_->appliedGravity = !body->useGravity;  // re-applied at the next step
+  for (Rigidbody* body : bodies_) {
+    body->state_->appliedGravity = !body->useGravity;  // re-applied at the next step
+    if (body->state_->rigid) body->state_->rigid->activate();
+  }
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask) {
@@ -258,7 +261,10 @@ void Physics::Teleport(Rigidbody& body) {
   if (!state || !state->inWorld) return;
   state->rigid->setCenterOfMassTransform(BodyWorldTransform(body));
   state->poseSignature = PoseSignature(body.Object());
-  state->rigid->activate(true);  // a kinematic body moved by code meets what it moved into
+  // Awake for the step after the move, so that it meets what it was moved into; a kinematic body
+  // sleeps again after that step.
+  state->rigid->activate(true);
+  if (body.isKinematic) state->rigid->setDeactivationTime(gDeactivationTime);
   bullet_->world.updateSingleAabb(state->rigid.get());
 }
 
@@ -393,7 +399,7 @@ void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
   int flags = movesWith ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
-  // Scenery sleeps so that Bullet leaves its bounds alone; bodies are always awake to meet it.
+  // Scenery sleeps so that Bullet leaves its bounds alone; a trigger riding on a body stays awake.
   object.setActivationState(movesWith ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   object.setWorldTransform(ColliderWorldTransform(collider));
   state.body = movesWith;
@@ -425,6 +431,10 @@ void Physics::SyncBodyBeforeStep(Rigidbody& body, float seconds) {
   Rigidbody::PendingMotion& pending = body.pending_;
   if (!body.isKinematic) {
     btRigidBody& rigid = *state.rigid;
+    const bool pushed = pending.linearPerSecond != Vector3::Zero() || pending.linearNow != Vector3::Zero() ||
+                        pending.angularPerSecond != Vector3::Zero() || pending.angularNow != Vector3::Zero();
+    // A vehicle on wheel colliders is driven by Bullet's own vehicle, which needs it awake.
+    if (pushed || state.wheels) rigid.activate();
     rigid.setLinearVelocity(rigid.getLinearVelocity() +
                             ToBullet(pending.linearPerSecond * seconds + pending.linearNow));
     rigid.setAngularVelocity(rigid.getAngularVelocity() +
@@ -458,13 +468,15 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       rigid.setLinearVelocity(btVector3(0, 0, 0));
       rigid.setAngularVelocity(btVector3(0, 0, 0));
-      // Left alone, it falls asleep after Bullet's two still seconds: no saved state, bounds or
-      // tests against sleeping scenery; awake bodies that touch it still meet it.
+      // Left alone it sleeps from its next step on: no saved state, bounds or tests against
+      // sleeping scenery; awake bodies that touch it still meet it.
       rigid.forceActivationState(ACTIVE_TAG);
-      rigid.setDeactivationTime(0);
+      rigid.setDeactivationTime(gDeactivationTime);
     } else {
       rigid.setMassProps(mass, inertia);
-      rigid.forceActivationState(DISABLE_DEACTIVATION);
+      // Bullet puts it to sleep after two seconds at rest; a touch, a push or a move wakes it.
+      rigid.forceActivationState(ACTIVE_TAG);
+      rigid.setDeactivationTime(0);
     }
     rigid.setCollisionFlags(flags);
     rigid.updateInertiaTensor();
@@ -473,6 +485,7 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
     state.appliedGravity = !body.useGravity;  // gravity is a force and follows the mass
   }
   if (body.useGravity != state.appliedGravity) {
+    rigid.activate();
     int flags = rigid.getFlags();
     flags = body.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
     rigid.setFlags(flags);
@@ -499,7 +512,7 @@ void Physics::WriteBodyBack(Rigidbody& body) {
   BodyState& state = *body.state_;
   if (!state.inWorld) return;
   if (state.wheels) state.wheels->AfterStep();
-  if (body.isKinematic) return;
+  if (body.isKinematic || !state.rigid->isActive()) return;  // a sleeping body has not moved
   const btTransform& pose = state.rigid->getCenterOfMassTransform();
   const Quaternion rotation = FromBullet(pose.getRotation());
   body.GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()) - rotation * body.centerOfMass, rotation);
