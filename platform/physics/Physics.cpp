@@ -79,6 +79,75 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask_;
 };
 
+// A level ray walked through the broadphase. A box standing on its own is met with an exact slab
+// test, many times cheaper than the convex cast Bullet runs for every convex shape and closer to
+// its faces; everything else goes to Bullet's own single-object test.
+class LevelRayCast : public btBroadphaseRayCallback {
+ public:
+  LevelRayCast(const btVector3& from, const btVector3& to, LayerMask mask)
+      : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (object->getUserIndex() == kOwnerCollider && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(*object, static_cast<const btBoxShape&>(*shape));
+    } else {
+      btCollisionWorld::rayTestSingle(from_, to_, object, shape, object->getWorldTransform(), result);
+    }
+    return true;
+  }
+
+  LayeredRayCallback result;
+
+ private:
+  // The ray's entry into the box, in the box's own axes. A ray that starts inside misses it, as
+  // Bullet's cast does.
+  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 start = pose.invXform(from_.getOrigin());
+    const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int enterAxis = -1;
+    const btScalar parallel = along.length() * btScalar(1e-6);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::fabs(along[axis]) <= parallel) {
+        if (start[axis] < -half[axis] || start[axis] > half[axis]) return;
+        continue;
+      }
+      btScalar in = (-half[axis] - start[axis]) / along[axis];
+      btScalar out = (half[axis] - start[axis]) / along[axis];
+      if (in > out) std::swap(in, out);
+      if (in > enter) {
+        enter = in;
+        enterAxis = axis;
+      }
+      leave = std::min(leave, out);
+      if (enter > leave) return;
+    }
+    if (enterAxis < 0 || enter >= result.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+    result.addSingleResult(hit, true);
+  }
+
+  btTransform from_;
+  btTransform to_;
+};
+
 bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
   if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
       !(second->m_collisionFilterGroup & first->m_collisionFilterMask)) {
@@ -158,7 +227,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
   LayeredRayCallback callback(from, to, mask);
-  bullet_->world.rayTest(from, to, callback);
+  if (unit.y == 0) {
+    LevelRayCast cast(from, to, mask);
+    bullet_->broadphase.rayTest(from, to, cast);
+    callback = cast.result;
+  } else {
+    bullet_->world.rayTest(from, to, callback);
+  }
   if (!callback.hasHit() || !callback.hitCollider) return false;
   hit.point = FromBullet(callback.m_hitPointWorld);
   hit.distance = callback.m_closestHitFraction * length;
