@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
@@ -44,6 +45,9 @@ constexpr float kJunctionCooldown = 2;   // seconds at least between two junctio
 constexpr float kClosedStretch = 0.6f;   // seconds between closed sides that end a junction
 constexpr float kSideOpening = 12;       // world units of free road sideways that make a junction
 constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kGroundCell = 0.5f;     // world units: the ground grid's spacing
+constexpr int kGroundCells = 800;       // per side, centred on the origin: 400 units across
+constexpr float kGroundTop = 8;         // rays for the grid start this high and look twice as far down
 
 LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
   LayerMask mask;
@@ -234,9 +238,41 @@ float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 directio
 }
 
 bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height) {
+  float top = 0;
+  if (GroundAt(engine, above.x, above.z, top)) {
+    if (std::isnan(top) || top > above.y || top < above.y - kGroundProbeHeight * 2) return false;
+    height = top;
+    return true;
+  }
   RaycastHit hit;
   if (!engine.GetPhysics().Raycast(above, Vector3::Down(), kGroundProbeHeight * 2, groundMask_, hit)) return false;
   height = hit.point.y;
+  return true;
+}
+
+// The highest drivable ground at the centre of the grid cell holding (x, z); false outside the
+// grid, where the caller casts its own ray.
+bool Autopilot::GroundAt(Engine& engine, float x, float z, float& height) {
+  const GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
+  if (player != groundFor_ || groundHeights_.empty()) {
+    groundHeights_.assign(static_cast<std::size_t>(kGroundCells) * kGroundCells, 0);
+    groundKnown_.assign(groundHeights_.size(), 0);
+    groundFor_ = player;
+  }
+  const float half = kGroundCells * kGroundCell / 2;
+  const int column = static_cast<int>(std::floor((x + half) / kGroundCell));
+  const int row = static_cast<int>(std::floor((z + half) / kGroundCell));
+  if (column < 0 || row < 0 || column >= kGroundCells || row >= kGroundCells) return false;
+  const std::size_t cell = static_cast<std::size_t>(row) * kGroundCells + static_cast<std::size_t>(column);
+  if (!groundKnown_[cell]) {
+    const Vector3 centre{(static_cast<float>(column) + 0.5f) * kGroundCell - half, kGroundTop,
+                         (static_cast<float>(row) + 0.5f) * kGroundCell - half};
+    RaycastHit hit;
+    const bool found = engine.GetPhysics().Raycast(centre, Vector3::Down(), kGroundTop * 2, groundMask_, hit);
+    groundHeights_[cell] = found ? hit.point.y : std::numeric_limits<float>::quiet_NaN();
+    groundKnown_[cell] = 1;
+  }
+  height = groundHeights_[cell];
   return true;
 }
 

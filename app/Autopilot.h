@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/LayerMask.h"
 #include "platform/Random.h"
@@ -51,6 +52,7 @@ class Autopilot {
   float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
   float LaneCorrection() const;
   bool GroundHeight(Engine& engine, Vector3 above, float& height);
+  bool GroundAt(Engine& engine, float x, float z, float& height);
   void ChooseJunctionTurn(float seconds);
   float BestHeading(float reach) const;
   float TurnLeft() const;
@@ -84,6 +86,11 @@ class Autopilot {
   int steer_ = 0;
   bool brake_ = false;
   double lastTime_ = -1;
+  // The drivable ground never moves: its height is looked up once per cell of a grid over the
+  // town and remembered, so most of the rays down cost nothing. NaN: no ground there.
+  std::vector<float> groundHeights_;
+  std::vector<std::uint8_t> groundKnown_;
+  const GameObject* groundFor_ = nullptr;  // the player the grid was filled for: a new run starts afresh
 };
 
 }  // namespace ravelmoor

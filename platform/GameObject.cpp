@@ -44,6 +44,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (oldParent) std::erase(oldParent->children_, this);
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  transform_.ParentChanged();
 
   if (worldPositionStays) {
     transform_.SetPosition(position);

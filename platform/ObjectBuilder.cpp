@@ -86,6 +86,7 @@ GameObject& ObjectBuilder::Build(const json& description, GameObject* parent, co
   object.SetName(name);
   if (parent) {
     object.parent_ = parent;
+    object.transform_.ParentChanged();
     parent->children_.push_back(&object);
   }
   ApplyCommonKeys(object, description, path);

@@ -19,25 +19,42 @@ const Transform* Transform::ParentTransform() const {
 
 void Transform::SetLocalPosition(Vector3 position) {
   localPosition_ = position;
-  ++changeCount_;
+  LocalChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
   localRotation_ = rotation.Normalized();
-  ++changeCount_;
+  LocalChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
   localScale_ = scale;
-  ++changeCount_;
+  LocalChanged();
 }
 
-Transform::WorldPose Transform::ComputeWorldPose() const {
+void Transform::LocalChanged() {
+  ++changeCount_;
+  MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (GameObject* child : owner_.Children()) child->GetTransform().MarkWorldStale();
+}
+
+const Transform::WorldPose& Transform::ComputeWorldPose() const {
+  if (!worldStale_) return world_;
   const Transform* parent = ParentTransform();
-  if (!parent) return {localPosition_, localRotation_, localScale_};
-  const WorldPose up = parent->ComputeWorldPose();
-  return {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
-          Vector3::Scale(up.scale, localScale_)};
+  if (!parent) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPose& up = parent->ComputeWorldPose();
+    world_ = {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
+              Vector3::Scale(up.scale, localScale_)};
+  }
+  worldStale_ = false;
+  return world_;
 }
 
 Vector3 Transform::Position() const { return ComputeWorldPose().position; }
@@ -81,12 +98,12 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  const WorldPose pose = ComputeWorldPose();
+  const WorldPose& pose = ComputeWorldPose();
   return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  const WorldPose pose = ComputeWorldPose();
+  const WorldPose& pose = ComputeWorldPose();
   const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
   return Vector3::Scale(SafeInverseScale(pose.scale), unrotated);
 }

@@ -59,14 +59,22 @@ class Transform {
   // that code moved the object.
   std::uint32_t ChangeCount() const { return changeCount_; }
 
+  // The world placement of this object and everything below it must be derived again: its
+  // parent changed. Moving or turning an object tells its subtree by itself.
+  void ParentChanged() { MarkWorldStale(); }
+
  private:
   struct WorldPose {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
   };
-  // One walk up the parents gives all three, where asking each separately would walk three times.
-  WorldPose ComputeWorldPose() const;
+  // Kept from the last time it was derived until this object or one above it moves, so that
+  // repeated questions about a still object (or a moved one, asked many times) walk no parents.
+  const WorldPose& ComputeWorldPose() const;
+  void LocalChanged();
+  // A stale placement has only stale ones below it, so the walk stops at the first it meets.
+  void MarkWorldStale();
   void Turn(Quaternion turn, Space space);
   const Transform* ParentTransform() const;
 
@@ -75,6 +83,8 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   std::uint32_t changeCount_ = 0;
+  mutable WorldPose world_;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace ravelmoor

@@ -73,6 +73,7 @@ GameObject& World::CloneTree(const GameObject& original, GameObject::State state
   for (const GameObject* child : original.children_) {
     GameObject& copiedChild = CloneTree(*child, state, copies);
     copiedChild.parent_ = &copy;
+    copiedChild.transform_.ParentChanged();
     copy.children_.push_back(&copiedChild);
   }
   return copy;
@@ -128,6 +129,7 @@ void World::AttachDetachedTree(GameObject& root, GameObject* parent) {
   assert(root.state_ == GameObject::State::Detached);
   MakeTreeLive(root);
   root.parent_ = parent;
+  root.transform_.ParentChanged();
   if (parent) {
     parent->children_.push_back(&root);
   } else {
@@ -142,6 +144,7 @@ void World::AttachRoots(const std::vector<GameObject*>& roots) {
   for (GameObject* root : roots) {
     MakeTreeLive(*root);
     root->parent_ = nullptr;
+    root->transform_.ParentChanged();
     sceneRoots_.push_back(root);
     SetHierarchyFlags(*root, true);
   }
@@ -311,6 +314,7 @@ void World::DestroyNow(GameObject& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.ParentChanged();
   } else {
     RemoveRoot(object);
   }

@@ -25,6 +25,14 @@ void AI_Test::Start() {
   }
 }
 
+// A pooled vehicle back in play plans afresh.
+void AI_Test::OnEnable() { planned_ = false; }
+
+bool AI_Test::NeedsNewPath(Vector3 goal, float distance) const {
+  return !planned_ || framesSincePlan_ + 1 >= kRetargetFrames ||
+         Vector3::Distance(goal, plannedGoal_) > kRetargetShare * distance;
+}
+
 void AI_Test::Update() {
   if (!agent) return;
   const GameManager* game = GameManager::instance.Get();
@@ -35,8 +43,16 @@ void AI_Test::Update() {
   agent->Resume();
   if (!target) return;
   const Vector3 goal = target->GetTransform().Position();
-  agent->SetDestination(goal);
-  if (Vector3::Distance(goal, GetTransform().Position()) < kChaseDistance && aiPolice) {
+  const float distance = Vector3::Distance(goal, GetTransform().Position());
+  if (NeedsNewPath(goal, distance)) {
+    agent->SetDestination(goal);
+    plannedGoal_ = goal;
+    framesSincePlan_ = 0;
+    planned_ = true;
+  } else {
+    ++framesSincePlan_;
+  }
+  if (distance < kChaseDistance && aiPolice) {
     aiPolice->SetEnabled(true);
     agent->SetEnabled(false);
     SetEnabled(false);

@@ -51,6 +51,52 @@ TEST_F(PhysicsBodiesTest, EachShapeRestsOnTheGroundAtItsScaledSize) {
   }
 }
 
+// Bodies left at rest for longer than it takes them to fall asleep still answer to everything
+// that would move an awake one: a push, a new velocity, code moving them, a body striking them.
+TEST_F(PhysicsBodiesTest, ABodyLongAtRestMovesWhenPushedSetMovingMovedOrStruck) {
+  struct Case {
+    const char* what;
+    bool kinematic;
+    void (*act)(GameObject& box, GameObject& ball);
+  };
+  const Case cases[] = {
+      {"pushed", false,
+       [](GameObject& box, GameObject&) { box.GetComponent<Rigidbody>()->AddForce({0, 0, 400}, ForceMode::Impulse); }},
+      {"given a velocity", false, [](GameObject& box, GameObject&) { box.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4}); }},
+      {"struck", false,
+       [](GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 12}); }},
+      {"turned dynamic and pushed", true,
+       [](GameObject& box, GameObject&) {
+         Rigidbody& body = *box.GetComponent<Rigidbody>();
+         body.isKinematic = false;
+         body.AddForce({0, 0, 400}, ForceMode::Impulse);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LoadScene(OnGround(std::string(R"({"name": "Box", "position": [0, 0.5, 0], "components": [
+        {"type": "Rigidbody", "mass": 100, "isKinematic": )") + (c.kinematic ? "true" : "false") + R"(},
+        {"type": "BoxCollider"}]},
+      {"name": "Ball", "position": [0, 0.5, -6], "components": [
+        {"type": "Rigidbody", "mass": 400}, {"type": "SphereCollider", "radius": 0.5}]})")));
+    RunSeconds(4);  // both well past Bullet's two seconds at rest
+    GameObject& box = Find("Box");
+    const Vector3 rested = box.GetTransform().Position();
+    c.act(box, Find("Ball"));
+    RunSeconds(1.5);
+    EXPECT_GT(box.GetTransform().Position().z - rested.z, 0.5f);
+  }
+  // Moved by code, a kinematic body at rest is met where it was put.
+  ASSERT_TRUE(LoadScene(OnGround(R"({"name": "Post", "position": [0, 0.5, 0], "components": [
+      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]})")));
+  RunSeconds(4);
+  Find("Post").GetTransform().SetPosition({5, 0.5f, 0});
+  RunFrames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(GetEngine().GetPhysics().Raycast({5, 5, 0}, Vector3::Down(), 10, LayerMask::Everything(), hit));
+  EXPECT_EQ(hit.object->Name(), "Post");
+}
+
 TEST_F(PhysicsBodiesTest, CopiesOfATemplateGetTheirOwnBodies) {
   ASSERT_TRUE(LoadScene(R"({"objects": []})"));
   const TemplateRef crate = GetEngine().GetContent().GetTemplate("PhysicsCrate");

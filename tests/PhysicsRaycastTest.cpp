@@ -61,6 +61,41 @@ TEST_F(PhysicsRaycastTest, RaysHonourTheLayerMaskAndTheMaximumDistance) {
   }
 }
 
+// A box 2 wide and 4 long turned 45° about up, its centre 10 along +z: a level ray meets the face
+// it enters exactly, from either side, and misses the box it starts in.
+TEST_F(PhysicsRaycastTest, ALevelRayMeetsATurnedBoxOnTheFaceItEntersAndMissesFromInside) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Block", "position": [0, 0, 10], "rotation": [0, 45, 0], "scale": [2, 1, 4],
+     "components": [{"type": "BoxCollider"}]}]})"));
+  RunFrames(1);
+  const float entry = 1.41421356f;  // half the width over cos 45°
+  const float side = 0.70710678f;
+  struct Case {
+    Vector3 origin;
+    Vector3 direction;
+    bool hits;
+    float distance;
+    Vector3 normal;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 1}, true, 10 - entry, {side, 0, -side}},
+      {{0, 0, 20}, {0, 0, -1}, true, 10 - entry, {-side, 0, side}},
+      {{0, 0, 10}, {0, 0, 1}, false, 0, {}},
+      {{5, 0, 0}, {0, 0, 1}, false, 0, {}},
+      {{0, 0.6f, 0}, {0, 0, 1}, false, 0, {}},  // over its top
+  };
+  Physics& physics = GetEngine().GetPhysics();
+  for (const Case& c : cases) {
+    const std::string what = "from " + std::to_string(c.origin.x) + ", " + std::to_string(c.origin.y) + ", " +
+                             std::to_string(c.origin.z) + " along z " + std::to_string(c.direction.z);
+    RaycastHit hit;
+    ASSERT_EQ(physics.Raycast(c.origin, c.direction, 30, LayerMask::Everything(), hit), c.hits) << what;
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << what;
+    EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-4f) << what;
+  }
+}
+
 TEST_F(PhysicsRaycastTest, ARayPicksTheLayerOfTheChildColliderItMeets) {
   ASSERT_TRUE(LoadScene(kCorridor));
   RunFrames(1);

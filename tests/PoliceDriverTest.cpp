@@ -206,6 +206,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTest,
                                            DifficultyCase{"Easy", false, 9, 7}, DifficultyCase{"Medium", false, 9, 7},
                                            DifficultyCase{"None", false, 9, 7}));
 
+// A far target's small moves change no route: the path is planned again once the target has
+// gone a tenth of the way since the last plan, or a quarter second later.
+TEST_F(PoliceDriverTest, TheApproachPlansAgainWhenThePlayerHasMovedFarEnoughOrAfterAQuarterSecond) {
+  Load({.extra = Police("Approacher", "[-60, 0.71, -80]")});
+  RunFrames(2);
+  const NavMeshAgent& agent = *Find("Approacher").GetComponent<NavMeshAgent>();
+  Transform& target = Find("Target").GetTransform();
+  ASSERT_TRUE(agent.hasPath());
+  const Vector3 planned = agent.destination();
+  EXPECT_LT(Vector3::Distance(planned, target.Position()), 1e-4f);
+
+  target.SetPosition(planned + Vector3{2, 0, 0});  // a fiftieth of the way
+  RunFrames(1);
+  EXPECT_LT(Vector3::Distance(agent.destination(), planned), 1e-4f) << Show(agent.destination());
+
+  target.SetPosition(planned + Vector3{20, 0, 0});  // a fifth
+  RunFrames(1);
+  EXPECT_LT(Vector3::Distance(agent.destination(), target.Position()), 1e-4f) << Show(agent.destination());
+
+  const Vector3 replanned = agent.destination();
+  target.SetPosition(replanned + Vector3{0, 0, 2});
+  RunFrames(AI_Test::kRetargetFrames - 2);
+  EXPECT_LT(Vector3::Distance(agent.destination(), replanned), 1e-4f) << "planned again too soon";
+  RunFrames(2);
+  EXPECT_LT(Vector3::Distance(agent.destination(), target.Position()), 1e-4f) << Show(agent.destination());
+}
+
 TEST_F(PoliceDriverTest, APauseStopsTheAgentAndFreezesTheChaseAndBothResume) {
   Load({.target = "[0, 0.71, 100]",
         .extra = Police("Approacher", "[-60, 0.71, -80]") + Police("Chaser", "[80, 0.71, 100]", -90)});

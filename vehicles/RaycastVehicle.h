@@ -140,8 +140,15 @@ class RaycastVehicle {
       if (!front || i >= vehicle.frontTireParents.size()) continue;
       if (GameObject* pivot = vehicle.frontTireParents[i].Get()) {
         Transform& transform = pivot->GetTransform();
-        const Vector3 angles = transform.LocalEulerAngles();
-        transform.SetLocalEulerAngles({angles.x, steerAngle, angles.z});
+        const Quaternion current = transform.LocalRotation();
+        // A pivot that only ever turns about up takes the new angle straight; a tilted one keeps
+        // its tilt through the angles.
+        if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
+          transform.SetLocalRotation(Quaternion::AngleAxis(steerAngle, Vector3::Up()));
+        } else {
+          const Vector3 angles = transform.LocalEulerAngles();
+          transform.SetLocalEulerAngles({angles.x, steerAngle, angles.z});
+        }
       }
     }
   }

@@ -1,4 +1,6 @@
-// Replaces the global allocation functions of a benchmark binary with counting ones.
+// Counts every heap allocation of a benchmark binary. In a normal build the C allocator itself is
+// replaced (operator new, Bullet's and Detour's allocations all pass through malloc); under the
+// sanitizers, which own malloc, only operator new is counted.
 
 #include "bench/support/AllocationCounter.h"
 
@@ -6,10 +8,63 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVELMOOR_COUNT_OPERATOR_NEW 1
+#else
+#define RAVELMOOR_COUNT_OPERATOR_NEW 0
+#endif
+
 namespace ravelmoor {
 namespace {
 
 std::atomic<std::uint64_t> allocationCount{0};
+
+}  // namespace
+
+std::uint64_t AllocationsSoFar() { return allocationCount.load(std::memory_order_relaxed); }
+
+}  // namespace ravelmoor
+
+#if !RAVELMOOR_COUNT_OPERATOR_NEW
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* memory);
+
+void* malloc(std::size_t size) {
+  ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+// A reallocation may move the block: it counts as an allocation unless it frees.
+void* realloc(void* memory, std::size_t size) {
+  if (size != 0) ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(memory, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+  ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+  void* block = memalign(alignment, size);
+  if (!block) return 12;  // ENOMEM
+  *memory = block;
+  return 0;
+}
+void free(void* memory) { __libc_free(memory); }
+}
+
+#else
+
+namespace ravelmoor {
+namespace {
 
 void* CountedAllocate(std::size_t size) {
   allocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -45,9 +100,6 @@ void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 }
 
 }  // namespace
-
-std::uint64_t AllocationsSoFar() { return allocationCount.load(std::memory_order_relaxed); }
-
 }  // namespace ravelmoor
 
 void* operator new(std::size_t size) { return ravelmoor::AllocateOrThrow(size); }
@@ -79,3 +131,5 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std
 void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+
+#endif

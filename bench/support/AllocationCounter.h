@@ -4,7 +4,8 @@
 
 namespace ravelmoor {
 
-// Heap allocations made through operator new since the program started; a benchmark reads it
+// Heap allocations since the program started, counted at malloc (so Bullet's and Detour's count
+// too; under the sanitizers at operator new only); a benchmark reads it
 // before and after its timed loop.
 std::uint64_t AllocationsSoFar();
 

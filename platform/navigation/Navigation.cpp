@@ -13,7 +13,9 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/AppServices.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -26,6 +28,7 @@ constexpr int kMaxAgents = 256;
 constexpr float kMaxAgentRadius = 3;  // world units; the crowd's neighbour searches reach this far
 constexpr float kArrivalTolerance = 0.1f;
 constexpr float kFacingSpeed = 0.1f;  // world units per second; slower agents keep their heading
+constexpr float kNearGoalReach = 4;   // world units: the first, small search box around a goal
 
 bool IsWalkable(const GameObject& object) {
   for (const GameObject* node = &object; node; node = node->Parent()) {
@@ -136,7 +139,16 @@ void Navigation::Build() {
     settings = {sceneSettings->agentRadius, sceneSettings->agentHeight, sceneSettings->agentClimb,
                 sceneSettings->cellSize};
   }
-  navMesh_ = NavMeshBuilder::Build(GatherGeometry(world), settings, engine_.GetLog());
+  climb_ = settings.agentClimb;
+  const NavGeometry geometry = GatherGeometry(world);
+  // Voxelising a city takes a good part of a second's frames; the same city is loaded instead.
+  NavMeshCache cache(engine_.GetApp().DataFolder(), engine_.GetLog());
+  const std::uint64_t key = NavMeshCache::Key(geometry, settings);
+  navMesh_ = cache.Load(world.ActiveSceneName(), key);
+  if (!navMesh_) {
+    navMesh_ = NavMeshBuilder::Build(geometry, settings, engine_.GetLog());
+    if (navMesh_) cache.Store(world.ActiveSceneName(), key, *navMesh_);
+  }
   if (!navMesh_) return;
   query_ = dtAllocNavMeshQuery();
   query_->init(navMesh_, 2048);
@@ -190,13 +202,23 @@ void Navigation::Remove(NavMeshAgent& agent) {
 bool Navigation::RequestMove(NavMeshAgent& agent, Vector3 target) {
   EnsureBuilt();
   if (!crowd_ || agent.crowdIndex_ < 0) return false;
-  const float extents[3] = {50, 50, 50};  // a destination off the mesh is taken to its nearest point
   const float center[3] = {target.x, target.y, target.z};
   dtQueryFilter filter;
   dtPolyRef polygon = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &polygon, nearest)) || polygon == 0) {
-    return false;
+  // Most goals lie on the mesh or just above it: a small box finds them. Its answer is the wide
+  // box's whenever the point found is nearer than the small box's reach less a climb, since
+  // Detour may rank a polygon under the goal up to a climb nearer than it is.
+  const float near[3] = {kNearGoalReach, kNearGoalReach, kNearGoalReach};
+  const bool foundNear = dtStatusSucceed(query_->findNearestPoly(center, near, &filter, &polygon, nearest)) &&
+                         polygon != 0 &&
+                         Vector3::Distance(target, {nearest[0], nearest[1], nearest[2]}) + climb_ <= kNearGoalReach;
+  if (!foundNear) {
+    const float wide[3] = {50, 50, 50};  // a destination off the mesh is taken to its nearest point
+    polygon = 0;
+    if (dtStatusFailed(query_->findNearestPoly(center, wide, &filter, &polygon, nearest)) || polygon == 0) {
+      return false;
+    }
   }
   return crowd_->requestMoveTarget(agent.crowdIndex_, polygon, nearest);
 }

@@ -49,6 +49,7 @@ class Navigation {
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;
+  float climb_ = 0;  // the mesh's agent climb, world units
   bool dirty_ = true;
 };
 

@@ -41,8 +41,17 @@ enum BulletOwnerKind : int { kOwnerBody = 1, kOwnerCollider = 2 };
 inline constexpr int kBodyGroup = 1;
 inline constexpr int kSceneryGroup = 2;
 
+// The broadphase's pair test: the groups, and no pair between a body and a collider riding on it
+// on its own (its boarding trigger), which would touch it every step for nothing.
+class OwnBodyPairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override;
+};
+
 // The dynamics world and the parts Bullet wants kept alive beside it.
 struct BulletWorld {
+  BulletWorld() { world.getPairCache()->setOverlapFilterCallback(&pairFilter); }
+  OwnBodyPairFilter pairFilter;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;

@@ -52,6 +52,7 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend class OwnBodyPairFilter;
   std::unique_ptr<ColliderState> state_;
   Physics* physics_ = nullptr;
 };

@@ -79,6 +79,90 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask_;
 };
 
+// A level ray walked through the broadphase. A box standing on its own is met with an exact slab
+// test, many times cheaper than the convex cast Bullet runs for every convex shape and closer to
+// its faces; everything else goes to Bullet's own single-object test.
+class LevelRayCast : public btBroadphaseRayCallback {
+ public:
+  LevelRayCast(const btVector3& from, const btVector3& to, LayerMask mask)
+      : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (object->getUserIndex() == kOwnerCollider && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(*object, static_cast<const btBoxShape&>(*shape));
+    } else {
+      btCollisionWorld::rayTestSingle(from_, to_, object, shape, object->getWorldTransform(), result);
+    }
+    return true;
+  }
+
+  LayeredRayCallback result;
+
+ private:
+  // The ray's entry into the box, in the box's own axes. A ray that starts inside misses it, as
+  // Bullet's cast does.
+  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 start = pose.invXform(from_.getOrigin());
+    const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int enterAxis = -1;
+    const btScalar parallel = along.length() * btScalar(1e-6);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::fabs(along[axis]) <= parallel) {
+        if (start[axis] < -half[axis] || start[axis] > half[axis]) return;
+        continue;
+      }
+      btScalar in = (-half[axis] - start[axis]) / along[axis];
+      btScalar out = (half[axis] - start[axis]) / along[axis];
+      if (in > out) std::swap(in, out);
+      if (in > enter) {
+        enter = in;
+        enterAxis = axis;
+      }
+      leave = std::min(leave, out);
+      if (enter > leave) return;
+    }
+    if (enterAxis < 0 || enter >= result.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+    result.addSingleResult(hit, true);
+  }
+
+  btTransform from_;
+  btTransform to_;
+};
+
+bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
+  if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
+      !(second->m_collisionFilterGroup & first->m_collisionFilterMask)) {
+    return false;
+  }
+  const auto ridesOn = [](const btBroadphaseProxy* loose, const btBroadphaseProxy* body) {
+    const auto* looseObject = static_cast<const btCollisionObject*>(loose->m_clientObject);
+    const auto* bodyObject = static_cast<const btCollisionObject*>(body->m_clientObject);
+    if (looseObject->getUserIndex() != kOwnerCollider || bodyObject->getUserIndex() != kOwnerBody) return false;
+    const ColliderState* state = static_cast<const Collider*>(looseObject->getUserPointer())->state_.get();
+    return state && state->body && state->body == bodyObject->getUserPointer();
+  };
+  return !ridesOn(first, second) && !ridesOn(second, first);
+}
+
 namespace {
 
 btTransform ColliderWorldTransform(const Collider& collider) {
@@ -123,7 +207,10 @@ Vector3 Physics::Gravity() const { return FromBullet(bullet_->world.getGravity()
 
 void Physics::SetGravity(Vector3 gravity) {
   bullet_->world.setGravity(ToBullet(gravity));
-  for (Rigidbody* body : bodies_) body->state_->appliedGravity = !body->useGravity;  // re-applied at the next step
+  for (Rigidbody* body : bodies_) {
+    body->state_->appliedGravity = !body->useGravity;  // re-applied at the next step
+    if (body->state_->rigid) body->state_->rigid->activate();
+  }
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask) {
@@ -140,7 +227,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
   LayeredRayCallback callback(from, to, mask);
-  bullet_->world.rayTest(from, to, callback);
+  if (unit.y == 0) {
+    LevelRayCast cast(from, to, mask);
+    bullet_->broadphase.rayTest(from, to, cast);
+    callback = cast.result;
+  } else {
+    bullet_->world.rayTest(from, to, callback);
+  }
   if (!callback.hasHit() || !callback.hitCollider) return false;
   hit.point = FromBullet(callback.m_hitPointWorld);
   hit.distance = callback.m_closestHitFraction * length;
@@ -243,6 +336,10 @@ void Physics::Teleport(Rigidbody& body) {
   if (!state || !state->inWorld) return;
   state->rigid->setCenterOfMassTransform(BodyWorldTransform(body));
   state->poseSignature = PoseSignature(body.Object());
+  // Awake for the step after the move, so that it meets what it was moved into; a kinematic body
+  // sleeps again after that step.
+  state->rigid->activate(true);
+  if (body.isKinematic) state->rigid->setDeactivationTime(gDeactivationTime);
   bullet_->world.updateSingleAabb(state->rigid.get());
 }
 
@@ -377,7 +474,7 @@ void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
   int flags = movesWith ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
-  // Scenery sleeps so that Bullet leaves its bounds alone; bodies are always awake to meet it.
+  // Scenery sleeps so that Bullet leaves its bounds alone; a trigger riding on a body stays awake.
   object.setActivationState(movesWith ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   object.setWorldTransform(ColliderWorldTransform(collider));
   state.body = movesWith;
@@ -385,7 +482,8 @@ void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
   const std::uint64_t signature = PoseSignature(collider.Object());
   state.id = nextId_++;
   const int group = movesWith ? kBodyGroup : kSceneryGroup;
-  const int mask = movesWith ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
+  // A trigger riding on a body waits for other bodies; the ground it passes over is no news to it.
+  const int mask = movesWith && !collider.isTrigger ? (kBodyGroup | kSceneryGroup) : kBodyGroup;
   bullet_->world.addCollisionObject(&object, group, mask);
   looseColliders_.push_back({&collider.Object(), signature, &collider});
 }
@@ -408,6 +506,10 @@ void Physics::SyncBodyBeforeStep(Rigidbody& body, float seconds) {
   Rigidbody::PendingMotion& pending = body.pending_;
   if (!body.isKinematic) {
     btRigidBody& rigid = *state.rigid;
+    const bool pushed = pending.linearPerSecond != Vector3::Zero() || pending.linearNow != Vector3::Zero() ||
+                        pending.angularPerSecond != Vector3::Zero() || pending.angularNow != Vector3::Zero();
+    // A vehicle on wheel colliders is driven by Bullet's own vehicle, which needs it awake.
+    if (pushed || state.wheels) rigid.activate();
     rigid.setLinearVelocity(rigid.getLinearVelocity() +
                             ToBullet(pending.linearPerSecond * seconds + pending.linearNow));
     rigid.setAngularVelocity(rigid.getAngularVelocity() +
@@ -441,8 +543,15 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       rigid.setLinearVelocity(btVector3(0, 0, 0));
       rigid.setAngularVelocity(btVector3(0, 0, 0));
+      // Left alone it sleeps from its next step on: no saved state, bounds or tests against
+      // sleeping scenery; awake bodies that touch it still meet it.
+      rigid.forceActivationState(ACTIVE_TAG);
+      rigid.setDeactivationTime(gDeactivationTime);
     } else {
       rigid.setMassProps(mass, inertia);
+      // Bullet puts it to sleep after two seconds at rest; a touch, a push or a move wakes it.
+      rigid.forceActivationState(ACTIVE_TAG);
+      rigid.setDeactivationTime(0);
     }
     rigid.setCollisionFlags(flags);
     rigid.updateInertiaTensor();
@@ -451,6 +560,7 @@ void Physics::SyncBodySettings(Rigidbody& body, float seconds) {
     state.appliedGravity = !body.useGravity;  // gravity is a force and follows the mass
   }
   if (body.useGravity != state.appliedGravity) {
+    rigid.activate();
     int flags = rigid.getFlags();
     flags = body.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
     rigid.setFlags(flags);
@@ -477,7 +587,7 @@ void Physics::WriteBodyBack(Rigidbody& body) {
   BodyState& state = *body.state_;
   if (!state.inWorld) return;
   if (state.wheels) state.wheels->AfterStep();
-  if (body.isKinematic) return;
+  if (body.isKinematic || !state.rigid->isActive()) return;  // a sleeping body has not moved
   const btTransform& pose = state.rigid->getCenterOfMassTransform();
   const Quaternion rotation = FromBullet(pose.getRotation());
   body.GetTransform().SetPositionAndRotation(FromBullet(pose.getOrigin()) - rotation * body.centerOfMass, rotation);

@@ -50,6 +50,7 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(Vector3 value) {
   EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return;
+  if (value != Vector3::Zero()) state_->rigid->activate();
   state_->rigid->setLinearVelocity(ToBullet(value));
 }
 
@@ -62,6 +63,7 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vector3 value) {
   EnterSimulationNow();
   if (!state_ || !state_->inWorld || isKinematic) return;
+  if (value != Vector3::Zero()) state_->rigid->activate();
   state_->rigid->setAngularVelocity(ToBullet(value));
 }
 
