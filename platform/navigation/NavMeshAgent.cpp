@@ -27,19 +27,22 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(Vector3 target) {
   destination_ = target;
   hasDestination_ = true;
+  if (stopped_) needsRequestOnResume_ = true;
   if (!navigation_ || stopped_) return isOnNavMesh();
   return navigation_->RequestMove(*this, target);
 }
 
 void NavMeshAgent::Stop() {
   stopped_ = true;
-  if (navigation_) navigation_->Halt(*this);
 }
 
 void NavMeshAgent::Resume() {
   if (!stopped_) return;
   stopped_ = false;
-  if (navigation_ && hasDestination_) navigation_->RequestMove(*this, destination_);
+  // A stop that no step has seen (a pause with time stopped) leaves the crowd's route as it was,
+  // so the pause changes nothing in the approach.
+  if (navigation_ && hasDestination_ && needsRequestOnResume_) navigation_->RequestMove(*this, destination_);
+  needsRequestOnResume_ = false;
 }
 
 float NavMeshAgent::remainingDistance() const {

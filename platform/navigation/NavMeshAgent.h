@@ -45,6 +45,9 @@ class NavMeshAgent : public Component {
   Vector3 velocity_;
   bool hasDestination_ = false;
   bool stopped_ = false;
+  // The crowd's move target was dropped by a step taken while stopped, or the destination changed
+  // meanwhile: a resume has to ask for the route again.
+  bool needsRequestOnResume_ = false;
 };
 
 }  // namespace ravelmoor

@@ -189,6 +189,7 @@ void Navigation::Add(NavMeshAgent& agent) {
   const dtCrowdAgentParams params = AgentParams(agent);
   agent.crowdIndex_ = crowd_->addAgent(start, &params);
   if (agent.crowdIndex_ >= 0 && agent.hasDestination_ && !agent.stopped_) RequestMove(agent, agent.destination_);
+  if (agent.stopped_) agent.needsRequestOnResume_ = true;
 }
 
 void Navigation::Remove(NavMeshAgent& agent) {
@@ -223,15 +224,19 @@ bool Navigation::RequestMove(NavMeshAgent& agent, Vector3 target) {
   return crowd_->requestMoveTarget(agent.crowdIndex_, polygon, nearest);
 }
 
-void Navigation::Halt(NavMeshAgent& agent) {
-  if (!crowd_ || agent.crowdIndex_ < 0) return;
-  crowd_->resetMoveTarget(agent.crowdIndex_);
-}
 
 void Navigation::Step(float seconds) {
   if (agents_.empty()) return;
   EnsureBuilt();
   if (!crowd_) return;
+  // The crowd lets go of a stopped agent's route at the next step, not when it is stopped: a pause
+  // in which no step runs must not make the resumed agent plan its route afresh.
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ >= 0 && agent->stopped_ && !agent->needsRequestOnResume_) {
+      crowd_->resetMoveTarget(agent->crowdIndex_);
+      agent->needsRequestOnResume_ = true;
+    }
+  }
   crowd_->update(seconds, nullptr);
   for (NavMeshAgent* agent : agents_) {
     if (agent->crowdIndex_ >= 0) ApplyToObject(*agent, seconds);

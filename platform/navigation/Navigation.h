@@ -37,7 +37,6 @@ class Navigation {
   void Add(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent, Vector3 target);
-  void Halt(NavMeshAgent& agent);
 
  private:
   void Build();
