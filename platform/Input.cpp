@@ -10,6 +10,11 @@ namespace ravelmoor {
 
 bool Input::IsKeyHeld(std::string_view keyName) const { return keysHeld_.find(keyName) != keysHeld_.end(); }
 
+std::uint32_t Input::KeyPressCount(std::string_view keyName) const {
+  const auto found = keyPresses_.find(keyName);
+  return found == keyPresses_.end() ? 0 : found->second;
+}
+
 namespace {
 
 // The keys' push when one side is held, otherwise the stick beyond its dead zone.
@@ -78,7 +83,7 @@ void Input::TouchUp(std::int64_t finger) {
 
 void Input::SetKey(std::string_view keyName, bool held) {
   if (held) {
-    keysHeld_.emplace(keyName);
+    if (keysHeld_.emplace(keyName).second) ++keyPresses_.try_emplace(std::string(keyName), 0).first->second;
   } else {
     keysHeld_.erase(std::string(keyName));
   }

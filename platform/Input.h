@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/Vector3.h"
@@ -33,6 +34,9 @@ class Input {
   Vector3 LastPressPosition() const { return lastPressPosition_; }
   Vector3 LastReleasePosition() const { return lastReleasePosition_; }
   bool IsKeyHeld(std::string_view keyName) const;
+  // Times the key went down since the start: a tap that is down and up again between two frames
+  // still counts, as the pointer's presses do.
+  std::uint32_t KeyPressCount(std::string_view keyName) const;
   // "Horizontal": −1, 0 or +1 from the arrow keys and A/D (both held read 0);
   // with no key held, the controller's left stick, 0 inside the dead zone and rising from there
   // to ±1. "Vertical" the same from Up/W (+1), Down/S (−1) and the stick pushed forward (+1).
@@ -86,6 +90,7 @@ class Input {
   int touchCount_ = 0;
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
+  std::unordered_map<std::string, std::uint32_t, KeyNameHash, std::equal_to<>> keyPresses_;
   float stickX_ = 0;
   float stickY_ = 0;
   mutable bool warnedUnknownAxis_ = false;

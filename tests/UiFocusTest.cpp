@@ -236,6 +236,26 @@ TEST_F(UiFocusTest, ConfirmPressesTheFocusedButtonAndCancelTheShortcut) {
   }
 }
 
+// A quick tap can be down and up again before the next frame: it still moves, presses and cancels,
+// once each.
+TEST_F(UiFocusTest, AKeyTappedBetweenTwoFramesStillCounts) {
+  auto quickTap = [this](const char* key) {
+    In().SetKey(key, true);
+    In().SetKey(key, false);
+    RunFrames(1);
+  };
+  Load(GridScene());
+  quickTap("Down");
+  quickTap("Right");
+  EXPECT_EQ(FocusedName(), "B01");
+  quickTap("Return");
+  RunFrames(2);
+  EXPECT_THAT(Said(), ElementsAre("B01"));
+  quickTap("Escape");
+  RunFrames(2);
+  EXPECT_THAT(Said(), ElementsAre("Pause"));
+}
+
 // What a button looks like, from the draw list: its fill, where the fill sits, and its label.
 struct Look {
   Color fill;

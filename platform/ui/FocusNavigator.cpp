@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <iterator>
 #include <limits>
 
 #include "platform/Input.h"
@@ -17,39 +17,38 @@ namespace {
 constexpr float kStickPush = 0.5f;
 constexpr float kStickRest = 0.33f;
 
-bool AnyHeld(const Input& input, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    if (input.IsKeyHeld(key)) return true;
-  }
-  return false;
-}
+struct DirectionKeys {
+  FocusNavigator::Direction direction;
+  const char* key;
+  const char* controllerKey;
+};
+constexpr DirectionKeys kDirectionKeys[] = {{FocusNavigator::Direction::Up, "Up", "ControllerUp"},
+                                            {FocusNavigator::Direction::Down, "Down", "ControllerDown"},
+                                            {FocusNavigator::Direction::Left, "Left", "ControllerLeft"},
+                                            {FocusNavigator::Direction::Right, "Right", "ControllerRight"}};
+constexpr const char* kConfirmKeys[] = {"Return", "Keypad Enter", "ControllerA"};
+constexpr const char* kCancelKeys[] = {"Escape", "ControllerStart"};
 
-// The direction held now, if any: keys first, then the stick.
-bool HeldDirection(const Input& input, bool wasHeld, FocusNavigator::Direction& direction) {
+// The direction the stick is pushed now, if any.
+bool StickDirection(const Input& input, bool wasPushed, FocusNavigator::Direction& direction) {
   using Direction = FocusNavigator::Direction;
-  struct DirectionKeys {
-    Direction direction;
-    const char* key;
-    const char* controllerKey;
-  };
-  static constexpr DirectionKeys kKeys[] = {{Direction::Up, "Up", "ControllerUp"},
-                                            {Direction::Down, "Down", "ControllerDown"},
-                                            {Direction::Left, "Left", "ControllerLeft"},
-                                            {Direction::Right, "Right", "ControllerRight"}};
-  for (const DirectionKeys& keys : kKeys) {
-    if (input.IsKeyHeld(keys.key) || input.IsKeyHeld(keys.controllerKey)) {
-      direction = keys.direction;
-      return true;
-    }
-  }
   const float x = input.StickX(), y = input.StickY();
   const float reach = std::max(std::abs(x), std::abs(y));
-  if (reach < (wasHeld ? kStickRest : kStickPush)) return false;
+  if (reach < (wasPushed ? kStickRest : kStickPush)) return false;
   if (std::abs(x) > std::abs(y)) {
     direction = x > 0 ? Direction::Right : Direction::Left;
   } else {
     direction = y > 0 ? Direction::Up : Direction::Down;
   }
+  return true;
+}
+
+// Whether `key` went down since `seen` was last brought up to date: counted presses, so a tap
+// that was down and up again between two frames is not lost.
+bool PressedSince(const Input& input, const char* key, std::uint32_t& seen) {
+  const std::uint32_t presses = input.KeyPressCount(key);
+  if (presses == seen) return false;
+  seen = presses;
   return true;
 }
 
@@ -62,7 +61,7 @@ void Unit(FocusNavigator::Direction direction, float& dx, float& dy) {
 }  // namespace
 
 bool FocusNavigator::ConfirmHeld(const Input& input, const TouchControls& touch) {
-  for (const char* key : {"Return", "Keypad Enter", "ControllerA"}) {
+  for (const char* key : kConfirmKeys) {
     if (input.IsKeyHeld(key) && !touch.ClaimsKey(key)) return true;
   }
   return false;
@@ -70,19 +69,31 @@ bool FocusNavigator::ConfirmHeld(const Input& input, const TouchControls& touch)
 
 FocusNavigator::Edges FocusNavigator::Take(const Input& input, const TouchControls& touch) {
   Edges edges;
-  Direction direction = Direction::Up;
-  const bool directionHeld = HeldDirection(input, directionHeld_, direction);
-  if (directionHeld && !directionHeld_) {
-    edges.moved = true;
-    edges.direction = direction;
+  for (std::size_t i = 0; i < std::size(kDirectionKeys); ++i) {
+    const DirectionKeys& keys = kDirectionKeys[i];
+    // Both are brought up to date, so a press seen now is not seen again next frame.
+    const bool pressed = PressedSince(input, keys.key, directionPresses_[2 * i]) |
+                         PressedSince(input, keys.controllerKey, directionPresses_[2 * i + 1]);
+    if (pressed && !edges.moved) {
+      edges.moved = true;
+      edges.direction = keys.direction;
+    }
   }
-  directionHeld_ = directionHeld;
-  const bool confirmHeld = ConfirmHeld(input, touch);
-  edges.confirm = confirmHeld && !confirmHeld_;
-  confirmHeld_ = confirmHeld;
-  const bool cancelHeld = AnyHeld(input, {"Escape", "ControllerStart"});
-  edges.cancel = cancelHeld && !cancelHeld_;
-  cancelHeld_ = cancelHeld;
+  Direction stick = Direction::Up;
+  const bool stickPushed = StickDirection(input, stickPushed_, stick);
+  if (stickPushed && !stickPushed_ && !edges.moved) {
+    edges.moved = true;
+    edges.direction = stick;
+  }
+  stickPushed_ = stickPushed;
+  for (std::size_t i = 0; i < std::size(kConfirmKeys); ++i) {
+    if (PressedSince(input, kConfirmKeys[i], confirmPresses_[i]) && !touch.ClaimsKey(kConfirmKeys[i])) {
+      edges.confirm = true;
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kCancelKeys); ++i) {
+    if (PressedSince(input, kCancelKeys[i], cancelPresses_[i])) edges.cancel = true;
+  }
   return edges;
 }
 

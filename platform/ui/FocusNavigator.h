@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "platform/ui/UiRect.h"
@@ -49,9 +51,11 @@ class FocusNavigator {
   static int Home(std::span<const Target> targets);
 
  private:
-  bool directionHeld_ = false;
-  bool confirmHeld_ = false;
-  bool cancelHeld_ = false;
+  // Key presses already taken, per key: the arrows and the d-pad, then confirm, then cancel.
+  std::array<std::uint32_t, 8> directionPresses_{};
+  std::array<std::uint32_t, 3> confirmPresses_{};
+  std::array<std::uint32_t, 2> cancelPresses_{};
+  bool stickPushed_ = false;
 };
 
 }  // namespace ravelmoor
