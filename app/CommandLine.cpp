@@ -67,6 +67,11 @@ std::string CheckCombination(const LaunchOptions& options) {
   if (options.autopilot && !options.inputFile.empty()) {
     return "--autopilot and --input both drive the game: choose one";
   }
+  if (!options.replayFile.empty()) {
+    if (!options.inputFile.empty()) return "--replay plays the recorded input: it cannot take --input as well";
+    if (options.autopilot) return "--replay plays the recorded input: it cannot take --autopilot as well";
+    if (options.scene) return "--replay plays the scene it was recorded in: it cannot take --scene as well";
+  }
   return {};
 }
 
@@ -144,6 +149,12 @@ const FlagRule kFlagRules[] = {
     {"--autopilot", "", "", "Let a bot drive the player's vehicle through the same input as a finger",
      [](LaunchOptions& o, std::string_view) {
        o.autopilot = true;
+       return std::string();
+     }},
+    {"--replay", "", "FILE",
+     "Play the recorded run FILE back and check that it comes out the same (exit 3 when it does not)",
+     [](LaunchOptions& o, std::string_view v) {
+       o.replayFile = v;
        return std::string();
      }},
     {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",

@@ -22,6 +22,7 @@ struct LaunchOptions {
   std::string logFile;               // --log FILE; empty: ravelmoor.log in the data folder
   std::string inputFile;             // --input FILE
   bool autopilot = false;            // --autopilot: a bot drives the player's vehicle
+  std::string replayFile;            // --replay FILE: play a recorded run back
   std::string reportFile;            // --report FILE, "-" for standard output
   std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
   std::string contentDir;            // --content DIR; empty: found next to the game

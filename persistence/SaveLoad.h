@@ -54,6 +54,7 @@ class SaveLoad : public Component {
   GameManager* GameState();
   // False, with one warning naming the field, while a catalogue is not set.
   bool HasCatalogues();
+  void LoadRecordedProgress();
 
   bool isLaterCopy_ = false;
 };
