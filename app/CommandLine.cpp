@@ -72,6 +72,7 @@ std::string CheckCombination(const LaunchOptions& options) {
     if (options.autopilot) return "--replay plays the recorded input: it cannot take --autopilot as well";
     if (options.scene) return "--replay plays the scene it was recorded in: it cannot take --scene as well";
   }
+  if (options.replaySpeed && options.replayFile.empty()) return "--speed needs --replay FILE";
   return {};
 }
 
@@ -155,6 +156,13 @@ const FlagRule kFlagRules[] = {
      "Play the recorded run FILE back and check that it comes out the same (exit 3 when it does not)",
      [](LaunchOptions& o, std::string_view v) {
        o.replayFile = v;
+       return std::string();
+     }},
+    {"--speed", "", "X", "Watch the replay at X times its speed: 0.5, 1, 2 or 4 (default 1)",
+     [](LaunchOptions& o, std::string_view v) {
+       ReplaySpeed speed = ReplaySpeed::Normal;
+       if (!ReplayPace::Parse(std::string(v).c_str(), speed)) return Quoted(v) + " is not 0.5, 1, 2 or 4";
+       o.replaySpeed = speed;
        return std::string();
      }},
     {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",

@@ -131,10 +131,11 @@ struct InputFeeds {
   std::optional<Autopilot> autopilot;
   RunRecorder* recorder = nullptr;
   ReplayPlayer* player = nullptr;
+  std::optional<ReplayPace> pace;  // a replay watched at another speed than its own
 
   void RunFrame(Engine& engine, double seconds) {
     if (player) {
-      player->StepFrame(engine);
+      for (int frame = pace ? pace->Tick() : 1; frame > 0 && !player->Finished(); --frame) player->StepFrame(engine);
       return;
     }
     if (script) {
@@ -277,6 +278,7 @@ int RunGame(const LaunchOptions& options) {
                               " of the game, this is " + RAVELMOOR_VERSION + "; it may not play back exactly");
     }
     feeds.player = &player.emplace(replay, options.replayFile);
+    if (options.replaySpeed && !options.headless) feeds.pace.emplace().SetSpeed(*options.replaySpeed);
     if (const std::string problem = player->Begin(engine); !problem.empty()) {
       std::cerr << "--replay: " << problem << "\n";
       return kExitBadArgument;
