@@ -7,7 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "police/PoliceSpawner.h"
 #include "replay/StateHash.h"
@@ -51,21 +51,17 @@ ReplayFigures RunState::Figures() {
 
 std::uint64_t RunState::Hash(Engine& engine) {
   StateHash hash;
-  StateHash* into = &hash;
-  // One pointer captured: the visitor fits in the function's own room and allocates nothing.
-  engine.GetWorld().ForEachObject([into](GameObject& object) {
-    const Rigidbody* body = object.GetComponent<Rigidbody>();
-    if (!body || !body->IsEnabled() || !object.IsActiveInHierarchy()) return;
-    const Transform& transform = object.GetTransform();
-    AddVector(*into, transform.Position());
+  for (const Rigidbody* body : engine.GetPhysics().Bodies()) {
+    const Transform& transform = body->Object().GetTransform();
+    AddVector(hash, transform.Position());
     const Quaternion rotation = transform.Rotation();
-    into->F32(rotation.x);
-    into->F32(rotation.y);
-    into->F32(rotation.z);
-    into->F32(rotation.w);
-    AddVector(*into, body->velocity());
-    AddVector(*into, body->angularVelocity());
-  });
+    hash.F32(rotation.x);
+    hash.F32(rotation.y);
+    hash.F32(rotation.z);
+    hash.F32(rotation.w);
+    AddVector(hash, body->velocity());
+    AddVector(hash, body->angularVelocity());
+  }
   AddFigures(hash, Figures());
   if (const LevelManager* run = LevelManager::Instance.Get()) {
     hash.F32(run->BonusTimer());
