@@ -204,13 +204,10 @@ TEST_F(ReplayTest, OtherContentIsRefusedBeforeAnythingPlays) {
   EXPECT_FALSE(engine->GetApp().IsPlayback());
 }
 
-// Not yet true: a run after a scene reload diverges from a fresh engine's playback in its first
-// second (an object made while the previous scene was torn down lives on into the new one, and
-// the third-person camera stands still in the reloaded scene). Enable once those are mended.
-TEST_F(ReplayTest, DISABLED_ALaterRunOfTheSessionReproducesOnItsOwn) {
+TEST_F(ReplayTest, ALaterRunOfTheSessionReproducesOnItsOwn) {
   std::unique_ptr<Engine> engine = NewEngine(8);
   ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
-  WorkerThread worker;
+  WorkerThread worker;  // before the recorder, which posts to it
   RunRecorder recorder(*engine, worker, std::nullopt, 8, "test");
   Autopilot autopilot(8);
   auto frame = [&] {
@@ -231,6 +228,8 @@ TEST_F(ReplayTest, DISABLED_ALaterRunOfTheSessionReproducesOnItsOwn) {
   ASSERT_NE(second, first);
   EXPECT_GT(second->start.clock.unscaledTime, 3);
   const std::string state = StateOf(*engine);
+  // The run scene's singletons are the process's: one engine at a time.
+  engine.reset();
 
   const Played played = Play(second);
   EXPECT_TRUE(played.outcome.Reproduced()) << ::testing::PrintToString(warnings);

@@ -74,6 +74,7 @@ class Physics {
   void CollectContacts();
   void AddToWorld(Rigidbody& body);
   void RemoveFromWorld(Rigidbody& body);
+  void StartAfreshWhenEmpty();
   void AddLoose(Collider& collider, Rigidbody* movesWith);
   void RemoveLoose(Collider& collider);
   void AttachWheels(Rigidbody& body);
