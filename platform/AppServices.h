@@ -35,6 +35,11 @@ class AppServices {
     playback_ = true;
     recordedSave_ = std::move(recordedSave);
   }
+  // Back to the game: saving, banking and posting work again.
+  void EndPlayback() {
+    playback_ = false;
+    recordedSave_.clear();
+  }
   bool IsPlayback() const { return playback_; }
   const std::vector<std::uint8_t>& RecordedSave() const { return recordedSave_; }
 

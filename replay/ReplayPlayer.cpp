@@ -85,6 +85,10 @@ void ReplayPlayer::StepFrame(Engine& engine) {
   if (Finished()) Conclude(engine);
 }
 
+void ReplayPlayer::FinishNow(Engine& engine) {
+  while (!Finished()) StepFrame(engine);
+}
+
 void ReplayPlayer::Check(Engine& engine, std::uint32_t frame) {
   const std::vector<ReplayCheckpoint>& checkpoints = replay_->checkpoints;
   while (nextCheckpoint_ < checkpoints.size() && checkpoints[nextCheckpoint_].frame < frame) ++nextCheckpoint_;

@@ -32,13 +32,17 @@ class ReplayPlayer {
   // `name` names the replay in messages (its file).
   ReplayPlayer(std::shared_ptr<const Replay> replay, std::string name);
 
-  // The engine must be fresh, with its project loaded and the game's types registered. Returns
-  // what is wrong (other content, a scene that is not there, or one that does not load), else empty.
+  // The engine needs its project loaded and the game's types registered; a scene it runs is
+  // replaced (call it between frames). Returns what is wrong (other content, a scene that is not
+  // there, or one that does not load), else empty.
   std::string Begin(Engine& engine);
 
   bool Finished() const { return decoder_.Finished(); }
   // Plays one recorded frame.
   void StepFrame(Engine& engine);
+  // Plays every frame left at once: the way back from a replay watched in the game, which ends
+  // where the recording ended (the game-over screen as it first showed).
+  void FinishNow(Engine& engine);
   // Seconds of the run played so far.
   double Seconds(Engine& engine) const;
   const Replay& GetReplay() const { return *replay_; }

@@ -10,6 +10,8 @@
 #include "app/Autopilot.h"
 #include "app/RunReport.h"
 #include "game/GameManager.h"
+#include "persistence/SaveDataCodec.h"
+#include "persistence/SaveLoad.h"
 #include "game/GameTypes.h"
 #include "platform/AppServices.h"
 #include "platform/ContentStore.h"
@@ -234,6 +236,43 @@ TEST_F(ReplayTest, ALaterRunOfTheSessionReproducesOnItsOwn) {
   const Played played = Play(second);
   EXPECT_TRUE(played.outcome.Reproduced()) << ::testing::PrintToString(warnings);
   EXPECT_EQ(played.state, state);
+}
+
+// The game-over screen's REPLAY, as the app will run it: in the game's own engine (the run
+// scene's singletons allow one engine at a time), watched at 2x, then the way back plays out
+// the rest at once and puts the progress back: the game is where it was.
+TEST_F(ReplayTest, TheRunJustLostPlaysInTheGameAndTheWayBackLeavesItAsItWas) {
+  std::unique_ptr<Engine> engine = NewEngine(6);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
+  WorkerThread worker;
+  RunRecorder recorder(*engine, worker, std::nullopt, 6, "test");
+  Autopilot autopilot(6);
+  for (int frame = 0; frame < 59 * 150 && (frame == 0 || recorder.Recording()); ++frame) {
+    autopilot.DriveBeforeFrame(*engine);
+    recorder.BeforeFrame(1.0 / 59);
+    engine->RunFrame(1.0 / 59);
+    recorder.AfterFrame();
+  }
+  ASSERT_FALSE(recorder.Recording()) << "the run did not end";
+  const std::string gameOver = StateOf(*engine);
+  ASSERT_THAT(gameOver, HasSubstr("\"gameOver\":true"));
+  SaveLoad& save = *SaveLoad::instance.Get();
+  const std::vector<std::uint8_t> progress = SaveDataCodec::Encode(save.MakeRecord(*GameManager::instance.Get()));
+
+  ReplayPlayer player(recorder.LastRun(), "the run just lost");
+  ASSERT_EQ(player.Begin(*engine), "");
+  ReplayPace pace;
+  pace.SetSpeed(ReplaySpeed::Double);
+  for (int shown = 0; shown < 59 * 5; ++shown) {
+    for (int frame = pace.Tick(); frame > 0; --frame) player.StepFrame(*engine);
+  }
+  EXPECT_NEAR(player.Seconds(*engine), 10, 0.05);
+  player.FinishNow(*engine);
+  EXPECT_TRUE(player.Result().Reproduced()) << ::testing::PrintToString(warnings);
+
+  save.ApplyRecord(*SaveDataCodec::Decode(progress).data, *GameManager::instance.Get());
+  engine->GetApp().EndPlayback();
+  EXPECT_EQ(StateOf(*engine), gameOver);
 }
 
 TEST(ReplayPaceTest, EachSpeedPlaysItsShareOfRecordedFrames) {
