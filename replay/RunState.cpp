@@ -74,6 +74,7 @@ std::uint64_t RunState::Hash(Engine& engine) {
   if (const GameManager* game = GameManager::instance.Get()) {
     hash.Byte(game->inCar ? 1 : 0);
     hash.Byte(game->paused ? 1 : 0);
+    hash.Byte(game->thirdPersonCamera ? 1 : 0);  // the camera a tap's ray comes from
   }
   const GameClock& clock = engine.GetClock();
   hash.U64(clock.PhysicsStepCount());

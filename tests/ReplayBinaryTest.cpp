@@ -65,6 +65,19 @@ TEST_F(ReplayBinaryTest, SixtySecondsOfAutopilotPlayBackHeadlessAsTheyRan) {
   EXPECT_EQ(Listing(data_), before);
 }
 
+TEST_F(ReplayBinaryTest, ScriptedTouchesKeysAndPressesPlayBack) {
+  std::ofstream(folder_ / "drive.txt") << "0.1 down 1300 300\n0.5 key Space down\n0.9 key Space up\n"
+                                          "1.2 press CameraButton\n1.3 up\n1.4 axis Horizontal -0.8\n2.2 down 200 250\n"
+                                          "2.25 move 210 260\n2.6 up\n";
+  ASSERT_EQ(Run("--headless --input " + At("drive.txt") + " --seconds 3 --report " + At("recorded.json")).exitStatus,
+            0);
+  const CommandRun played =
+      Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
+  EXPECT_EQ(played.exitStatus, 0) << played.err;
+  EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
+  EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
+}
+
 TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouched) {
   ASSERT_EQ(Run("--headless --scene GameScene --autopilot --seconds 2").exitStatus, 0);
   const std::filesystem::path good = data_ / "replays" / "run-000001.replay";
