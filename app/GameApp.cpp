@@ -18,9 +18,11 @@
 #include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/SceneDump.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
+#include "platform/WorkerThread.h"
 #include "platform/World.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/WavFile.h"
@@ -29,8 +31,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/WorkerThread.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
@@ -108,7 +108,6 @@ bool OpenLogFile(Engine& engine, const LaunchOptions& options) {
   log.OpenFreshFile(path);  // a failure is logged, and the game plays on
   return true;
 }
-
 
 // The frame the game renders: the resolution the game chose, else the window's drawable size.
 // Input's screen is that frame, so layout, steering halves and camera rays agree with what
