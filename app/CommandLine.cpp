@@ -70,6 +70,12 @@ std::string CheckCombination(const LaunchOptions& options) {
   if (options.autopilot && !options.inputFile.empty()) {
     return "--autopilot and --input both drive the game: choose one";
   }
+  if (!options.replayFile.empty()) {
+    if (!options.inputFile.empty()) return "--replay plays the recorded input: it cannot take --input as well";
+    if (options.autopilot) return "--replay plays the recorded input: it cannot take --autopilot as well";
+    if (options.scene) return "--replay plays the scene it was recorded in: it cannot take --scene as well";
+  }
+  if (options.replaySpeed && options.replayFile.empty()) return "--speed needs --replay FILE";
   return {};
 }
 
@@ -154,6 +160,19 @@ const FlagRule kFlagRules[] = {
      "it only drives)",
      [](LaunchOptions& o, std::string_view) {
        o.autopilot = true;
+       return std::string();
+     }},
+    {"--replay", "", "FILE",
+     "Play the recorded run FILE back and check that it comes out the same (exit 3 when it does not)",
+     [](LaunchOptions& o, std::string_view v) {
+       o.replayFile = v;
+       return std::string();
+     }},
+    {"--speed", "", "X", "Watch the replay at X times its speed: 0.5, 1, 2 or 4 (default 1)",
+     [](LaunchOptions& o, std::string_view v) {
+       ReplaySpeed speed = ReplaySpeed::Normal;
+       if (!ReplayPace::Parse(std::string(v).c_str(), speed)) return Quoted(v) + " is not 0.5, 1, 2 or 4";
+       o.replaySpeed = speed;
        return std::string();
      }},
     {"--report", "", "FILE", "Write a report of the run to FILE, or to standard output for -",

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "replay/ReplayPace.h"
+
 namespace ravelmoor {
 
 // What the game was asked to do on its command line.
@@ -23,6 +25,8 @@ struct LaunchOptions {
   std::string logFile;               // --log FILE; empty: ravelmoor.log in the data folder
   std::string inputFile;             // --input FILE
   bool autopilot = false;            // --autopilot: a bot drives the player's vehicle
+  std::string replayFile;            // --replay FILE: play a recorded run back
+  std::optional<ReplaySpeed> replaySpeed;  // --speed 0.5|1|2|4: recorded frames per shown frame
   std::string reportFile;            // --report FILE, "-" for standard output
   std::string dumpSceneFile;         // --dump-scene FILE, "-" for standard output
   std::string contentDir;            // --content DIR; empty: found next to the game

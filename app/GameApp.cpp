@@ -20,9 +20,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/SceneDump.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
+#include "platform/WorkerThread.h"
 #include "platform/World.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MusicFolder.h"
@@ -32,12 +34,17 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/RunRecorder.h"
 
 namespace ravelmoor {
 namespace {
 
 constexpr int kExitContentError = 1;
 constexpr int kExitBadArgument = 2;
+constexpr int kExitReplayDiverged = 3;
 
 bool WriteOutput(const std::string& destination, const std::string& text, const char* what) {
   if (destination == "-") {
@@ -105,10 +112,6 @@ bool OpenLogFile(Engine& engine, const LaunchOptions& options) {
   return true;
 }
 
-bool ReachedTimeLimit(Engine& engine, const LaunchOptions& options) {
-  return options.seconds && engine.GetClock().UnscaledTime() >= *options.seconds - 1e-9;
-}
-
 // The frame the game renders: the resolution the game chose, else the window's drawable size.
 // Input's screen is that frame, so layout, steering halves and camera rays agree with what
 // is drawn. A desktop player's window and monitor mode are left alone.
@@ -123,28 +126,57 @@ Viewport FrameSize(Engine& engine, const Window* window) {
 
 void UseFrameAsScreen(Engine& engine, Viewport frame) { engine.GetInput().SetScreenSize(frame.width, frame.height); }
 
-bool ScreenshotDue(Engine& engine, const LaunchOptions& options) {
-  return !options.screenshotFile.empty() &&
-         engine.GetClock().UnscaledTime() >= options.screenshotAt - GameClock::kTimeTolerance;
-}
-
-// What feeds the game's input before each frame besides the window: a script or the bot.
+// What feeds the game's input before each frame besides the window: a script or the bot; and
+// what records it, or, in a replay, the recording that replaces them all.
 struct InputFeeds {
   std::optional<ScriptedInput> script;
   std::optional<AutopilotJourney> autopilot;
+  JourneyRecord* journey = nullptr;
+  RunRecorder* recorder = nullptr;
+  ReplayPlayer* player = nullptr;
+  std::optional<ReplayPace> pace;  // a replay watched at another speed than its own
 
-  void BeforeFrame(Engine& engine) {
-    if (script) script->DeliverDue(engine);
+  void RunFrame(Engine& engine, double seconds) {
+    if (player) {
+      for (int frame = pace ? pace->Tick() : 1; frame > 0 && !player->Finished(); --frame) {
+        player->StepFrame(engine);
+        if (journey) journey->AfterFrame(engine);
+      }
+      return;
+    }
+    if (script) {
+      script->TakeDue(engine.GetClock().UnscaledTime() + GameClock::kTimeTolerance,
+                      [this, &engine](const ScriptedInputEvent& event) {
+                        if (recorder && event.kind == ScriptedInputEvent::Kind::Press) recorder->NotePress(event.name);
+                        ScriptedInput::Deliver(event, engine);
+                      });
+    }
     if (autopilot) autopilot->DriveBeforeFrame(engine);
+    // After every feed: the frame is recorded as the engine is about to see it.
+    if (recorder) recorder->BeforeFrame(seconds);
+    engine.RunFrame(seconds);
+    if (recorder) recorder->AfterFrame();
+    if (journey) journey->AfterFrame(engine);
+  }
+  bool Finished() const { return player && player->Finished(); }
+  // Seconds of the run so far: a replay counts from where its run began.
+  double Seconds(Engine& engine) const {
+    return player ? player->Seconds(engine) : engine.GetClock().UnscaledTime();
   }
 };
 
-void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, JourneyRecord& journey) {
-  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+bool ReachedTimeLimit(Engine& engine, const LaunchOptions& options, const InputFeeds& feeds) {
+  return feeds.Finished() || (options.seconds && feeds.Seconds(engine) >= *options.seconds - 1e-9);
+}
+
+bool ScreenshotDue(Engine& engine, const LaunchOptions& options, const InputFeeds& feeds) {
+  return !options.screenshotFile.empty() && feeds.Seconds(engine) >= options.screenshotAt - GameClock::kTimeTolerance;
+}
+
+void RunHeadless(Engine& engine, const LaunchOptions& options, InputFeeds& feeds) {
+  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, nullptr));
-    feeds.BeforeFrame(engine);
-    engine.RunFrame(1.0 / engine.GetClock().TargetFrameRate());
-    journey.AfterFrame(engine);
+    feeds.RunFrame(engine, 1.0 / engine.GetClock().TargetFrameRate());
   }
 }
 
@@ -164,8 +196,7 @@ bool WriteScreenshot(const Renderer& renderer, const std::string& file) {
 // A window on the desktop or, offscreen, the same drawing without a display. Offscreen frames
 // last 1 / target frame rate of simulated time, as headless ones do, so a screenshot at a given
 // second is the same picture every run.
-RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, JourneyRecord& journey,
-                        WindowMode mode) {
+RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds& feeds, WindowMode mode) {
   Window window;
   std::string error;
   const Input& input = engine.GetInput();
@@ -180,17 +211,15 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   renderer.AddOverlayPass(engine.GetUi().Pass());
   const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
   double frameSeconds = simulatedFrame;
-  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options)) {
+  while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
     if (events.focusLost) engine.GetWorld().NotifyFocusLost();
     if (events.quitRequested) break;
-    feeds.BeforeFrame(engine);
-    engine.RunFrame(frameSeconds);
-    journey.AfterFrame(engine);
+    feeds.RunFrame(engine, frameSeconds);
     // A resolution chosen during the frame is drawn at once.
     renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
-    if (ScreenshotDue(engine, options)) {
+    if (ScreenshotDue(engine, options, feeds)) {
       return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished : RenderedRun::ScreenshotFailed;
     }
     if (mode == WindowMode::Desktop) {
@@ -222,11 +251,20 @@ int RunGame(const LaunchOptions& options) {
     if (!feeds.script) return kExitBadArgument;
   }
   if (options.autopilot) feeds.autopilot.emplace(options.seed, options.scene.has_value());
+  std::shared_ptr<const Replay> replay;
+  if (!options.replayFile.empty()) {
+    ReplayFile::ReadResult read = ReplayFile::Read(options.replayFile);
+    if (!read.replay) {
+      std::cerr << "--replay: " << read.error << "\n";
+      return kExitBadArgument;
+    }
+    replay = std::make_shared<const Replay>(std::move(*read.replay));
+  }
 
   EngineConfig config;
   config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
   config.dataDir = options.dataDir;
-  config.seed = options.seed;
+  config.seed = replay ? replay->seed : options.seed;
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
@@ -236,26 +274,54 @@ int RunGame(const LaunchOptions& options) {
   RegisterGameTypes(engine.GetTypes());
   AddGameStateFigures(engine);
   journey.AddFigures(engine);
+  feeds.journey = &journey;
   if (!OpenLogFile(engine, options)) return kExitBadArgument;
 
   ContentStore& content = engine.GetContent();
   if (!content.LoadProject()) return kExitContentError;
-  const std::string scene = options.scene.value_or(content.FirstScene());
-  if (options.scene && !content.HasScene(scene)) {
-    std::cerr << "--scene: no scene named " << QuotedText(scene) << " in "
-              << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
-    return kExitBadArgument;
+  std::optional<ReplayPlayer> player;
+  // Declared after the engine, so its jobs are done before the engine goes.
+  std::optional<WorkerThread> worker;
+  std::optional<RunRecorder> recorder;
+  if (replay) {
+    if (replay->gameVersion != RAVELMOOR_VERSION) {
+      engine.GetLog().Warning("--replay: " + options.replayFile + " was recorded by version " + replay->gameVersion +
+                              " of the game, this is " + RAVELMOOR_VERSION + "; it may not play back exactly");
+    }
+    feeds.player = &player.emplace(replay, options.replayFile);
+    if (options.replaySpeed && !options.headless) feeds.pace.emplace().SetSpeed(*options.replaySpeed);
+    if (const std::string problem = player->Begin(engine); !problem.empty()) {
+      std::cerr << "--replay: " << problem << "\n";
+      return kExitBadArgument;
+    }
+    journey.AfterFrame(engine);
+  } else {
+    const std::string scene = options.scene.value_or(content.FirstScene());
+    if (options.scene && !content.HasScene(scene)) {
+      std::cerr << "--scene: no scene named " << QuotedText(scene) << " in "
+                << content.DisplayPath(content.ContentDir() / "scenes") << "\n";
+      return kExitBadArgument;
+    }
+    if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;
+    journey.AfterFrame(engine);
+    std::optional<ReplayLibrary> library;
+    if (!engine.GetApp().DataFolder().empty()) library.emplace(ReplayLibrary::FolderIn(engine.GetApp().DataFolder()));
+    worker.emplace();
+    feeds.recorder = &recorder.emplace(engine, *worker, std::move(library), options.seed, RAVELMOOR_VERSION);
   }
-  if (!engine.GetWorld().LoadSceneNow(scene)) return kExitContentError;
-  journey.AfterFrame(engine);
 
   if (options.headless) {
-    RunHeadless(engine, options, feeds, journey);
+    RunHeadless(engine, options, feeds);
   } else {
     const RenderedRun run =
-        RunRendered(engine, options, feeds, journey, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
+        RunRendered(engine, options, feeds, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
     if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
+  }
+  if (recorder) {
+    recorder->Finish();
+    worker->WaitUntilIdle();
+    engine.GetMainThreadQueue().RunPending();  // what came of writing it, into the log
   }
   engine.Quit();
 
@@ -264,7 +330,12 @@ int RunGame(const LaunchOptions& options) {
   if (!options.dumpSceneFile.empty()) {
     written &= WriteOutput(options.dumpSceneFile, DumpSceneJson(engine.GetWorld()), "scene dump");
   }
-  return written ? 0 : kExitBadArgument;
+  if (!written) return kExitBadArgument;
+  if (player) {
+    (options.reportFile == "-" ? std::cerr : std::cout) << player->Summary() << "\n";
+    if (player->Finished() && !player->Result().Reproduced()) return kExitReplayDiverged;
+  }
+  return 0;
 }
 
 }  // namespace ravelmoor

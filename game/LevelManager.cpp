@@ -6,6 +6,8 @@
 #include "crashes/BonusDisplay.h"
 #include "game/GameInit.h"
 #include "game/GameManager.h"
+#include "platform/AppServices.h"
+#include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/Log.h"
 #include "platform/SaturatingAdd.h"
@@ -164,12 +166,15 @@ void LevelManager::CallInterstitial() {
   game->adCounter = 3;
 }
 
+// A replay watched again neither banks nor counts as a best score: the run did that once.
 void LevelManager::CompareScore(float newScore) {
+  if (GetEngine().GetApp().IsPlayback()) return;
   GameManager* game = Required(GameManager::instance, GetLog(), "GameManager");
   if (game && newScore > game->highestScore) game->highestScore = newScore;
 }
 
 void LevelManager::AddToTotalCurrency(int currentCurrency) {
+  if (GetEngine().GetApp().IsPlayback()) return;
   if (GameManager* game = Required(GameManager::instance, GetLog(), "GameManager"))
     game->totalCurrency += currentCurrency;
 }

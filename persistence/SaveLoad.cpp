@@ -10,6 +10,7 @@
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
+#include "persistence/SaveDataCodec.h"
 #include "persistence/SaveFile.h"
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
@@ -162,6 +163,10 @@ void SaveLoad::JoinProblems() {
 }
 
 void SaveLoad::Save() {
+  if (GetEngine().GetApp().IsPlayback()) {
+    GetLog().Info("SaveLoad: a replay is playing; nothing is saved");
+    return;
+  }
   GameManager* game = GameState();
   if (!game || game->cheatModeActivted) return;
   HasCatalogues();
@@ -190,6 +195,10 @@ void SaveLoad::Load() {
   GameManager* game = GameState();
   if (!game || game->cheatModeActivted) return;
   HasCatalogues();
+  if (GetEngine().GetApp().IsPlayback()) {
+    LoadRecordedProgress();
+    return;
+  }
   const SaveFile::ReadResult result = SaveFile(FilePath()).Read();
   if (result.data) {
     ApplyRecord(*result.data, *game);
@@ -209,6 +218,20 @@ void SaveLoad::Load() {
     return;
   }
   GetLog().Info("Loaded");
+}
+
+// A replay starts from the progress its run began with, never from the file.
+void SaveLoad::LoadRecordedProgress() {
+  GameManager* game = GameState();
+  const std::vector<std::uint8_t>& recorded = GetEngine().GetApp().RecordedSave();
+  if (!game || recorded.empty()) return;
+  const SaveDecodeResult decoded = SaveDataCodec::Decode(recorded);
+  if (!decoded.data) {
+    GetLog().Error("SaveLoad: the replay's progress cannot be read: byte " + std::to_string(decoded.errorOffset) +
+                   ": " + decoded.error);
+    return;
+  }
+  ApplyRecord(*decoded.data, *game);
 }
 
 void SaveLoad::Delete() {

@@ -61,6 +61,7 @@ class SaveLoad : public Component {
   GameManager* GameState();
   // False, with one warning naming the field, while a catalogue is not set.
   bool HasCatalogues();
+  void LoadRecordedProgress();
 
   void SetReadProblem(std::string sentence);
   void SetSaveProblem(std::string sentence);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ravelmoor {
 
@@ -26,6 +29,20 @@ class AppServices {
   // refused with an error in the log. Returns whether the browser was asked.
   bool OpenUrl(std::string_view url);
 
+  // A replay is playing: nothing may be saved, banked or posted, and the progress the run began
+  // with comes from the replay (the save file's bytes as they would have been) instead of the file.
+  void BeginPlayback(std::vector<std::uint8_t> recordedSave) {
+    playback_ = true;
+    recordedSave_ = std::move(recordedSave);
+  }
+  // Back to the game: saving, banking and posting work again.
+  void EndPlayback() {
+    playback_ = false;
+    recordedSave_.clear();
+  }
+  bool IsPlayback() const { return playback_; }
+  const std::vector<std::uint8_t>& RecordedSave() const { return recordedSave_; }
+
   void Quit() { quitRequested_ = true; }
   bool IsQuitRequested() const { return quitRequested_; }
 
@@ -34,6 +51,8 @@ class AppServices {
   std::filesystem::path dataFolder_;
   std::unique_ptr<Preferences> preferences_;
   bool quitRequested_ = false;
+  bool playback_ = false;
+  std::vector<std::uint8_t> recordedSave_;
 };
 
 }  // namespace ravelmoor

@@ -12,6 +12,16 @@ void GameClock::BeginFrame(double unscaledSeconds) {
   physicsAccumulator_ += deltaTime_;
 }
 
+void GameClock::Restore(const State& state) {
+  time_ = state.time;
+  unscaledTime_ = state.unscaledTime;
+  physicsAccumulator_ = state.physicsAccumulator;
+  SetTimeScale(state.timeScale);
+  SetTargetFrameRate(state.targetFrameRate);
+  frameCount_ = state.frameCount;
+  physicsStepCount_ = state.physicsStepCount;
+}
+
 int GameClock::TakePhysicsSteps() {
   // The tolerance lets a frame of exactly n steps run n, despite rounding in the accumulator.
   constexpr double kTolerance = 1e-9;

@@ -34,6 +34,22 @@ class GameClock {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 60; }
 
+  // Everything the clock carries from frame to frame, so that a recorded run can start again
+  // from the very moment it started (the physics steps fall on the same frames).
+  struct State {
+    double time = 0;
+    double unscaledTime = 0;
+    double physicsAccumulator = 0;
+    float timeScale = 1;
+    int targetFrameRate = 60;
+    std::uint64_t frameCount = 0;
+    std::uint64_t physicsStepCount = 0;
+  };
+  State Capture() const {
+    return {time_, unscaledTime_, physicsAccumulator_, timeScale_, targetFrameRate_, frameCount_, physicsStepCount_};
+  }
+  void Restore(const State& state);
+
   // The engine's side: one frame of `unscaledSeconds`, and the physics steps it owes.
   void BeginFrame(double unscaledSeconds);
   // How many physics steps this frame runs, taken from the accumulated scaled time.

@@ -89,6 +89,19 @@ void Input::SetKey(std::string_view keyName, bool held) {
   }
 }
 
+Input::PointerState Input::Pointer() const {
+  return {pointerHeld_, pressCount_, releaseCount_, pointerPosition_, lastPressPosition_, lastReleasePosition_};
+}
+
+void Input::RestorePointer(const PointerState& state) {
+  pointerHeld_ = state.held;
+  pressCount_ = state.presses;
+  releaseCount_ = state.releases;
+  pointerPosition_ = state.position;
+  lastPressPosition_ = state.lastPress;
+  lastReleasePosition_ = state.lastRelease;
+}
+
 void Input::SetStickX(float deflection) { stickX_ = std::clamp(deflection, -1.0f, 1.0f); }
 
 void Input::SetStickY(float deflection) { stickY_ = std::clamp(deflection, -1.0f, 1.0f); }

@@ -49,6 +49,28 @@ class Input {
   int TouchCount() const { return touchCount_; }
   Vector3 TouchPosition(int index) const { return touches_[index].position; }
 
+  std::int64_t TouchFinger(int index) const { return touches_[index].finger; }
+
+  // Everything the pointer did, as a replay keeps it and puts it back: the presses and releases
+  // it counted, so the frame's edges come out the same.
+  struct PointerState {
+    bool held = false;
+    std::uint32_t presses = 0;
+    std::uint32_t releases = 0;
+    Vector3 position;
+    Vector3 lastPress;
+    Vector3 lastRelease;
+  };
+  PointerState Pointer() const;
+  void RestorePointer(const PointerState& state);
+  // Every held key's name, in no particular order; allocates nothing.
+  template <class Visit>
+  void ForEachHeldKey(Visit&& visit) const {
+    for (const std::string& name : keysHeld_) visit(std::string_view(name));
+  }
+  void ReleaseAllKeys() { keysHeld_.clear(); }
+  void ReleaseAllTouches() { touchCount_ = 0; }
+
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 

@@ -19,6 +19,17 @@ class Random {
   float Value();
   std::uint32_t NextUint32();
 
+  // The whole generator, so a replay can go on from where a run started.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t increment = 0;
+  };
+  State Capture() const { return {state_, increment_}; }
+  void Restore(const State& state) {
+    state_ = state.state;
+    increment_ = state.increment;
+  }
+
  private:
   std::uint64_t state_ = 0;
   std::uint64_t increment_ = 0;

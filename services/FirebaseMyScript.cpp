@@ -1,5 +1,7 @@
 #include "services/FirebaseMyScript.h"
 
+#include "platform/AppServices.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
@@ -15,12 +17,15 @@ void FirebaseMyScript::Awake() {
   GetWorld().DontDestroyOnLoad(Object());
 }
 
+// A replay posts nothing: its events were sent when the run was played.
 void FirebaseMyScript::LevelEvent(std::string_view levelName) {
+  if (GetEngine().GetApp().IsPlayback()) return;
   sentEvents_.push_back("Current_Level" + std::string(levelName));
   GetLog().Info("Log Event 1 Should Registered");
 }
 
 void FirebaseMyScript::DeathEvent(std::string_view levelName) {
+  if (GetEngine().GetApp().IsPlayback()) return;
   sentEvents_.push_back("Death_On_Level" + std::string(levelName));
   GetLog().Info("Log Event 2 Should Registered");
 }

@@ -156,6 +156,12 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--screenshot", "a.png", "--at", "10.5", "--seconds", "10"},
        "--at 10.5 is beyond --seconds 10: the run ends before the screenshot"},
       {{"--gles", "--headless"}, "--gles draws on OpenGL ES and --headless draws nothing: choose one"},
+      {{"--replay", "r.replay", "--input", "i.txt"}, "--replay plays the recorded input: it cannot take --input as well"},
+      {{"--autopilot", "--replay", "r.replay"}, "--replay plays the recorded input: it cannot take --autopilot as well"},
+      {{"--replay=r.replay", "--scene", "Sandbox"},
+       "--replay plays the scene it was recorded in: it cannot take --scene as well"},
+      {{"--replay", "r.replay", "--speed", "3"}, "--speed: '3' is not 0.5, 1, 2 or 4"},
+      {{"--speed", "2"}, "--speed needs --replay FILE"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));

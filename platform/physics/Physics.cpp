@@ -460,6 +460,18 @@ void Physics::RemoveFromWorld(Rigidbody& body) {
   if (state.wheels) state.wheels->Detach();
   bullet_->world.removeRigidBody(state.rigid.get());
   state.inWorld = false;
+  StartAfreshWhenEmpty();
+}
+
+// Bullet's broadphase and pair cache carry their history (tree shape, proxy numbers) into
+// whatever comes next; an empty world starts over, so a scene steps the same however many came
+// before it.
+void Physics::StartAfreshWhenEmpty() {
+  if (bullet_->world.getNumCollisionObjects() != 0) return;
+  const btVector3 gravity = bullet_->world.getGravity();
+  bullet_ = std::make_unique<BulletWorld>();
+  bullet_->world.setGravity(gravity);
+  bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 void Physics::AddLoose(Collider& collider, Rigidbody* movesWith) {
@@ -493,6 +505,7 @@ void Physics::RemoveLoose(Collider& collider) {
   bullet_->world.removeCollisionObject(state.loose.get());
   state.loose.reset();
   state.body = nullptr;
+  StartAfreshWhenEmpty();
   const auto found = std::find_if(looseColliders_.begin(), looseColliders_.end(),
                                   [&](const LooseCollider& loose) { return loose.collider == &collider; });
   if (found != looseColliders_.end()) looseColliders_.erase(found);

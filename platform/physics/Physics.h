@@ -45,6 +45,9 @@ class Physics {
   // Tells the components on both objects of every pair that began touching in the last step.
   void DispatchNotifications();
 
+  // The bodies in the simulation, in the order they entered it.
+  const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
+
   // For the components of the physics layer.
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
@@ -71,6 +74,7 @@ class Physics {
   void CollectContacts();
   void AddToWorld(Rigidbody& body);
   void RemoveFromWorld(Rigidbody& body);
+  void StartAfreshWhenEmpty();
   void AddLoose(Collider& collider, Rigidbody* movesWith);
   void RemoveLoose(Collider& collider);
   void AttachWheels(Rigidbody& body);

@@ -1,0 +1,137 @@
+#include "replay/InputFrameDecoder.h"
+
+#include <bit>
+#include <cmath>
+
+namespace ravelmoor {
+namespace {
+
+using namespace input_frame;
+
+float ChangedBits(ByteReader& in, float before) {
+  const auto change = static_cast<std::uint32_t>(static_cast<std::int32_t>(in.VarInt()));
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(before) + change);
+}
+
+Vector3 ChangedPosition(ByteReader& in, Vector3 before) {
+  const float x = ChangedBits(in, before.x);
+  const float y = ChangedBits(in, before.y);
+  return {x, y, 0};
+}
+
+constexpr int kMaxScreenSide = 1 << 16;
+
+}  // namespace
+
+InputFrameDecoder::Problem InputFrameDecoder::Check(std::span<const std::uint8_t> frames, std::uint32_t frameCount,
+                                                    std::size_t baseOffset) {
+  InputFrameDecoder decoder(frames, frameCount, baseOffset);
+  while (!decoder.Finished()) decoder.Next();
+  if (!decoder.reader_.Ok()) return {decoder.reader_.Error(), decoder.reader_.ErrorOffset()};
+  if (!decoder.reader_.AtEnd()) {
+    return {std::to_string(decoder.reader_.Remaining()) + " bytes after the last of " + std::to_string(frameCount) +
+                " frames",
+            decoder.reader_.Offset()};
+  }
+  return {};
+}
+
+InputFrameDecoder::InputFrameDecoder(std::span<const std::uint8_t> frames, std::uint32_t frameCount,
+                                     std::size_t baseOffset)
+    : reader_(frames, baseOffset), frameCount_(frameCount) {}
+
+std::string InputFrameDecoder::ReadName(std::uint64_t id) {
+  if (id < names_.size()) return names_[id];
+  if (id != names_.size()) {
+    reader_.Fail("name " + std::to_string(id) + " is used before name " + std::to_string(names_.size()));
+    return {};
+  }
+  if (names_.size() == static_cast<std::size_t>(kMaxNames)) {
+    reader_.Fail("more than " + std::to_string(kMaxNames) + " names");
+    return {};
+  }
+  std::string name = reader_.String("name", kMaxNameLength);
+  if (reader_.Ok() && name.empty()) reader_.Fail("an empty name");
+  names_.push_back(name);
+  return name;
+}
+
+bool InputFrameDecoder::Next() {
+  if (Finished()) return false;
+  ByteReader& in = reader_;
+  presses_.clear();
+  const std::uint8_t flags = in.U8();
+  if (in.Ok() && (flags & ~kAllFlags) != 0) in.Fail("frame " + std::to_string(decoded_ + 1) + " has unknown flags");
+  if (in.Ok() && decoded_ == 0 && (flags & (kTime | kPointer | kStick | kScreen)) != (kTime | kPointer | kStick | kScreen)) {
+    in.Fail("the first frame does not give the whole input");
+  }
+  if (flags & kTime) {
+    seconds_ = in.F64();
+    if (in.Ok() && !(std::isfinite(seconds_) && seconds_ >= 0)) in.Fail("a frame time that is not a number of seconds");
+  }
+  if (flags & kPointer) {
+    const std::uint8_t pointerFlags = in.U8();
+    if (in.Ok() && (pointerFlags & ~(kAllPointerFlags | kPointerHeldValue)) != 0) in.Fail("a pointer change with unknown flags");
+    if (pointerFlags & kPointerHeld) pointer_.held = (pointerFlags & kPointerHeldValue) != 0;
+    if (pointerFlags & kPointerPresses) pointer_.presses += static_cast<std::uint32_t>(in.VarUint());
+    if (pointerFlags & kPointerReleases) pointer_.releases += static_cast<std::uint32_t>(in.VarUint());
+    if (pointerFlags & kPointerPosition) pointer_.position = ChangedPosition(in, pointer_.position);
+    if (pointerFlags & kPointerLastPress) pointer_.lastPress = ChangedPosition(in, pointer_.lastPress);
+    if (pointerFlags & kPointerLastRelease) pointer_.lastRelease = ChangedPosition(in, pointer_.lastRelease);
+  }
+  if (flags & kTouches) {
+    touchCount_ = static_cast<int>(in.Count("touch", Input::kMaxTouches, 9));
+    for (int i = 0; i < touchCount_ && in.Ok(); ++i) {
+      const auto index = static_cast<std::size_t>(i);
+      fingers_[index] = in.VarInt();
+      touches_[index].x = in.F32();
+      touches_[index].y = in.F32();
+    }
+  }
+  if (flags & kPresses) {
+    const std::size_t count = in.Count("press", 64, 1);
+    for (std::size_t i = 0; i < count && in.Ok(); ++i) presses_.push_back(ReadName(in.VarUint()));
+  }
+  if (flags & kKeys) {
+    const std::size_t count = in.Count("key change", kMaxNames, 1);
+    for (std::size_t i = 0; i < count && in.Ok(); ++i) {
+      const std::uint64_t entry = in.VarUint();
+      const std::uint64_t id = entry >> 1;
+      ReadName(id);
+      if (in.Ok()) keys_.set(static_cast<std::size_t>(id), (entry & 1) != 0);
+    }
+  }
+  if (flags & kStick) {
+    stickX_ = in.F32();
+    stickY_ = in.F32();
+    if (in.Ok() && !(std::abs(stickX_) <= 1 && std::abs(stickY_) <= 1)) in.Fail("a stick beyond full deflection");
+  }
+  if (flags & kScreen) {
+    const std::uint64_t width = in.VarUint();
+    const std::uint64_t height = in.VarUint();
+    if (in.Ok() && (width > kMaxScreenSide || height > kMaxScreenSide)) in.Fail("a screen larger than any display");
+    screenWidth_ = static_cast<int>(width);
+    screenHeight_ = static_cast<int>(height);
+  }
+  if (!in.Ok()) return false;
+  ++decoded_;
+  return true;
+}
+
+void InputFrameDecoder::ApplyTo(Input& input) const {
+  input.RestorePointer(pointer_);
+  input.ReleaseAllTouches();
+  for (int i = 0; i < touchCount_; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    input.TouchAt(fingers_[index], touches_[index].x, touches_[index].y);
+  }
+  input.ReleaseAllKeys();
+  for (std::size_t id = 0; id < names_.size(); ++id) {
+    if (keys_.test(id)) input.SetKey(names_[id], true);
+  }
+  input.SetStickX(stickX_);
+  input.SetStickY(stickY_);
+  input.SetScreenSize(screenWidth_, screenHeight_);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,44 @@
+#include "replay/ReplayPace.h"
+
+#include <string_view>
+
+namespace ravelmoor {
+
+float ReplayPace::Factor(ReplaySpeed speed) {
+  switch (speed) {
+    case ReplaySpeed::Half:
+      return 0.5f;
+    case ReplaySpeed::Normal:
+      return 1;
+    case ReplaySpeed::Double:
+      return 2;
+    case ReplaySpeed::Quadruple:
+      return 4;
+  }
+  return 1;
+}
+
+bool ReplayPace::Parse(const char* text, ReplaySpeed& speed) {
+  const std::string_view value = text;
+  if (value == "0.5") {
+    speed = ReplaySpeed::Half;
+  } else if (value == "1") {
+    speed = ReplaySpeed::Normal;
+  } else if (value == "2") {
+    speed = ReplaySpeed::Double;
+  } else if (value == "4") {
+    speed = ReplaySpeed::Quadruple;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int ReplayPace::Tick() {
+  owed_ += Factor(speed_);
+  const int frames = static_cast<int>(owed_);
+  owed_ -= static_cast<float>(frames);
+  return frames;
+}
+
+}  // namespace ravelmoor

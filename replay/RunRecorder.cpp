@@ -1,0 +1,146 @@
+#include "replay/RunRecorder.h"
+
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "persistence/SaveDataCodec.h"
+#include "persistence/SaveLoad.h"
+#include "platform/ContentStore.h"
+#include "platform/Engine.h"
+#include "platform/GameClock.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Random.h"
+#include "platform/WorkerThread.h"
+#include "platform/World.h"
+#include "replay/ByteWriter.h"
+#include "replay/ContentHash.h"
+#include "replay/RunState.h"
+
+namespace ravelmoor {
+
+RunRecorder::RunRecorder(Engine& engine, WorkerThread& worker, std::optional<ReplayLibrary> library,
+                         std::uint64_t seed, std::string gameVersion)
+    : engine_(engine), worker_(worker), library_(std::move(library)), seed_(seed), gameVersion_(std::move(gameVersion)) {}
+
+void RunRecorder::NotePress(std::string_view name) {
+  if (!encoder_.NotePress(name)) encodeFailed_ = true;
+}
+
+void RunRecorder::Begin() {
+  LevelManager* run = LevelManager::Instance.Get();
+  run_.Reset(run);
+  auto replay = std::make_shared<Replay>();
+  replay->gameVersion = gameVersion_;
+  replay->scene = engine_.GetWorld().ActiveSceneName();
+  replay->seed = seed_;
+  if (hashedScene_ != replay->scene) {
+    hashedScene_ = replay->scene;
+    contentHash_ = ContentHash::Of(engine_.GetContent().ContentDir(), replay->scene);
+  }
+  replay->contentHash = contentHash_;
+  replay->recordedAt = static_cast<std::int64_t>(std::time(nullptr));
+  replay->start.clock = engine_.GetClock().Capture();
+  replay->start.random = engine_.GetRandom().Capture();
+  if (const GameManager* game = GameManager::instance.Get()) {
+    if (const SaveLoad* save = SaveLoad::instance.Get()) {
+      replay->start.saveRecord = SaveDataCodec::Encode(save->MakeRecord(*game));
+    }
+    replay->start.paused = game->paused;
+    replay->start.gameDifficulty = static_cast<std::int32_t>(game->gameDifficulty);
+    replay->start.selectedCar = game->selectedCar;
+    replay->start.selectedEnv = game->selectedEnv;
+  }
+  frames_.clear();
+  frames_.reserve(kReservedFrameBytes);
+  checkpoints_.clear();
+  checkpoints_.reserve(kReservedCheckpoints);
+  encoder_.Reset();
+  lastSecond_ = 0;
+  encodeFailed_ = false;
+  recording_ = std::move(replay);
+}
+
+void RunRecorder::BeforeFrame(double seconds) {
+  if (!recording_) {
+    LevelManager* run = LevelManager::Instance.Get();
+    if (!run || run == run_.Get()) return;
+    Begin();
+  }
+  frameStart_ = frames_.size();
+  ByteWriter out(frames_);
+  if (encodeFailed_ || !encoder_.Encode(seconds, engine_.GetInput(), out)) {
+    engine_.GetLog().Warning("this run is not recorded further: its input names more keys and buttons than a "
+                             "replay keeps; the replay ends here");
+    frames_.resize(frameStart_);
+    End(lastFigures_);
+    return;
+  }
+  ++recording_->frameCount;
+}
+
+void RunRecorder::AfterFrame() {
+  if (!recording_) return;
+  LevelManager* run = LevelManager::Instance.Get();
+  if (!run || run != run_.Get()) {
+    // The scene was left at the end of this frame: the replay ends with the frame before.
+    frames_.resize(frameStart_);
+    --recording_->frameCount;
+    while (!checkpoints_.empty() && checkpoints_.back().frame >= recording_->frameCount) checkpoints_.pop_back();
+    End(lastFigures_);
+    return;
+  }
+  const std::uint32_t frame = recording_->frameCount - 1;
+  const double elapsed = engine_.GetClock().UnscaledTime() - recording_->start.clock.unscaledTime;
+  const auto second = static_cast<std::int64_t>(std::floor(elapsed + GameClock::kTimeTolerance));
+  const GameObject* gameOverScreen = run->gameOverScreen.Get();
+  const bool gameOver = gameOverScreen && gameOverScreen->IsActiveSelf();
+  if (second > lastSecond_ || gameOver) {
+    lastSecond_ = second;
+    checkpoints_.push_back({frame, RunState::Hash(engine_)});
+  }
+  lastFigures_ = RunState::Figures();
+  if (gameOver) End(lastFigures_);
+}
+
+void RunRecorder::Finish() {
+  if (!recording_ || recording_->frameCount == 0) return;
+  const std::uint32_t frame = recording_->frameCount - 1;
+  if (checkpoints_.empty() || checkpoints_.back().frame != frame) checkpoints_.push_back({frame, RunState::Hash(engine_)});
+  End(RunState::Figures());
+}
+
+void RunRecorder::End(const ReplayFigures& final) {
+  std::shared_ptr<Replay> replay = std::move(recording_);
+  recording_.reset();
+  if (replay->frameCount == 0) return;
+  replay->final = final;
+  replay->frames = std::move(frames_);
+  replay->checkpoints = std::move(checkpoints_);
+  frames_ = {};
+  checkpoints_ = {};
+  Keep(std::move(replay));
+}
+
+void RunRecorder::Keep(std::shared_ptr<const Replay> replay) {
+  lastRun_ = replay;
+  if (!library_) return;
+  // Written on the worker; what came of it is logged on the main thread at the next frame.
+  worker_.Post([library = *library_, replay, &engine = engine_] {
+    ReplayLibrary::StoreResult stored = library.Store(*replay);
+    engine.GetMainThreadQueue().Post([&engine, stored = std::move(stored)] {
+      Log& log = engine.GetLog();
+      for (const std::string& warning : stored.warnings) log.Warning("replays: " + warning);
+      if (!stored.error.empty()) {
+        log.Error("the run's replay was not kept: " + stored.error);
+      } else {
+        log.Info("the run's replay is kept in " + stored.file.string() + (stored.best ? " (the best run)" : ""));
+      }
+    });
+  });
+}
+
+}  // namespace ravelmoor
