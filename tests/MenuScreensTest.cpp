@@ -169,7 +169,9 @@ TEST_F(SettingsScreenTest, EachVolumeRowStepsItsChannelShowsItAndKeepsIt) {
       EXPECT_EQ(game.Get<Text>(value).text, "80%");
       EXPECT_EQ(game.GetEngine().GetApp().GetPreferences().GetString(row.key), "0.8");
       for (const auto& other : rows) {
-        if (&other != &row) EXPECT_EQ(game.Get<Text>(panel + other.channel + "Value").text, "100%") << other.channel;
+        if (&other != &row) {
+          EXPECT_EQ(game.Get<Text>(panel + other.channel + "Value").text, "100%") << other.channel;
+        }
       }
       EXPECT_EQ(game.problems, std::vector<std::string>{});
     }

@@ -24,6 +24,7 @@ struct MergedChunk {
   Bounds bounds;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
+  int firstPiece = 0;  // its pieces are `Pieces()[firstPiece]` onwards
   int pieceCount = 0;
   bool castShadows = false;
 };
@@ -31,6 +32,7 @@ struct MergedChunk {
 // One renderer's triangles inside the merged indices, so that one building can be drawn alone.
 struct MergedPiece {
   const MeshRenderer* renderer = nullptr;
+  Bounds bounds;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -54,6 +56,8 @@ class MergedScenery {
   // Casting chunks first, then the others; within each, cell by cell row after row, so that
   // neighbouring visible cells make one run of indices.
   const std::vector<MergedChunk>& Chunks() const { return chunks_; }
+  // In index order, so a chunk's pieces are neighbours.
+  const std::vector<MergedPiece>& Pieces() const { return pieces_; }
   const std::vector<const Material*>& Palette() const { return palette_; }
   // The lowest point of the merged scenery, where shadows land at the latest.
   float Floor() const { return floor_; }
