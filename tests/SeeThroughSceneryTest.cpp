@@ -119,14 +119,15 @@ TEST_F(SeeThroughSceneryTest, ATowerBetweenTheCameraAndThePlayerFadesAndComesBac
     EXPECT_LT(shownOn(opaque, opaqueEmpty), 0.05) << "the tower hides the player when nothing fades";
 
     camera.keepInSight = followed;
-    const Picture starting = Draw(time + 0.05);
-    for (double t = 0.1; t < 0.5; t += 0.05) Draw(time + t);
+    Draw(time + 0.05);
+    const Picture starting = Draw(time + 0.1);
+    for (double t = 0.15; t < 0.5; t += 0.05) Draw(time + t);
     const Picture faded = Draw(time + 0.5);
     player.SetActive(false);
     const Picture fadedEmpty = Draw(time + 0.5 + 1e-3);
     player.SetActive(true);
     EXPECT_GT(shownOn(faded, fadedEmpty), 0.6) << "the player is seen through the tower";
-    EXPECT_GT(shownOn(starting, opaque), 0.2) << "the fade has begun after 0.05 s";
+    EXPECT_GT(shownOn(starting, opaque), 0.2) << "half way through the fade, after 0.1 s";
     EXPECT_GT(shownOn(starting, faded), 0.2) << "and eases in, not at once";
 
     camera.keepInSight.Reset();

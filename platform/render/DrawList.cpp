@@ -152,6 +152,7 @@ void DrawList::FadeOccluders(const CullVolumes& volumes, const SightLine& sight,
     seeThrough_.reserve(pieces.size());
   }
   seeThrough_.clear();
+  seeThroughPieces_ = 0;
   const float step = static_cast<float>(std::clamp(now - fadeTime_, 0.0, 0.1)) / kFadeSeconds;
   fadeTime_ = now;
   ++frame_;
@@ -208,7 +209,15 @@ void DrawList::SplitAroundSeeThrough() {
       start = piece.firstIndex + piece.indexCount;
       // Eased both ways, so a building passing in and out of the line does not flicker.
       const float eased = level * level * (3 - 2 * level);
-      seeThrough_.push_back({piece.firstIndex, piece.indexCount, 1 - (1 - kSeeThroughAlpha) * eased});
+      const float alpha = 1 - (1 - kSeeThroughAlpha) * eased;
+      ++seeThroughPieces_;
+      // Neighbouring pieces fading together (a building's body and roof, often) share one call.
+      if (!seeThrough_.empty() && seeThrough_.back().alpha == alpha &&
+          seeThrough_.back().firstIndex + seeThrough_.back().indexCount == piece.firstIndex) {
+        seeThrough_.back().indexCount += piece.indexCount;
+      } else {
+        seeThrough_.push_back({piece.firstIndex, piece.indexCount, alpha});
+      }
     }
     if (end > start) splitRanges_.push_back({start, end - start});
   }

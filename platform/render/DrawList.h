@@ -87,7 +87,9 @@ class DrawList {
   // Opaque runs: the visible cells without the pieces in `SeeThrough()`.
   const std::vector<DrawRange>& MergedRanges() const { return mergedRanges_; }
   // Visible pieces between the camera and its subject, or easing back from it, by index.
+  // Neighbouring pieces at one alpha share a range.
   const std::vector<SeeThroughRange>& SeeThrough() const { return seeThrough_; }
+  int SeeThroughPieces() const { return seeThroughPieces_; }
   const std::vector<DrawRange>& MergedShadowRanges() const { return mergedShadowRanges_; }
   // Merged pieces (renderers) in the chunks the camera sees.
   int MergedPiecesSeen() const { return mergedPiecesSeen_; }
@@ -124,6 +126,7 @@ class DrawList {
   std::vector<PieceFade> pieceFades_;
   std::vector<int> fading_;
   std::vector<SeeThroughRange> seeThrough_;
+  int seeThroughPieces_ = 0;
   std::vector<DrawRange> splitRanges_;
   std::uint32_t frame_ = 0;
   double fadeTime_ = 0;

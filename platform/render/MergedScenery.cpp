@@ -98,8 +98,8 @@ void MergedScenery::Build(const std::vector<MeshRenderer*>& renderers, std::vect
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.castShadows != b.castShadows) return a.castShadows;
     if (a.cellRow != b.cellRow) return a.cellRow < b.cellRow;
-    if (a.cellColumn != b.cellColumn) return a.cellColumn < b.cellColumn;
-    return a.paletteSlot < b.paletteSlot;
+    // Within a cell the scene's order stays, so a building's body, roof and huts are neighbours.
+    return a.cellColumn < b.cellColumn;
   });
 
   const Entry* chunkStart = nullptr;

@@ -38,7 +38,7 @@ struct MergedPiece {
 };
 
 // Static scenery that nothing can move (no body on it or above it) baked into world-space
-// triangles: grouped by ground cell and shadow casting, ordered by material inside a cell, each
+// triangles: grouped by ground cell and shadow casting, in the scene's order inside a cell, each
 // renderer keeping its own range. Materials stay live: a vertex names its material's palette
 // slot and the colour is read at draw time. Built on the CPU, with no GL context.
 class MergedScenery {

@@ -439,7 +439,7 @@ void Renderer::Gl::DrawSeeThrough() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   stats.drawCalls += static_cast<int>(pieces.size());
-  stats.seeThroughPieces = static_cast<int>(pieces.size());
+  stats.seeThroughPieces = drawList.SeeThroughPieces();
 }
 
 void Renderer::Gl::DrawEffects() {
