@@ -1,8 +1,8 @@
 // The shipped run scene "GameScene", its city drawn offscreen two seconds into a run from the
 // isometric and from the third-person camera: milliseconds per whole frame (simulation and
 // drawing, on this machine's GL, software where there is no GPU; CPU time is this process's),
-// draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances and
-// heap allocations per frame.
+// draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances, the
+// pieces drawn see-through before the player and heap allocations per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Window.h"
 #include "platform/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 
@@ -40,7 +41,7 @@ struct RunScene {
   std::unique_ptr<Renderer> renderer;
   std::string error;
 
-  bool Build(bool thirdPerson) {
+  bool Build(bool thirdPerson, double seconds) {
     std::filesystem::create_directories(dataDir);
     engine = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine->GetLog().SetStderrEnabled(false);
@@ -60,7 +61,7 @@ struct RunScene {
     }
     GameManager::instance->thirdPersonCamera = thirdPerson;
     GamePlayCameraSwitch::Instance->GetActiveCamera();
-    for (int frame = 0; frame < 2 * 59; ++frame) engine->RunFrame(kFrameSeconds);
+    for (int frame = 0; frame < static_cast<int>(seconds * 59); ++frame) engine->RunFrame(kFrameSeconds);
     return true;
   }
   ~RunScene() {
@@ -70,9 +71,9 @@ struct RunScene {
   }
 };
 
-void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson) {
+void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds) {
   RunScene scene;
-  if (!scene.Build(thirdPerson)) {
+  if (!scene.Build(thirdPerson, seconds)) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
@@ -88,11 +89,22 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
   state.counters["instances"] = stats.instances;
+  state.counters["see_through_pieces"] = stats.seeThroughPieces;
   state.counters["allocations_per_frame"] =
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
+  // The same frame with nothing kept in sight, once any fade has eased back out.
+  if (Camera* camera = scene.engine->GetRender().RenderingCamera()) camera->keepInSight.Reset();
+  const double now = scene.engine->GetClock().Time();
+  for (double later : {0.1, 0.2, 0.3}) scene.renderer->RenderFrame({kWidth, kHeight}, now + later);
+  state.counters["draw_calls_without_fade"] = scene.renderer->LastFrameStats().drawCalls;
 }
-BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+// Fifteen seconds in, a tower stands between the isometric camera and the player and is drawn see-through.
+BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric_behind_tower, false, 15.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 }  // namespace
 }  // namespace ravelmoor

@@ -16,6 +16,7 @@ namespace ravelmoor {
 void CameraFollow::Start() {
   if (const PlayerSpawner* spawner = PlayerSpawner::instance.Get()) carTransform = spawner->player.Get();
   thisCamera = GetComponent<Camera>();
+  if (thisCamera && carTransform) thisCamera->keepInSight = carTransform;
   if (!carTransform) {
     GetLog().WarningOnce("CameraFollow.player", "CameraFollow on " + Object().Path() +
                                                     ": no player to follow (the scene needs a PlayerSpawner that "

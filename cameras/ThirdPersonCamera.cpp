@@ -8,12 +8,14 @@
 #include "platform/Quaternion.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
+#include "platform/render/Camera.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
 
 void ThirdPersonCamera::Start() {
   if (const PlayerSpawner* spawner = PlayerSpawner::instance.Get()) target = spawner->player.Get();
+  if (Camera* camera = GetComponent<Camera>(); camera && target) camera->keepInSight = target;
 }
 
 void ThirdPersonCamera::FixedUpdate() { Follow(GetClock().DeltaTime()); }

@@ -5,6 +5,8 @@
 
 #include "game/GameManager.h"
 #include "persistence/SaveFile.h"
+#include "platform/AppServices.h"
+#include "platform/Preferences.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Text.h"
@@ -144,6 +146,40 @@ TEST_F(SettingsScreenTest, TheShadowControlsFollowTheEnginesQuality) {
     EXPECT_EQ(Asset(game).shadows, c.stored);
     EXPECT_EQ(Usable(game, "ShadowOnButton"), c.stored == 0);
     EXPECT_EQ(Usable(game, "ShadowOffButton"), c.stored == 1);
+  }
+}
+
+TEST_F(SettingsScreenTest, EachVolumeRowStepsItsChannelShowsItAndKeepsIt) {
+  const struct {
+    const char* channel;
+    const char* key;
+  } rows[] = {{"Music", "musicVolume"}, {"Effects", "effectsVolume"}, {"Interface", "interfaceVolume"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.channel);
+    const std::string panel = "Canvas/SettingsScreen/Panel/";
+    const std::string value = panel + row.channel + "Value";
+    {
+      ShippedEngine game(folder_);
+      Open(game);
+      EXPECT_EQ(game.Get<Text>(value).text, "100%") << "a fresh install plays at full volume";
+      game.Click(panel + row.channel + "UpButton");
+      EXPECT_EQ(game.Get<Text>(value).text, "100%") << "no louder than full";
+      for (int press = 0; press < 3; ++press) game.Click(panel + row.channel + "DownButton");
+      game.Click(panel + row.channel + "UpButton");
+      EXPECT_EQ(game.Get<Text>(value).text, "80%");
+      EXPECT_EQ(game.GetEngine().GetApp().GetPreferences().GetString(row.key), "0.8");
+      for (const auto& other : rows) {
+        if (&other != &row) {
+          EXPECT_EQ(game.Get<Text>(panel + other.channel + "Value").text, "100%") << other.channel;
+        }
+      }
+      EXPECT_EQ(game.problems, std::vector<std::string>{});
+    }
+    ShippedEngine relaunched(folder_);
+    Open(relaunched);
+    EXPECT_EQ(relaunched.Get<Text>(value).text, "80%") << "read back from the preferences at the next start";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
   }
 }
 

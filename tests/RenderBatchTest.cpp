@@ -331,5 +331,93 @@ TEST_F(RenderBatchTest, BadRenderContentFailsTheLoadNamingTheField) {
   }
 }
 
+// A tower with a roof slab on it between a camera and its subject, a kiosk off the line, and the
+// road under everything; seen from above and behind the subject.
+class SeeThroughListTest : public RenderBatchTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadScene(R"({ "objects": [
+      { "name": "Road", "position": [0, -0.1, 0], "scale": [40, 0.2, 40], "components": [ { "type": "MeshRenderer", "isStatic": true } ] },
+      { "name": "Tower", "position": [0, 15, 0], "scale": [10, 30, 10], "components": [ { "type": "MeshRenderer", "isStatic": true } ] },
+      { "name": "Roof", "position": [0, 30.15, 0], "scale": [9, 0.3, 9], "components": [ { "type": "MeshRenderer", "isStatic": true } ] },
+      { "name": "Kiosk", "position": [15, 2, 15], "scale": [4, 4, 4], "components": [ { "type": "MeshRenderer", "isStatic": true } ] }
+    ] })"));
+    sight_.active = true;
+    sight_.eye = {0, 40, 30};
+    sight_.subject = {0, 0, -12};
+    sight_.forward = (sight_.subject - sight_.eye).Normalized();
+    sight_.right = Vector3::Cross(Vector3::Up(), sight_.forward).Normalized();
+    sight_.up = Vector3::Cross(sight_.forward, sight_.right);
+  }
+  const MergedPiece& Piece(const char* name) {
+    return *list_.Merged().PieceOf(*Find(name).GetComponent<MeshRenderer>());
+  }
+  // The alpha the piece is drawn at, 1 when it is in the opaque runs; it must be in one or the other.
+  float Alpha(const char* name) {
+    const MergedPiece& piece = Piece(name);
+    float alpha = -1;
+    for (const SeeThroughRange& range : list_.SeeThrough()) {
+      if (range.firstIndex <= piece.firstIndex && piece.firstIndex < range.firstIndex + range.indexCount) alpha = range.alpha;
+    }
+    for (const DrawRange& range : list_.MergedRanges()) {
+      if (range.firstIndex <= piece.firstIndex && piece.firstIndex + piece.indexCount <= range.firstIndex + range.indexCount) {
+        EXPECT_EQ(alpha, -1) << name << " is drawn twice";
+        alpha = 1;
+      }
+    }
+    EXPECT_NE(alpha, -1) << name << " is not drawn";
+    return alpha;
+  }
+
+  DrawList list_;
+  SightLine sight_;
+};
+
+TEST_F(SeeThroughListTest, TheTowerAndItsRoofFadeInAndOutTheRestStaysOpaque) {
+  const struct {
+    const char* moment;
+    double time;
+    bool inSight;
+    float tower;  // alpha; the roof goes with it
+  } steps[] = {
+      {"nothing kept in sight", 0, false, 1},
+      {"the first frame with the subject", 0, true, 1},
+      {"a quarter of the way, eased", 0.05, true, 1 - 0.7f * 0.15625f},
+      {"half way", 0.1, true, 0.65f},
+      {"fully faded", 0.2, true, DrawList::kSeeThroughAlpha},
+      {"still faded", 0.3, true, DrawList::kSeeThroughAlpha},
+      {"easing back", 0.35, false, 1 - 0.7f * 0.84375f},
+      {"almost back", 0.45, false, 1 - 0.7f * 0.15625f},
+      {"opaque again", 0.55, false, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.moment);
+    SightLine sight = sight_;
+    sight.active = step.inSight;
+    list_.Build(Render(), step.time, {}, sight);
+    EXPECT_NEAR(Alpha("Tower"), step.tower, 1e-4f);
+    EXPECT_NEAR(Alpha("Roof"), step.tower, 1e-4f) << "a building fades whole";
+    EXPECT_EQ(Alpha("Kiosk"), 1) << "off the line";
+    EXPECT_EQ(Alpha("Road"), 1) << "the ground never fades";
+    EXPECT_LE(list_.SeeThrough().size(), 1u) << "the tower and its roof are neighbours: one call";
+  }
+}
+
+TEST_F(SeeThroughListTest, AnOrthographicViewLooksFromItsNearPlaneBehindTheCamera) {
+  // The camera between the tower and the subject: only a near plane behind it reaches the tower.
+  SightLine sight = sight_;
+  sight.orthographic = true;
+  sight.eye = sight.subject - sight.forward * 8;
+  for (const float nearPlane : {0.0f, -40.0f}) {
+    SCOPED_TRACE(nearPlane);
+    sight.nearPlane = nearPlane;
+    list_ = DrawList();
+    list_.Build(Render(), 0, {}, sight);
+    list_.Build(Render(), 0.1, {}, sight);
+    list_.Build(Render(), 0.2, {}, sight);
+    EXPECT_EQ(Alpha("Tower"), nearPlane < 0 ? DrawList::kSeeThroughAlpha : 1);
+  }
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

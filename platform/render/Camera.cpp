@@ -18,6 +18,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
   type.Field("farClipPlane", &Camera::farClipPlane);
   type.Field("backgroundColor", &Camera::backgroundColor);
   type.Field("depth", &Camera::depth);
+  type.Field("keepInSight", &Camera::keepInSight);
 }
 
 void Camera::OnEnable() { GetEngine().GetRender().Add(*this); }

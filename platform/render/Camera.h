@@ -2,6 +2,8 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/TypeBuilder.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/Ray.h"
@@ -23,6 +25,9 @@ class Camera : public Component {
   float farClipPlane = 1000;
   Color backgroundColor{0.47f, 0.62f, 0.78f, 1};
   int depth = 0;
+  // What the camera follows: merged scenery (a building, a wall) between the two is drawn
+  // see-through while it is in the way. Chase cameras set it to the player.
+  Ref<GameObject> keepInSight;
 
   void OnEnable() override;
   void OnDisable() override;

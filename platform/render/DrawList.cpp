@@ -58,7 +58,7 @@ void AddRange(std::vector<DrawRange>& ranges, const MergedChunk& chunk) {
 
 }  // namespace
 
-void DrawList::Build(RenderWorld& world, double now, const CullVolumes& volumes) {
+void DrawList::Build(RenderWorld& world, double now, const CullVolumes& volumes, const SightLine& sight) {
   mergedRebuilt_ = world.StaticVersion() != builtStaticVersion_;
   if (mergedRebuilt_) {
     unmerged_.clear();
@@ -66,6 +66,7 @@ void DrawList::Build(RenderWorld& world, double now, const CullVolumes& volumes)
     builtStaticVersion_ = world.StaticVersion();
   }
   CullMerged(volumes);
+  FadeOccluders(volumes, sight, now);
   BuildInstanced(world, volumes);
   BuildEffects(world, now, volumes);
 }
@@ -83,6 +84,144 @@ void DrawList::CullMerged(const CullVolumes& volumes) {
       AddRange(mergedShadowRanges_, chunk);
     }
   }
+}
+
+namespace {
+
+// Whether the segment from `from` to `to` passes through `box` (the slab test).
+bool SegmentCrosses(Vector3 from, Vector3 to, const Bounds& box) {
+  const float start[3] = {from.x, from.y, from.z};
+  const float delta[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+  const float low[3] = {box.min.x, box.min.y, box.min.z};
+  const float high[3] = {box.max.x, box.max.y, box.max.z};
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(delta[axis]) < 1e-6f) {
+      if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+      continue;
+    }
+    float t0 = (low[axis] - start[axis]) / delta[axis];
+    float t1 = (high[axis] - start[axis]) / delta[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+bool Touch(const Bounds& a, const Bounds& b) {
+  constexpr float kGap = 0.05f;
+  return a.min.x <= b.max.x + kGap && b.min.x <= a.max.x + kGap && a.min.y <= b.max.y + kGap &&
+         b.min.y <= a.max.y + kGap && a.min.z <= b.max.z + kGap && b.min.z <= a.max.z + kGap;
+}
+
+}  // namespace
+
+void DrawList::MarkHiding(int piece) {
+  PieceFade& fade = pieceFades_[static_cast<std::size_t>(piece)];
+  fade.hidingFrame = frame_;
+  if (!fade.listed) {
+    fade.listed = true;
+    fading_.push_back(piece);
+  }
+}
+
+bool DrawList::Hides(const Bounds& box, const SightLine& sight) const {
+  // The subject's middle and its sides as the camera sees them: a car is about this big.
+  constexpr float kLift = 0.8f, kHalfWidth = 1.2f, kHalfHeight = 0.8f;
+  const Vector3 middle = sight.subject + Vector3{0, kLift, 0};
+  const Vector3 points[] = {middle, middle + sight.right * kHalfWidth, middle - sight.right * kHalfWidth,
+                            middle + sight.up * kHalfHeight, middle - sight.up * kHalfHeight};
+  for (const Vector3& point : points) {
+    const Vector3 from =
+        sight.orthographic
+            ? point - sight.forward * std::max(0.0f, Vector3::Dot(point - sight.eye, sight.forward) - sight.nearPlane)
+            : sight.eye;
+    if (SegmentCrosses(from, point, box)) return true;
+  }
+  return false;
+}
+
+void DrawList::FadeOccluders(const CullVolumes& volumes, const SightLine& sight, double now) {
+  const auto& pieces = merged_.Pieces();
+  if (mergedRebuilt_) {
+    pieceFades_.assign(pieces.size(), {});
+    fading_.clear();
+    fading_.reserve(pieces.size());
+    seeThrough_.reserve(pieces.size());
+  }
+  seeThrough_.clear();
+  seeThroughPieces_ = 0;
+  const float step = static_cast<float>(std::clamp(now - fadeTime_, 0.0, 0.1)) / kFadeSeconds;
+  fadeTime_ = now;
+  ++frame_;
+  if (sight.active) {
+    // Tall enough to hide a car: a building with its roof and what stands on it, a wall, a tree.
+    const float top = merged_.Floor() + kOccluderHeight;
+    for (const MergedChunk& chunk : merged_.Chunks()) {
+      if (chunk.bounds.max.y < top || !volumes.view.Intersects(chunk.bounds)) continue;
+      if (!Hides(chunk.bounds, sight)) continue;
+      const int end = chunk.firstPiece + chunk.pieceCount;
+      for (int i = chunk.firstPiece; i < end; ++i) {
+        const Bounds& box = pieces[static_cast<std::size_t>(i)].bounds;
+        if (box.max.y < top || !Hides(box, sight)) continue;
+        // The whole building goes see-through: its roof and what stands on it touch its body.
+        for (int j = chunk.firstPiece; j < end; ++j) {
+          const Bounds& other = pieces[static_cast<std::size_t>(j)].bounds;
+          if (other.max.y >= top && Touch(box, other)) MarkHiding(j);
+        }
+      }
+    }
+  }
+  for (std::size_t k = 0; k < fading_.size();) {
+    PieceFade& fade = pieceFades_[static_cast<std::size_t>(fading_[k])];
+    fade.level = std::clamp(fade.level + (fade.hidingFrame == frame_ ? step : -step), 0.0f, 1.0f);
+    if (fade.level <= 0 && fade.hidingFrame != frame_) {
+      fade.listed = false;
+      fading_[k] = fading_.back();
+      fading_.pop_back();
+    } else {
+      ++k;
+    }
+  }
+  if (fading_.empty()) return;
+  std::sort(fading_.begin(), fading_.end());
+  SplitAroundSeeThrough();
+}
+
+// Takes the fading pieces out of the opaque runs; pieces lie whole inside their chunk's run.
+void DrawList::SplitAroundSeeThrough() {
+  const auto& pieces = merged_.Pieces();
+  splitRanges_.clear();
+  std::size_t next = 0;
+  for (const DrawRange& range : mergedRanges_) {
+    std::uint32_t start = range.firstIndex;
+    const std::uint32_t end = range.firstIndex + range.indexCount;
+    for (; next < fading_.size(); ++next) {
+      const int i = fading_[next];
+      const MergedPiece& piece = pieces[static_cast<std::size_t>(i)];
+      if (piece.firstIndex + piece.indexCount <= start) continue;  // not in sight
+      if (piece.firstIndex >= end) break;
+      const float level = pieceFades_[static_cast<std::size_t>(i)].level;
+      if (level <= 0) continue;  // only just in the way, with no game time gone by yet
+      if (piece.firstIndex > start) splitRanges_.push_back({start, piece.firstIndex - start});
+      start = piece.firstIndex + piece.indexCount;
+      // Eased both ways, so a building passing in and out of the line does not flicker.
+      const float eased = level * level * (3 - 2 * level);
+      const float alpha = 1 - (1 - kSeeThroughAlpha) * eased;
+      ++seeThroughPieces_;
+      // Neighbouring pieces fading together (a building's body and roof, often) share one call.
+      if (!seeThrough_.empty() && seeThrough_.back().alpha == alpha &&
+          seeThrough_.back().firstIndex + seeThrough_.back().indexCount == piece.firstIndex) {
+        seeThrough_.back().indexCount += piece.indexCount;
+      } else {
+        seeThrough_.push_back({piece.firstIndex, piece.indexCount, alpha});
+      }
+    }
+    if (end > start) splitRanges_.push_back({start, end - start});
+  }
+  mergedRanges_.swap(splitRanges_);
 }
 
 const Bounds& DrawList::MeshBounds(const Mesh& mesh) {

@@ -48,6 +48,23 @@ struct DrawRange {
   std::uint32_t indexCount = 0;
 };
 
+// One merged piece standing between the camera and what it follows, drawn blended at `alpha`.
+struct SeeThroughRange {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  float alpha = 1;
+};
+
+// What the camera must keep in sight: off, by default, for a camera that follows nothing.
+struct SightLine {
+  bool active = false;
+  bool orthographic = false;  // sight runs along `forward` from the near plane, not from `eye`
+  float nearPlane = 0;        // along `forward` from `eye`; an isometric camera's lies behind it
+  Vector3 eye;
+  Vector3 forward, right, up;  // the camera's axes, unit length
+  Vector3 subject;             // the followed object's position
+};
+
 // The frame's drawing, culled to what the camera sees and, for the shadow pass, to what throws
 // a shadow into it: merged static scenery (merged again only when it changes) as runs of
 // neighbouring visible cells, moving and movable renderers instanced by mesh, material and
@@ -55,13 +72,24 @@ struct DrawRange {
 // work; the Renderer uploads and draws. Lists keep their storage from frame to frame.
 class DrawList {
  public:
-  // `now` is the scaled game time, for the fading of trail marks.
-  void Build(RenderWorld& world, double now, const CullVolumes& volumes = {});
+  // A piece whose top stands this high over the lowest scenery (a building, its roof, a wall)
+  // turns see-through while it hides the subject; the roads and the ground never do.
+  static constexpr float kOccluderHeight = 3;
+  static constexpr float kSeeThroughAlpha = 0.3f;
+  static constexpr float kFadeSeconds = 0.2f;  // from opaque to see-through and back
+
+  // `now` is the scaled game time, for the fading of trail marks and of scenery in the way.
+  void Build(RenderWorld& world, double now, const CullVolumes& volumes = {}, const SightLine& sight = {});
 
   const MergedScenery& Merged() const { return merged_; }
   // The scenery was merged again by the last Build.
   bool MergedRebuilt() const { return mergedRebuilt_; }
+  // Opaque runs: the visible cells without the pieces in `SeeThrough()`.
   const std::vector<DrawRange>& MergedRanges() const { return mergedRanges_; }
+  // Visible pieces between the camera and its subject, or easing back from it, by index.
+  // Neighbouring pieces at one alpha share a range.
+  const std::vector<SeeThroughRange>& SeeThrough() const { return seeThrough_; }
+  int SeeThroughPieces() const { return seeThroughPieces_; }
   const std::vector<DrawRange>& MergedShadowRanges() const { return mergedShadowRanges_; }
   // Merged pieces (renderers) in the chunks the camera sees.
   int MergedPiecesSeen() const { return mergedPiecesSeen_; }
@@ -73,6 +101,10 @@ class DrawList {
 
  private:
   void CullMerged(const CullVolumes& volumes);
+  void FadeOccluders(const CullVolumes& volumes, const SightLine& sight, double now);
+  bool Hides(const Bounds& box, const SightLine& sight) const;
+  void MarkHiding(int piece);
+  void SplitAroundSeeThrough();
   void BuildInstanced(RenderWorld& world, const CullVolumes& volumes);
   void AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, float floor);
   void BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes);
@@ -84,6 +116,20 @@ class DrawList {
   std::vector<DrawRange> mergedRanges_;
   std::vector<DrawRange> mergedShadowRanges_;
   int mergedPiecesSeen_ = 0;
+  // Per merged piece: how far it has faded (0 opaque, 1 see-through) and the last frame it hid
+  // the subject; `fading_` lists the pieces above 0, kept in index order when drawn.
+  struct PieceFade {
+    float level = 0;
+    std::uint32_t hidingFrame = 0;
+    bool listed = false;
+  };
+  std::vector<PieceFade> pieceFades_;
+  std::vector<int> fading_;
+  std::vector<SeeThroughRange> seeThrough_;
+  int seeThroughPieces_ = 0;
+  std::vector<DrawRange> splitRanges_;
+  std::uint32_t frame_ = 0;
+  double fadeTime_ = 0;
   std::vector<DrawBatch> instancedBatches_;
   std::vector<DrawBatch> effectBatches_;
   std::vector<Bounds> meshBounds_;  // by mesh id

@@ -98,8 +98,8 @@ void MergedScenery::Build(const std::vector<MeshRenderer*>& renderers, std::vect
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.castShadows != b.castShadows) return a.castShadows;
     if (a.cellRow != b.cellRow) return a.cellRow < b.cellRow;
-    if (a.cellColumn != b.cellColumn) return a.cellColumn < b.cellColumn;
-    return a.paletteSlot < b.paletteSlot;
+    // Within a cell the scene's order stays, so a building's body, roof and huts are neighbours.
+    return a.cellColumn < b.cellColumn;
   });
 
   const Entry* chunkStart = nullptr;
@@ -109,16 +109,18 @@ void MergedScenery::Build(const std::vector<MeshRenderer*>& renderers, std::vect
       chunkStart = &entry;
       MergedChunk& chunk = chunks_.emplace_back();
       chunk.firstIndex = static_cast<std::uint32_t>(indices_.size());
+      chunk.firstPiece = static_cast<int>(pieces_.size());
       chunk.castShadows = entry.castShadows;
     }
     MergedChunk& chunk = chunks_.back();
-    MergedPiece piece{entry.renderer, static_cast<std::uint32_t>(indices_.size()), 0};
+    const Bounds bounds = meshBounds[static_cast<std::size_t>(entry.mesh->id)].Transformed(entry.model);
+    MergedPiece piece{entry.renderer, bounds, static_cast<std::uint32_t>(indices_.size()), 0};
     AppendPlaced(*entry.mesh, entry.model, static_cast<float>(entry.paletteSlot), vertices_, indices_);
     piece.indexCount = static_cast<std::uint32_t>(indices_.size()) - piece.firstIndex;
     pieces_.push_back(piece);
     chunk.indexCount += piece.indexCount;
     ++chunk.pieceCount;
-    chunk.bounds.Add(meshBounds[static_cast<std::size_t>(entry.mesh->id)].Transformed(entry.model));
+    chunk.bounds.Add(bounds);
   }
 }
 

@@ -24,6 +24,7 @@ struct MergedChunk {
   Bounds bounds;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
+  int firstPiece = 0;  // its pieces are `Pieces()[firstPiece]` onwards
   int pieceCount = 0;
   bool castShadows = false;
 };
@@ -31,12 +32,13 @@ struct MergedChunk {
 // One renderer's triangles inside the merged indices, so that one building can be drawn alone.
 struct MergedPiece {
   const MeshRenderer* renderer = nullptr;
+  Bounds bounds;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
 
 // Static scenery that nothing can move (no body on it or above it) baked into world-space
-// triangles: grouped by ground cell and shadow casting, ordered by material inside a cell, each
+// triangles: grouped by ground cell and shadow casting, in the scene's order inside a cell, each
 // renderer keeping its own range. Materials stay live: a vertex names its material's palette
 // slot and the colour is read at draw time. Built on the CPU, with no GL context.
 class MergedScenery {
@@ -54,6 +56,8 @@ class MergedScenery {
   // Casting chunks first, then the others; within each, cell by cell row after row, so that
   // neighbouring visible cells make one run of indices.
   const std::vector<MergedChunk>& Chunks() const { return chunks_; }
+  // In index order, so a chunk's pieces are neighbours.
+  const std::vector<MergedPiece>& Pieces() const { return pieces_; }
   const std::vector<const Material*>& Palette() const { return palette_; }
   // The lowest point of the merged scenery, where shadows land at the latest.
   float Floor() const { return floor_; }

@@ -93,6 +93,7 @@ struct Renderer::Gl {
                    const Matrix4& lightViewProjection);
   void DrawOpaque();
   void DrawSprites(const RenderWorld& world, const Matrix4& viewProjection);
+  void DrawSeeThrough();
   void DrawEffects();
   void DrawOverlays(const std::vector<OverlayPass*>& overlays);
 };
@@ -415,6 +416,32 @@ void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProj
   glEnable(GL_CULL_FACE);
 }
 
+void Renderer::Gl::DrawSeeThrough() {
+  const std::vector<SeeThroughRange>& pieces = drawList.SeeThrough();
+  if (pieces.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Over everything opaque, hiding nothing drawn after it.
+  glDepthMask(GL_FALSE);
+  glVertexAttrib4f(2, 1, 0, 0, 0);
+  glVertexAttrib4f(3, 0, 1, 0, 0);
+  glVertexAttrib4f(4, 0, 0, 1, 0);
+  glVertexAttrib4f(5, 0, 0, 0, 1);
+  glVertexAttrib4f(6, 1, 1, 1, 1);
+  glBindVertexArray(merged.vertexArray);
+  for (const SeeThroughRange& piece : pieces) {
+    glUniform4f(litUniforms.color, 1, 1, 1, piece.alpha);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(piece.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(piece.firstIndex) * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  stats.drawCalls += static_cast<int>(pieces.size());
+  stats.seeThroughPieces = drawList.SeeThroughPieces();
+}
+
 void Renderer::Gl::DrawEffects() {
   if (drawList.EffectBatchCount() == 0) return;
   lit.Use();
@@ -532,7 +559,14 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
     volumes.light = Frustum(lightViewProjection);
     volumes.lightDirection = lightRotation * Vector3::Forward();
   }
-  gl.drawList.Build(world_, gameTime, volumes);
+  SightLine sight;
+  if (camera && camera->keepInSight) {
+    const Transform& eye = camera->Object().GetTransform();
+    const Quaternion turn = eye.Rotation();
+    sight = {true, camera->orthographic, camera->nearClipPlane, eye.Position(), turn * Vector3::Forward(), turn * Vector3::Right(),
+             turn * Vector3::Up(), camera->keepInSight->GetTransform().Position()};
+  }
+  gl.drawList.Build(world_, gameTime, volumes, sight);
   gl.UploadBatches();
   if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
 
@@ -542,6 +576,7 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
     gl.DrawOpaque();
     gl.DrawSprites(world_, viewProjection);
     gl.lit.Use();
+    gl.DrawSeeThrough();
     gl.DrawEffects();
   }
   gl.DrawOverlays(overlays_);
