@@ -95,8 +95,11 @@ void CompoundAlgorithmPool::Prepare(btCollisionDispatcher& dispatcher, int count
     ReusableCompoundAlgorithm& algorithm =
         *all_.emplace_back(std::make_unique<ReusableCompoundAlgorithm>(info, &compoundWrap, &boxWrap, false));
     algorithm.ReserveChildren(kChildren);
-    btManifoldResult result(&compoundWrap, &boxWrap);
-    algorithm.processCollision(&compoundWrap, &boxWrap, dispatchInfo, &result);
+    // The first meeting makes the child's algorithm, the second walks the child's manifolds.
+    for (int meeting = 0; meeting < 2; ++meeting) {
+      btManifoldResult result(&compoundWrap, &boxWrap);
+      algorithm.processCollision(&compoundWrap, &boxWrap, dispatchInfo, &result);
+    }
     Release(algorithm);
   }
 }
