@@ -73,6 +73,7 @@ void CompoundAlgorithmPool::RegisterWith(btCollisionDispatcher& dispatcher) {
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &compoundFirst_);
     dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &compoundSecond_);
   }
+  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundFirst_);
 }
 
 void CompoundAlgorithmPool::Prepare(btCollisionDispatcher& dispatcher, int count) {

@@ -11,9 +11,11 @@ namespace ravelmoor {
 
 class ReusableCompoundAlgorithm;
 
-// Bullet makes a compound-against-shape algorithm, with arrays of its own on the heap, whenever a
-// body of several colliders begins touching something, and frees it when they part: several times
-// a second in a pursuit. This hands Bullet a small algorithm from Bullet's own pool that borrows
+// Bullet makes a compound algorithm, with arrays of its own on the heap, whenever a body of
+// several colliders begins touching something, and frees it when they part: several times a
+// second in a pursuit. Two compounds meet through the same algorithm, nested (a child of one
+// against the other), rather than Bullet's compound-compound one, which also frees and regrows
+// its list of child pairs whenever two children part. This hands Bullet a small algorithm from Bullet's own pool that borrows
 // one of ours, which keeps its arrays for the next pair. The pool is made and warmed when the
 // world is; past that it grows only when more such pairs touch at once than ever before.
 class CompoundAlgorithmPool {
@@ -23,8 +25,7 @@ class CompoundAlgorithmPool {
   CompoundAlgorithmPool(const CompoundAlgorithmPool&) = delete;
   CompoundAlgorithmPool& operator=(const CompoundAlgorithmPool&) = delete;
 
-  // For every pair of a compound and a shape that is not one, both ways round; the pool must
-  // outlive the dispatcher's pairs.
+  // For every pair with a compound in it; the pool must outlive the dispatcher's pairs.
   void RegisterWith(btCollisionDispatcher& dispatcher);
   // Makes `count` algorithms and has each meet a box once, so that the arrays Bullet keeps to
   // itself in them are grown before the first step.
