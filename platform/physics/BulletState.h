@@ -77,11 +77,7 @@ class ReservedSolver : public btSequentialImpulseConstraintSolver {
 // The dynamics world and the parts Bullet wants kept alive beside it, in the order they are built
 // (and the reverse of the one they go in: the world lets go of its pairs first).
 struct BulletWorld {
-  BulletWorld() {
-    compoundAlgorithms.RegisterWith(dispatcher);
-    compoundAlgorithms.Prepare(dispatcher, kCompoundPairsAtOnce);
-    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
-  }
+  BulletWorld();
   OwnBodyPairFilter pairFilter;
   btDefaultCollisionConfiguration configuration;
   ReservedDispatcher dispatcher{&configuration};
