@@ -128,8 +128,12 @@ std::vector<Vector3> OuterRoads() {
 
 // From 3.2 s in (approach) or 1 s in (chase), one second measured: none has reached the player.
 void Pursuit(bool chase) {
+  // Room for every round up front: a figure noted before the allocation count is read would
+  // otherwise count its own list's growth.
   std::vector<double> times;
   std::vector<double> allocations;
+  times.reserve(static_cast<std::size_t>(rounds));
+  allocations.reserve(static_cast<std::size_t>(rounds));
   for (int round = 0; round < rounds; ++round) {
     const std::filesystem::path folder = FreshFolder("pursuit");
     {
@@ -168,6 +172,8 @@ void BotAndGameOver() {
   std::vector<double> botFrames;
   std::vector<double> idle;
   std::vector<double> idleAllocations;
+  idle.reserve(static_cast<std::size_t>(rounds));
+  idleAllocations.reserve(static_cast<std::size_t>(rounds));
   for (int round = 0; round < rounds; ++round) {
     const std::filesystem::path folder = FreshFolder("bot");
     {

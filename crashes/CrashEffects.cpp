@@ -13,17 +13,18 @@ namespace ravelmoor {
 
 GameObject* CrashEffects::SetOffExplosion(const Component& owner, std::string_view ownerType, Vector3 position,
                                           const Quaternion* rotation) {
-  const std::string who = std::string(ownerType) + " on " + owner.Object().Path();
+  // Named only for a warning: a crash itself builds no strings.
+  const auto who = [&] { return std::string(ownerType) + " on " + owner.Object().Path(); };
   PoolManager* pools = PoolManager::instance.Get();
   if (!pools) {
     owner.GetLog().WarningOnce(std::string(ownerType) + ".noPools",
-                               who + ": no PoolManager in the scene, so crashes show no explosion; add one");
+                               who() + ": no PoolManager in the scene, so crashes show no explosion; add one");
     return nullptr;
   }
   GameObject* explosion = pools->GetBoom();
   if (!explosion) {
     owner.GetLog().WarningOnce(std::string(ownerType) + ".noBoom",
-                               who +
+                               who() +
                                    ": the \"Boom\" pool has no free explosion, so this crash shows none; "
                                    "raise the pool's poolAmount");
     return nullptr;

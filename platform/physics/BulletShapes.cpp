@@ -65,6 +65,7 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& collider, Col
   const ShapeDescription shape = collider.Shape();
   const Vector3 scale = Absolute(collider.GetTransform().LossyScale());
   state.shapeScale = scale;
+  state.shapeBuiltFrom = shape;
   switch (shape.kind) {
     case ShapeDescription::Kind::Box:
       return std::make_unique<btBoxShape>(ToBullet(Vector3::Scale(Absolute(shape.size), scale) * 0.5f));
@@ -76,6 +77,16 @@ std::unique_ptr<btCollisionShape> BuildBulletShape(const Collider& collider, Col
       return BuildMesh(collider, shape, scale, state);
   }
   return nullptr;
+}
+
+bool BulletShapeStillFits(const Collider& collider, const ColliderState& state) {
+  if (!state.shape) return false;
+  const ShapeDescription shape = collider.Shape();
+  const ShapeDescription& built = state.shapeBuiltFrom;
+  // A mesh's triangles may have changed in place: it is always built anew.
+  if (shape.kind == ShapeDescription::Kind::Mesh || shape.kind != built.kind) return false;
+  return shape.size == built.size && shape.radius == built.radius && shape.height == built.height &&
+         shape.direction == built.direction && Absolute(collider.GetTransform().LossyScale()) == state.shapeScale;
 }
 
 }  // namespace ravelmoor

@@ -11,6 +11,8 @@
 #include "platform/GameObject.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CompoundAlgorithmPool.h"
 
 namespace ravelmoor {
 
@@ -48,14 +50,41 @@ class OwnBodyPairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override;
 };
 
-// The dynamics world and the parts Bullet wants kept alive beside it.
+// Room for a busy city street in Bullet's per-step arrays, which otherwise grow on the heap
+// whenever a step has more contacts than any step before it.
+inline constexpr int kManifoldsAtOnce = 1024;
+inline constexpr int kSolverBodiesAtOnce = 512;
+inline constexpr int kContactPointsAtOnce = 2048;
+inline constexpr int kCompoundPairsAtOnce = 512;  // about 320 at the peak of a pursuit
+
+class ReservedDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ReservedDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    m_manifoldsPtr.reserve(kManifoldsAtOnce);
+  }
+};
+
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodiesAtOnce);
+    m_tmpSolverContactConstraintPool.reserve(kContactPointsAtOnce);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kContactPointsAtOnce);
+    m_orderTmpConstraintPool.reserve(kContactPointsAtOnce);
+    m_orderFrictionConstraintPool.reserve(kContactPointsAtOnce);
+  }
+};
+
+// The dynamics world and the parts Bullet wants kept alive beside it, in the order they are built
+// (and the reverse of the one they go in: the world lets go of its pairs first).
 struct BulletWorld {
-  BulletWorld() { world.getPairCache()->setOverlapFilterCallback(&pairFilter); }
+  BulletWorld();
   OwnBodyPairFilter pairFilter;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  ReservedDispatcher dispatcher{&configuration};
+  CompoundAlgorithmPool compoundAlgorithms;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
@@ -65,7 +94,8 @@ struct ColliderState {
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
-  Vector3 shapeScale;  // the object scale the shape was built for
+  Vector3 shapeScale;                // the object scale the shape was built for
+  ShapeDescription shapeBuiltFrom;  // and the description (the centre lies in the placement)
 
   // A collider in the world on its own (scenery, triggers); otherwise it is a child of a body's
   // compound shape or out of the simulation.

@@ -406,7 +406,7 @@ void Physics::RebuildBody(Rigidbody& body, std::vector<Collider*>& children) {
   const Vector3 origin = transform.Position();
   for (Collider* child : state.children) {
     ColliderState& childState = *child->state_;
-    childState.shape = BuildBulletShape(*child, childState);
+    if (!BulletShapeStillFits(*child, childState)) childState.shape = BuildBulletShape(*child, childState);
     const btTransform world = ColliderWorldTransform(*child);
     const Vector3 local = inverse * (FromBullet(world.getOrigin()) - origin) - body.centerOfMass;
     compound.addChildShape(btTransform(ToBullet(inverse * FromBullet(world.getRotation())), ToBullet(local)),
