@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
@@ -80,10 +81,17 @@ bool Autopilot::ResolveLayers(Engine& engine) {
   return layersResolved_;
 }
 
+void Autopilot::StartNewRun() {
+  Autopilot fresh(0);
+  fresh.random_ = random_;
+  *this = std::move(fresh);
+}
+
 void Autopilot::DriveBeforeFrame(Engine& engine) {
   // Game time: a pause, which stops it, is no time at all for the bot's timers.
   const double now = engine.GetClock().Time();
   const float seconds = lastTime_ < 0 ? 0 : static_cast<float>(now - lastTime_);
+  if (runStartTime_ < 0) runStartTime_ = now;
   lastTime_ = now;
 
   GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
@@ -353,7 +361,7 @@ float Autopilot::Score(int index, float reach) const {
 
 void Autopilot::UpdateStuck(float speed, float seconds) {
   recoverySeconds_ = std::max(0.0f, recoverySeconds_ - seconds);
-  stuckSeconds_ = std::fabs(speed) < kStuckSpeed && lastTime_ > 1.5 ? stuckSeconds_ + seconds : 0;
+  stuckSeconds_ = std::fabs(speed) < kStuckSpeed && lastTime_ - runStartTime_ > 1.5 ? stuckSeconds_ + seconds : 0;
   if (stuckSeconds_ < kStuckLimit || recoverySeconds_ > 0) return;
   float leftRoom = 0;
   float rightRoom = 0;

@@ -29,6 +29,9 @@ class Autopilot {
 
   // Reads the player's vehicle and sets the pointer and the brake key for the coming frame.
   void DriveBeforeFrame(Engine& engine);
+  // A new run: everything the bot knew of the last one goes (its timers, the road it saw, the
+  // ground grid), but its dice roll on, so the next run is a drive of its own.
+  void StartNewRun();
 
   // Lifts the pointer and the brake key, as a driver's hands leave the controls.
   void LetGo(Engine& engine);
@@ -86,6 +89,7 @@ class Autopilot {
   int steer_ = 0;
   bool brake_ = false;
   double lastTime_ = -1;
+  double runStartTime_ = -1;  // game time of the run's first frame: the start's grace counts from it
   // The drivable ground never moves: its height is looked up once per cell of a grid over the
   // town and remembered, so most of the rays down cost nothing. NaN: no ground there.
   std::vector<float> groundHeights_;

@@ -85,6 +85,7 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   if (current == run_.Get()) return;
   run_.Reset(current);
   if (!current) return;
+  if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;
   pausedAt_ = -1;
