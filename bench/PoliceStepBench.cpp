@@ -5,6 +5,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
+#include "bench/support/CityRoads.h"
 #include "game/GameTypes.h"
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
@@ -20,18 +21,6 @@ namespace ravelmoor {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 59;
-
-// Points on the city's outer roads, every one over 70 from the player's spawn point.
-std::vector<Vector3> OuterRoads() {
-  std::vector<Vector3> points;
-  for (float along : {-90.0f, -40.0f, 10.0f, 60.0f, 90.0f}) {
-    points.push_back({-108, 0, along});
-    points.push_back({108, 0, along});
-    points.push_back({along, 0, 108});
-    points.push_back({along, 0, -108});
-  }
-  return points;
-}
 
 void RunPolice(benchmark::State& state, bool chase, double warmUpSeconds) {
   BenchEngine bench("police-step-bench");

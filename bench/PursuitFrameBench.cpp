@@ -24,6 +24,7 @@
 
 #include "app/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/CityRoads.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
@@ -112,18 +113,6 @@ void FirstFrame() {
     std::filesystem::remove_all(folder);
   }
   std::printf("first_frame cold_ms=%.1f warm_ms=%.1f\n", Median(cold), Median(warm));
-}
-
-// Points on the city's outer roads, every one over 70 from the player's spawn point.
-std::vector<Vector3> OuterRoads() {
-  std::vector<Vector3> points;
-  for (float along : {-90.0f, -40.0f, 10.0f, 60.0f, 90.0f}) {
-    points.push_back({-108, 0, along});
-    points.push_back({108, 0, along});
-    points.push_back({along, 0, 108});
-    points.push_back({along, 0, -108});
-  }
-  return points;
 }
 
 // From 3.2 s in (approach) or 1 s in (chase), one second measured: none has reached the player.

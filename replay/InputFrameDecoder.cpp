@@ -62,30 +62,33 @@ bool InputFrameDecoder::Next() {
   presses_.clear();
   const std::uint8_t flags = in.U8();
   if (in.Ok() && (flags & ~kAllFlags) != 0) in.Fail("frame " + std::to_string(decoded_ + 1) + " has unknown flags");
-  if (in.Ok() && decoded_ == 0 && (flags & (kTime | kPointer | kStick | kScreen)) != (kTime | kPointer | kStick | kScreen)) {
+  if (in.Ok() && decoded_ == 0 &&
+      (flags & (kTime | kPointer | kStick | kScreen)) != (kTime | kPointer | kStick | kScreen)) {
     in.Fail("the first frame does not give the whole input");
   }
   if (flags & kTime) {
-    seconds_ = in.F64();
-    if (in.Ok() && !(std::isfinite(seconds_) && seconds_ >= 0)) in.Fail("a frame time that is not a number of seconds");
+    last_.seconds = in.F64();
+    if (in.Ok() && !(std::isfinite(last_.seconds) && last_.seconds >= 0))
+      in.Fail("a frame time that is not a number of seconds");
   }
   if (flags & kPointer) {
     const std::uint8_t pointerFlags = in.U8();
-    if (in.Ok() && (pointerFlags & ~(kAllPointerFlags | kPointerHeldValue)) != 0) in.Fail("a pointer change with unknown flags");
-    if (pointerFlags & kPointerHeld) pointer_.held = (pointerFlags & kPointerHeldValue) != 0;
-    if (pointerFlags & kPointerPresses) pointer_.presses += static_cast<std::uint32_t>(in.VarUint());
-    if (pointerFlags & kPointerReleases) pointer_.releases += static_cast<std::uint32_t>(in.VarUint());
-    if (pointerFlags & kPointerPosition) pointer_.position = ChangedPosition(in, pointer_.position);
-    if (pointerFlags & kPointerLastPress) pointer_.lastPress = ChangedPosition(in, pointer_.lastPress);
-    if (pointerFlags & kPointerLastRelease) pointer_.lastRelease = ChangedPosition(in, pointer_.lastRelease);
+    if (in.Ok() && (pointerFlags & ~(kAllPointerFlags | kPointerHeldValue)) != 0)
+      in.Fail("a pointer change with unknown flags");
+    if (pointerFlags & kPointerHeld) last_.pointer.held = (pointerFlags & kPointerHeldValue) != 0;
+    if (pointerFlags & kPointerPresses) last_.pointer.presses += static_cast<std::uint32_t>(in.VarUint());
+    if (pointerFlags & kPointerReleases) last_.pointer.releases += static_cast<std::uint32_t>(in.VarUint());
+    if (pointerFlags & kPointerPosition) last_.pointer.position = ChangedPosition(in, last_.pointer.position);
+    if (pointerFlags & kPointerLastPress) last_.pointer.lastPress = ChangedPosition(in, last_.pointer.lastPress);
+    if (pointerFlags & kPointerLastRelease) last_.pointer.lastRelease = ChangedPosition(in, last_.pointer.lastRelease);
   }
   if (flags & kTouches) {
-    touchCount_ = static_cast<int>(in.Count("touch", Input::kMaxTouches, 9));
-    for (int i = 0; i < touchCount_ && in.Ok(); ++i) {
+    last_.touchCount = static_cast<int>(in.Count("touch", Input::kMaxTouches, 9));
+    for (int i = 0; i < last_.touchCount && in.Ok(); ++i) {
       const auto index = static_cast<std::size_t>(i);
-      fingers_[index] = in.VarInt();
-      touches_[index].x = in.F32();
-      touches_[index].y = in.F32();
+      last_.fingers[index] = in.VarInt();
+      last_.touches[index].x = in.F32();
+      last_.touches[index].y = in.F32();
     }
   }
   if (flags & kPresses) {
@@ -98,20 +101,21 @@ bool InputFrameDecoder::Next() {
       const std::uint64_t entry = in.VarUint();
       const std::uint64_t id = entry >> 1;
       ReadName(id);
-      if (in.Ok()) keys_.set(static_cast<std::size_t>(id), (entry & 1) != 0);
+      if (in.Ok()) last_.keys.set(static_cast<std::size_t>(id), (entry & 1) != 0);
     }
   }
   if (flags & kStick) {
-    stickX_ = in.F32();
-    stickY_ = in.F32();
-    if (in.Ok() && !(std::abs(stickX_) <= 1 && std::abs(stickY_) <= 1)) in.Fail("a stick beyond full deflection");
+    last_.stickX = in.F32();
+    last_.stickY = in.F32();
+    if (in.Ok() && !(std::abs(last_.stickX) <= 1 && std::abs(last_.stickY) <= 1))
+      in.Fail("a stick beyond full deflection");
   }
   if (flags & kScreen) {
     const std::uint64_t width = in.VarUint();
     const std::uint64_t height = in.VarUint();
     if (in.Ok() && (width > kMaxScreenSide || height > kMaxScreenSide)) in.Fail("a screen larger than any display");
-    screenWidth_ = static_cast<int>(width);
-    screenHeight_ = static_cast<int>(height);
+    last_.screenWidth = static_cast<int>(width);
+    last_.screenHeight = static_cast<int>(height);
   }
   if (!in.Ok()) return false;
   ++decoded_;
@@ -119,19 +123,19 @@ bool InputFrameDecoder::Next() {
 }
 
 void InputFrameDecoder::ApplyTo(Input& input) const {
-  input.RestorePointer(pointer_);
+  input.RestorePointer(last_.pointer);
   input.ReleaseAllTouches();
-  for (int i = 0; i < touchCount_; ++i) {
+  for (int i = 0; i < last_.touchCount; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    input.TouchAt(fingers_[index], touches_[index].x, touches_[index].y);
+    input.TouchAt(last_.fingers[index], last_.touches[index].x, last_.touches[index].y);
   }
   input.ReleaseAllKeys();
   for (std::size_t id = 0; id < names_.size(); ++id) {
-    if (keys_.test(id)) input.SetKey(names_[id], true);
+    if (last_.keys.test(id)) input.SetKey(names_[id], true);
   }
-  input.SetStickX(stickX_);
-  input.SetStickY(stickY_);
-  input.SetScreenSize(screenWidth_, screenHeight_);
+  input.SetStickX(last_.stickX);
+  input.SetStickY(last_.stickY);
+  input.SetScreenSize(last_.screenWidth, last_.screenHeight);
 }
 
 }  // namespace ravelmoor

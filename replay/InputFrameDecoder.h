@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,7 +31,7 @@ class InputFrameDecoder {
   bool Next();
   const ByteReader& Reader() const { return reader_; }
 
-  double Seconds() const { return seconds_; }
+  double Seconds() const { return last_.seconds; }
   // The names pressed before this frame, in order.
   const std::vector<std::string>& Presses() const { return presses_; }
   void ApplyTo(Input& input) const;
@@ -46,14 +44,7 @@ class InputFrameDecoder {
   std::uint32_t decoded_ = 0;
   std::vector<std::string> names_;
   std::vector<std::string> presses_;
-  double seconds_ = 0;
-  Input::PointerState pointer_;
-  std::array<std::int64_t, Input::kMaxTouches> fingers_{};
-  std::array<Vector3, Input::kMaxTouches> touches_{};
-  int touchCount_ = 0;
-  std::bitset<input_frame::kMaxNames> keys_;
-  float stickX_ = 0, stickY_ = 0;
-  int screenWidth_ = 0, screenHeight_ = 0;
+  input_frame::FrameInput last_;
 };
 
 }  // namespace ravelmoor

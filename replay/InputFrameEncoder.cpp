@@ -15,7 +15,8 @@ bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 
 // The change of a float's bits: a pointer that moved a little changes its low bits only.
 void WriteBitsChange(ByteWriter& out, float now, float before) {
-  const auto change = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(now) - std::bit_cast<std::uint32_t>(before));
+  const auto change =
+      static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(now) - std::bit_cast<std::uint32_t>(before));
   out.VarInt(change);
 }
 
@@ -32,12 +33,7 @@ void InputFrameEncoder::Reset() {
   pendingCount_ = 0;
   nameOverflow_ = false;
   first_ = true;
-  seconds_ = 0;
-  pointer_ = {};
-  touchCount_ = 0;
-  keys_.reset();
-  stickX_ = stickY_ = 0;
-  screenWidth_ = screenHeight_ = 0;
+  last_ = {};
 }
 
 int InputFrameEncoder::Intern(std::string_view name) {
@@ -79,48 +75,50 @@ bool InputFrameEncoder::Encode(double seconds, const Input& input, ByteWriter& o
 
   const Input::PointerState pointer = input.Pointer();
   std::uint8_t pointerFlags = 0;
-  if (first_ || pointer.held != pointer_.held) pointerFlags |= kPointerHeld;
-  if (first_ || pointer.presses != pointer_.presses) pointerFlags |= kPointerPresses;
-  if (first_ || pointer.releases != pointer_.releases) pointerFlags |= kPointerReleases;
-  if (first_ || !SameBits(pointer.position, pointer_.position)) pointerFlags |= kPointerPosition;
-  if (first_ || !SameBits(pointer.lastPress, pointer_.lastPress)) pointerFlags |= kPointerLastPress;
-  if (first_ || !SameBits(pointer.lastRelease, pointer_.lastRelease)) pointerFlags |= kPointerLastRelease;
+  if (first_ || pointer.held != last_.pointer.held) pointerFlags |= kPointerHeld;
+  if (first_ || pointer.presses != last_.pointer.presses) pointerFlags |= kPointerPresses;
+  if (first_ || pointer.releases != last_.pointer.releases) pointerFlags |= kPointerReleases;
+  if (first_ || !SameBits(pointer.position, last_.pointer.position)) pointerFlags |= kPointerPosition;
+  if (first_ || !SameBits(pointer.lastPress, last_.pointer.lastPress)) pointerFlags |= kPointerLastPress;
+  if (first_ || !SameBits(pointer.lastRelease, last_.pointer.lastRelease)) pointerFlags |= kPointerLastRelease;
 
-  bool touchesChanged = first_ || input.TouchCount() != touchCount_;
+  bool touchesChanged = first_ || input.TouchCount() != last_.touchCount;
   for (int i = 0; i < input.TouchCount() && !touchesChanged; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    touchesChanged = input.TouchFinger(i) != fingers_[index] || !SameBits(input.TouchPosition(i), touches_[index]);
+    touchesChanged =
+        input.TouchFinger(i) != last_.fingers[index] || !SameBits(input.TouchPosition(i), last_.touches[index]);
   }
 
   std::uint8_t flags = 0;
-  if (first_ || std::bit_cast<std::uint64_t>(seconds) != std::bit_cast<std::uint64_t>(seconds_)) flags |= kTime;
+  if (first_ || std::bit_cast<std::uint64_t>(seconds) != std::bit_cast<std::uint64_t>(last_.seconds)) flags |= kTime;
   if (pointerFlags != 0) flags |= kPointer;
   if (touchesChanged) flags |= kTouches;
-  if (keys != keys_) flags |= kKeys;
-  if (first_ || !SameBits(input.StickX(), stickX_) || !SameBits(input.StickY(), stickY_)) flags |= kStick;
-  if (first_ || input.ScreenWidth() != screenWidth_ || input.ScreenHeight() != screenHeight_) flags |= kScreen;
+  if (keys != last_.keys) flags |= kKeys;
+  if (first_ || !SameBits(input.StickX(), last_.stickX) || !SameBits(input.StickY(), last_.stickY)) flags |= kStick;
+  if (first_ || input.ScreenWidth() != last_.screenWidth || input.ScreenHeight() != last_.screenHeight)
+    flags |= kScreen;
   if (pendingCount_ > 0) flags |= kPresses;
   out.U8(flags);
 
   if (flags & kTime) out.F64(seconds);
   if (flags & kPointer) {
     out.U8(static_cast<std::uint8_t>(pointerFlags | (pointer.held ? kPointerHeldValue : 0)));
-    if (pointerFlags & kPointerPresses) out.VarUint(pointer.presses - pointer_.presses);
-    if (pointerFlags & kPointerReleases) out.VarUint(pointer.releases - pointer_.releases);
-    if (pointerFlags & kPointerPosition) WritePositionChange(out, pointer.position, pointer_.position);
-    if (pointerFlags & kPointerLastPress) WritePositionChange(out, pointer.lastPress, pointer_.lastPress);
-    if (pointerFlags & kPointerLastRelease) WritePositionChange(out, pointer.lastRelease, pointer_.lastRelease);
+    if (pointerFlags & kPointerPresses) out.VarUint(pointer.presses - last_.pointer.presses);
+    if (pointerFlags & kPointerReleases) out.VarUint(pointer.releases - last_.pointer.releases);
+    if (pointerFlags & kPointerPosition) WritePositionChange(out, pointer.position, last_.pointer.position);
+    if (pointerFlags & kPointerLastPress) WritePositionChange(out, pointer.lastPress, last_.pointer.lastPress);
+    if (pointerFlags & kPointerLastRelease) WritePositionChange(out, pointer.lastRelease, last_.pointer.lastRelease);
   }
   if (flags & kTouches) {
-    touchCount_ = input.TouchCount();
-    out.VarUint(static_cast<std::uint64_t>(touchCount_));
-    for (int i = 0; i < touchCount_; ++i) {
+    last_.touchCount = input.TouchCount();
+    out.VarUint(static_cast<std::uint64_t>(last_.touchCount));
+    for (int i = 0; i < last_.touchCount; ++i) {
       const auto index = static_cast<std::size_t>(i);
-      fingers_[index] = input.TouchFinger(i);
-      touches_[index] = input.TouchPosition(i);
-      out.VarInt(fingers_[index]);
-      out.F32(touches_[index].x);
-      out.F32(touches_[index].y);
+      last_.fingers[index] = input.TouchFinger(i);
+      last_.touches[index] = input.TouchPosition(i);
+      out.VarInt(last_.fingers[index]);
+      out.F32(last_.touches[index].x);
+      out.F32(last_.touches[index].y);
     }
   }
   // Before the keys: the names of presses were taken before this frame's new key names.
@@ -129,7 +127,7 @@ bool InputFrameEncoder::Encode(double seconds, const Input& input, ByteWriter& o
     for (int i = 0; i < pendingCount_; ++i) WriteName(pendingPresses_[static_cast<std::size_t>(i)], out);
   }
   if (flags & kKeys) {
-    const std::bitset<kMaxNames> changed = keys ^ keys_;
+    const std::bitset<kMaxNames> changed = keys ^ last_.keys;
     out.VarUint(changed.count());
     // In the order of the names' numbers, so that a new name always comes right after the last.
     for (int id = 0; id < kMaxNames; ++id) {
@@ -152,13 +150,13 @@ bool InputFrameEncoder::Encode(double seconds, const Input& input, ByteWriter& o
   }
 
   first_ = false;
-  seconds_ = seconds;
-  pointer_ = pointer;
-  keys_ = keys;
-  stickX_ = input.StickX();
-  stickY_ = input.StickY();
-  screenWidth_ = input.ScreenWidth();
-  screenHeight_ = input.ScreenHeight();
+  last_.seconds = seconds;
+  last_.pointer = pointer;
+  last_.keys = keys;
+  last_.stickX = input.StickX();
+  last_.stickY = input.StickY();
+  last_.screenWidth = input.ScreenWidth();
+  last_.screenHeight = input.ScreenHeight();
   pendingCount_ = 0;
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,14 +45,7 @@ class InputFrameEncoder {
   bool nameOverflow_ = false;
 
   bool first_ = true;
-  double seconds_ = 0;
-  Input::PointerState pointer_;
-  std::array<std::int64_t, Input::kMaxTouches> fingers_{};
-  std::array<Vector3, Input::kMaxTouches> touches_{};
-  int touchCount_ = 0;
-  std::bitset<input_frame::kMaxNames> keys_;
-  float stickX_ = 0, stickY_ = 0;
-  int screenWidth_ = 0, screenHeight_ = 0;
+  input_frame::FrameInput last_;
 };
 
 }  // namespace ravelmoor

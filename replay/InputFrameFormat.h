@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/Input.h"
+#include "platform/Vector3.h"
 
 namespace ravelmoor::input_frame {
 
@@ -32,5 +37,18 @@ enum PointerFlag : std::uint8_t {
 // number one past the table's end brings the name itself: its length, then its bytes.
 constexpr int kMaxNames = 64;
 constexpr std::size_t kMaxNameLength = 63;
+
+// What the frames carry, as of the last frame written or read: each side keeps one, and a frame
+// holds only what differs from it.
+struct FrameInput {
+  double seconds = 0;
+  Input::PointerState pointer;
+  std::array<std::int64_t, Input::kMaxTouches> fingers{};
+  std::array<Vector3, Input::kMaxTouches> touches{};
+  int touchCount = 0;
+  std::bitset<kMaxNames> keys;  // by name number
+  float stickX = 0, stickY = 0;
+  int screenWidth = 0, screenHeight = 0;
+};
 
 }  // namespace ravelmoor::input_frame
