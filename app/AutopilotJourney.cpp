@@ -71,6 +71,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   if (PressOnce(engine, "AcceptButton")) return;
   if (!run_) {
     // A menu: play from the main menu; any other screen leads back to it.
+    if (TourTheMenu(engine)) return;
     if (PressOnce(engine, "PlayButton")) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
     return;
@@ -85,12 +86,37 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   if (current == run_.Get()) return;
   run_.Reset(current);
   if (!current) return;
+  tour_ = MenuTour::Settings;
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;
   pausedAt_ = -1;
   straightFrames_ = 0;
   runStart_ = engine.GetClock().Time();
+}
+
+// True while the tour has this frame: a press made, or a screen still on its way.
+bool AutopilotJourney::TourTheMenu(Engine& engine) {
+  const bool inMenu = engine.GetWorld().ActiveSceneName() == "MainMenu";
+  switch (tour_) {
+    case MenuTour::Settings:
+      if (!inMenu) return false;
+      if (PressOnce(engine, "SettingsButton")) tour_ = MenuTour::SettingsBack;
+      return true;
+    case MenuTour::SettingsBack:
+      if (PressOnce(engine, "BackButton")) tour_ = MenuTour::Garage;
+      return true;
+    case MenuTour::Garage:
+      if (!inMenu) {
+        tour_ = MenuTour::Done;  // in the garage: its BACK leads to the menu, and PLAY follows
+        return false;
+      }
+      PressOnce(engine, "GarageButton");
+      return true;
+    case MenuTour::Done:
+      return false;
+  }
+  return false;
 }
 
 // The game-over count and the pause screen, while they show. True when this frame was theirs.

@@ -16,6 +16,8 @@ class Engine;
 // The bot that plays the whole game, from the splash on: it accepts the privacy policy, presses
 // play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
 // and presses retry, and after every fourth run goes back to the main menu and plays from there.
+// At each visit to the main menu it first opens the settings and closes them, then goes to the
+// garage and back, so every screen of the journey is pressed through.
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did.
@@ -44,6 +46,10 @@ class AutopilotJourney {
   void NoticeRun(Engine& engine);
   bool HandleRunScreens(Engine& engine);
   bool TryToPause(Engine& engine);
+  bool TourTheMenu(Engine& engine);
+
+  // The menu visit's look at the settings and the garage, step by step.
+  enum class MenuTour { Settings, SettingsBack, Garage, Done };
 
   Autopilot driver_;
   bool namedScene_;
@@ -53,6 +59,7 @@ class AutopilotJourney {
   Ref<GameObject> lastPressed_;  // the last button tapped, and when
   double lastPressTime_ = 0;
   Ref<LevelManager> run_;
+  MenuTour tour_ = MenuTour::Settings;
   int runsSeen_ = 0;
   int pausesTaken_ = 0;
   bool pauseDone_ = false;  // this run's pause has been taken, or cannot be
