@@ -2,7 +2,8 @@
 // isometric and from the third-person camera: milliseconds per whole frame (simulation and
 // drawing, on this machine's GL, software where there is no GPU; CPU time is this process's),
 // draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances, the
-// pieces drawn see-through before the player and heap allocations per frame.
+// pieces drawn see-through before the player and heap allocations per frame, in all and split
+// between the GL driver's and ours (goal: none of ours).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -92,6 +93,17 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   state.counters["see_through_pieces"] = stats.seeThroughPieces;
   state.counters["allocations_per_frame"] =
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
+  // A second of the same frames, their allocations told apart: the GL driver's, and ours.
+  constexpr int kAttributedFrames = 59;
+  BeginAttributingAllocations();
+  for (int frame = 0; frame < kAttributedFrames; ++frame) {
+    scene.engine->RunFrame(kFrameSeconds);
+    scene.renderer->RenderFrame({kWidth, kHeight}, scene.engine->GetClock().Time());
+    scene.renderer->Finish();
+  }
+  const AllocationSplit split = EndAttributingAllocations();
+  state.counters["driver_allocations_per_frame"] = static_cast<double>(split.driver) / kAttributedFrames;
+  state.counters["our_allocations_per_frame"] = static_cast<double>(split.ours) / kAttributedFrames;
   // The same frame with nothing kept in sight, once any fade has eased back out.
   if (Camera* camera = scene.engine->GetRender().RenderingCamera()) camera->keepInSight.Reset();
   const double now = scene.engine->GetClock().Time();
