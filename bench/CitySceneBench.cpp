@@ -93,7 +93,12 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   state.counters["see_through_pieces"] = stats.seeThroughPieces;
   state.counters["allocations_per_frame"] =
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations());
-  // A second of the same frames, their allocations told apart: the GL driver's, and ours.
+  // The same frame with nothing kept in sight, once any fade has eased back out.
+  if (Camera* camera = scene.engine->GetRender().RenderingCamera()) camera->keepInSight.Reset();
+  const double now = scene.engine->GetClock().Time();
+  for (double later : {0.1, 0.2, 0.3}) scene.renderer->RenderFrame({kWidth, kHeight}, now + later);
+  state.counters["draw_calls_without_fade"] = scene.renderer->LastFrameStats().drawCalls;
+  // A second more of frames, their allocations told apart: the GL driver's, and ours.
   constexpr int kAttributedFrames = 59;
   BeginAttributingAllocations();
   for (int frame = 0; frame < kAttributedFrames; ++frame) {
@@ -104,11 +109,6 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   const AllocationSplit split = EndAttributingAllocations();
   state.counters["driver_allocations_per_frame"] = static_cast<double>(split.driver) / kAttributedFrames;
   state.counters["our_allocations_per_frame"] = static_cast<double>(split.ours) / kAttributedFrames;
-  // The same frame with nothing kept in sight, once any fade has eased back out.
-  if (Camera* camera = scene.engine->GetRender().RenderingCamera()) camera->keepInSight.Reset();
-  const double now = scene.engine->GetClock().Time();
-  for (double later : {0.1, 0.2, 0.3}) scene.renderer->RenderFrame({kWidth, kHeight}, now + later);
-  state.counters["draw_calls_without_fade"] = scene.renderer->LastFrameStats().drawCalls;
 }
 BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
