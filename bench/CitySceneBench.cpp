@@ -2,7 +2,8 @@
 // isometric and from the third-person camera: milliseconds per whole frame (simulation and
 // drawing, on this machine's GL, software where there is no GPU; CPU time is this process's),
 // draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances, the
-// pieces drawn see-through before the player and heap allocations per frame.
+// pieces drawn see-through before the player and heap allocations per frame, in all and split
+// between the GL driver's and ours (goal: none of ours).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -97,6 +98,17 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   const double now = scene.engine->GetClock().Time();
   for (double later : {0.1, 0.2, 0.3}) scene.renderer->RenderFrame({kWidth, kHeight}, now + later);
   state.counters["draw_calls_without_fade"] = scene.renderer->LastFrameStats().drawCalls;
+  // A second more of frames, their allocations told apart: the GL driver's, and ours.
+  constexpr int kAttributedFrames = 59;
+  BeginAttributingAllocations();
+  for (int frame = 0; frame < kAttributedFrames; ++frame) {
+    scene.engine->RunFrame(kFrameSeconds);
+    scene.renderer->RenderFrame({kWidth, kHeight}, scene.engine->GetClock().Time());
+    scene.renderer->Finish();
+  }
+  const AllocationSplit split = EndAttributingAllocations();
+  state.counters["driver_allocations_per_frame"] = static_cast<double>(split.driver) / kAttributedFrames;
+  state.counters["our_allocations_per_frame"] = static_cast<double>(split.ours) / kAttributedFrames;
 }
 BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);

@@ -97,6 +97,22 @@ TEST_F(PhysicsBodiesTest, ABodyLongAtRestMovesWhenPushedSetMovingMovedOrStruck) 
   EXPECT_EQ(hit.object->Name(), "Post");
 }
 
+// A kinematic body loaded far from the origin has not moved: what stands on it from the start
+// stays standing, and is not struck by the jump from the origin to where it was placed.
+TEST_F(PhysicsBodiesTest, AKinematicBodyEntersTheWorldAtRest) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "Ledge", "position": [20, 30, -20], "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [4, 1, 4]}]},
+      {"name": "Ball", "position": [20, 31, -20], "components": [
+        {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}]}]})"));
+  RunFrames(30);
+  const Vector3 ball = Find("Ball").GetTransform().Position();
+  EXPECT_NEAR(ball.y, 31, 0.1f);
+  EXPECT_NEAR(ball.x, 20, 0.1f);
+  EXPECT_NEAR(ball.z, -20, 0.1f);
+  EXPECT_EQ(Find("Ledge").GetTransform().Position(), (Vector3{20, 30, -20}));
+}
+
 TEST_F(PhysicsBodiesTest, CopiesOfATemplateGetTheirOwnBodies) {
   ASSERT_TRUE(LoadScene(R"({"objects": []})"));
   const TemplateRef crate = GetEngine().GetContent().GetTemplate("PhysicsCrate");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
@@ -88,6 +91,77 @@ TEST_F(UiScaleTest, CanvasWithoutReferenceResolutionKeepsOnePixelPerUnit) {
   GetEngine().GetInput().SetScreenSize(820, 370);
   RunFrames(1);
   EXPECT_EQ(Find("Canvas/Box").GetComponent<RectTransform>()->ScreenRect(), (UiRect{5, 6, 50, 60}));
+}
+
+// A frame lays out again only when something changed; each change here comes after idle frames
+// and must still show in the next one.
+TEST_F(UiScaleTest, EachKindOfChangeShowsInTheNextFrameLayout) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* path;
+    UiRect expected;
+  };
+  const auto rectOf = [this](const char* path) -> RectTransform& { return *Find(path).GetComponent<RectTransform>(); };
+  const Case cases[] = {
+      {"moved",
+       [&] {
+         rectOf("Canvas/Score").anchoredPosition = {100, -20, 0};
+       },
+       "Canvas/Score",
+       {720, 640, 400, 80}},
+      {"parent resized",
+       [&] {
+         rectOf("Canvas/Pause").sizeDelta = {220, 100, 0};
+       },
+       "Canvas/Pause/Caption",
+       {1420, 640, 200, 80}},
+      {"parent scaled",
+       [&] {
+         Find("Canvas/Pause").GetTransform().SetLocalScale({2, 2, 1});
+       },
+       "Canvas/Pause/Caption",
+       {1410, 550, 200, 160}},
+      {"screen resized", [&] { GetEngine().GetInput().SetScreenSize(820, 370); }, "Canvas/Bar", {10, 5, 800, 15}},
+      {"canvas rescaled",
+       [&] {
+         Find("Canvas").GetComponent<Canvas>()->referenceResolution = {820, 370, 0};
+       },
+       "Canvas/Score",
+       {420, 540, 800, 160}},
+      {"resized while hidden, then shown",
+       [&] {
+         Find("Canvas/Pause").SetActive(false);
+         RunFrames(1);
+         rectOf("Canvas/Pause").sizeDelta = {220, 100, 0};
+         RunFrames(1);
+         Find("Canvas/Pause").SetActive(true);
+       },
+       "Canvas/Pause/Caption",
+       {1420, 640, 200, 80}},
+      {"moved to another parent",
+       [&] { Find("Canvas/Pause/Caption").SetParent(&Find("Canvas"), false); },
+       "Canvas/Caption",
+       {10, 10, 1620, 720}},
+      // What went away is never read again.
+      {"a sibling destroyed",
+       [&] {
+         GetWorld().Destroy(Find("Canvas/Pause"));
+         RunFrames(1);
+         rectOf("Canvas/Score").anchoredPosition = {100, -20, 0};
+       },
+       "Canvas/Score",
+       {720, 640, 400, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LoadScene(kHud));
+    GetEngine().GetInput().SetScreenSize(1640, 740);
+    RunFrames(3);
+    c.change();
+    RunFrames(1);
+    EXPECT_EQ(rectOf(c.path).ScreenRect(), c.expected);
+  }
 }
 
 }  // namespace

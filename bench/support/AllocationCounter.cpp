@@ -4,8 +4,13 @@
 
 #include "bench/support/AllocationCounter.h"
 
+#include <execinfo.h>
+#include <link.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,6 +32,85 @@ std::uint64_t AllocationsSoFar() { return allocationCount.load(std::memory_order
 
 #if !RAVELMOOR_COUNT_OPERATOR_NEW
 
+namespace ravelmoor {
+namespace {
+
+// The code of the GL driver's libraries, found once when attribution begins; fixed room, since
+// nothing here may allocate.
+struct CodeRange {
+  std::uintptr_t begin = 0, end = 0;
+};
+constexpr int kMaxDriverRanges = 64;
+CodeRange driverRanges[kMaxDriverRanges];
+int driverRangeCount = 0;
+
+std::atomic<bool> attributing{false};
+std::atomic<std::uint64_t> driverAllocations{0};
+std::atomic<std::uint64_t> ourAllocations{0};
+// Set while this thread walks its stack: the unwinder's own first allocation counts as nothing.
+thread_local bool walkingStack = false;
+
+// Mesa and the GL dispatch in front of it: the loader libraries, the drivers, their LLVM.
+bool IsDriverLibrary(const char* path) {
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  for (const char* prefix : {"libGL", "libEGL", "libGLX", "libGLdispatch", "libglapi", "libgallium", "libLLVM",
+                             "libepoxy", "libgbm", "libdrm", "libxcb-glx", "libvulkan"}) {
+    if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return true;
+  }
+  return std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "mesa") != nullptr;
+}
+
+int CollectDriverRanges(dl_phdr_info* info, std::size_t, void*) {
+  if (!info->dlpi_name || !IsDriverLibrary(info->dlpi_name)) return 0;
+  for (int i = 0; i < info->dlpi_phnum && driverRangeCount < kMaxDriverRanges; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+    const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+    driverRanges[driverRangeCount++] = {begin, begin + segment.p_memsz};
+  }
+  return 0;
+}
+
+bool InDriver(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  for (int i = 0; i < driverRangeCount; ++i) {
+    if (at >= driverRanges[i].begin && at < driverRanges[i].end) return true;
+  }
+  return false;
+}
+
+void Attribute() {
+  if (!attributing.load(std::memory_order_relaxed) || walkingStack) return;
+  walkingStack = true;
+  void* frames[64];
+  const int depth = backtrace(frames, 64);
+  bool driver = false;
+  for (int i = 1; i < depth && !driver; ++i) driver = InDriver(frames[i]);
+  (driver ? driverAllocations : ourAllocations).fetch_add(1, std::memory_order_relaxed);
+  walkingStack = false;
+}
+
+}  // namespace
+
+void BeginAttributingAllocations() {
+  driverRangeCount = 0;
+  dl_iterate_phdr(CollectDriverRanges, nullptr);
+  // The unwinder loads itself at its first use; that happens here, not in a counted frame.
+  void* frames[4];
+  backtrace(frames, 4);
+  driverAllocations = 0;
+  ourAllocations = 0;
+  attributing = true;
+}
+
+AllocationSplit EndAttributingAllocations() {
+  attributing = false;
+  return {driverAllocations.load(), ourAllocations.load()};
+}
+
+}  // namespace ravelmoor
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -36,19 +120,25 @@ void __libc_free(void* memory);
 
 void* malloc(std::size_t size) {
   ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  ravelmoor::Attribute();
   return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
   ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  ravelmoor::Attribute();
   return __libc_calloc(count, size);
 }
 // A reallocation may move the block: it counts as an allocation unless it frees.
 void* realloc(void* memory, std::size_t size) {
-  if (size != 0) ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (size != 0) {
+    ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ravelmoor::Attribute();
+  }
   return __libc_realloc(memory, size);
 }
 void* memalign(std::size_t alignment, std::size_t size) {
   ravelmoor::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  ravelmoor::Attribute();
   return __libc_memalign(alignment, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
@@ -64,6 +154,10 @@ void free(void* memory) { __libc_free(memory); }
 #else
 
 namespace ravelmoor {
+
+void BeginAttributingAllocations() {}
+AllocationSplit EndAttributingAllocations() { return {}; }
+
 namespace {
 
 void* CountedAllocate(std::size_t size) {

@@ -75,6 +75,24 @@ class ReservedSolver : public btSequentialImpulseConstraintSolver {
   }
 };
 
+// Bullet's own dynamics world but for the islands' hand-over to the solver: small islands are
+// gathered into batches of at least Bullet's minimum batch size, as Bullet does, in lists
+// reserved up front instead of grown on the heap. Batches are solved exactly as Bullet's own
+// callback would solve them.
+class ReservedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  ReservedDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                        btCollisionConfiguration* configuration);
+  ~ReservedDynamicsWorld() override;
+
+ protected:
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+ private:
+  class IslandBatches;
+  std::unique_ptr<IslandBatches> batches_;
+};
+
 // The dynamics world and the parts Bullet wants kept alive beside it, in the order they are built
 // (and the reverse of the one they go in: the world lets go of its pairs first).
 struct BulletWorld {
@@ -85,7 +103,7 @@ struct BulletWorld {
   CompoundAlgorithmPool compoundAlgorithms;
   btDbvtBroadphase broadphase;
   ReservedSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  ReservedDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 struct ColliderState {

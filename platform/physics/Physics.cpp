@@ -444,7 +444,12 @@ void Physics::AddToWorld(Rigidbody& body) {
   state.appliedGravity = !body.useGravity;
   state.appliedDrag = -1;
   SyncBodySettings(body, static_cast<float>(GameClock::kFixedDeltaTime));
-  state.rigid->setCenterOfMassTransform(BodyWorldTransform(body));
+  const btTransform pose = BodyWorldTransform(body);
+  state.rigid->setCenterOfMassTransform(pose);
+  // A kinematic body's velocity is its move since the last step; one entering the world has not
+  // moved, and would otherwise start at the speed of a jump from wherever it last was (the origin
+  // for a new one), stay awake and strike what stands on it.
+  state.rigid->setInterpolationWorldTransform(pose);
   state.rigid->setLinearVelocity(btVector3(0, 0, 0));
   state.rigid->setAngularVelocity(btVector3(0, 0, 0));
   state.rigid->clearForces();

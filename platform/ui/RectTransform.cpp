@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/Engine.h"
 #include "platform/TypeBuilder.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
 
@@ -15,6 +17,10 @@ UiRect RectTransform::LocalRectIn(const UiRect& parent) const {
   const float pivotY = anchorBottom + (anchorTop - anchorBottom) * pivot.y + anchoredPosition.y;
   return {pivotX - width * pivot.x, pivotY - height * pivot.y, width, height};
 }
+
+void RectTransform::OnEnable() { GetEngine().GetUi().MarkLayoutStale(); }
+void RectTransform::OnDisable() { GetEngine().GetUi().MarkLayoutStale(); }
+void RectTransform::OnDestroy() { GetEngine().GetUi().MarkLayoutStale(); }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
   type.Field("anchorMin", &RectTransform::anchorMin);

@@ -38,6 +38,11 @@ class RectTransform : public Component {
     pixelScale_ = pixelScale;
   }
 
+  // The interface lays out again after an element appears, disappears or goes away.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
   static void Describe(TypeBuilder<RectTransform>& type);
 
  private:

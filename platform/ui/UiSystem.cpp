@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/GameClock.h"
@@ -58,6 +59,7 @@ UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
       fontFile_(kDefaultFontFile),
       pass_(std::make_unique<UiPass>(*this)) {
   elements_.reserve(kExpectedElements);
+  laidOutRects_.reserve(kExpectedElements);
   focusTargets_.reserve(kExpectedElements / 8);
   pointerCatchers_.reserve(kExpectedElements);
 }
@@ -66,26 +68,62 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  layoutStale_ = true;
   const auto after = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.sortingOrder,
                                       [](int order, const Canvas* other) { return order < other->sortingOrder; });
   canvases_.insert(after, &canvas);
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  layoutStale_ = true;
+}
 
 void UiSystem::Layout() { Layout(input_.ScreenWidth(), input_.ScreenHeight()); }
 
 void UiSystem::Layout(int screenWidth, int screenHeight) {
   elements_.clear();
+  laidOutRects_.clear();
+  laidOutCanvasScales_.clear();
   for (Canvas* canvas : canvases_) {
     const float scale = canvas->ScaleFactor(screenWidth, screenHeight);
+    laidOutCanvasScales_.push_back(scale);
     const UiRect root{0, 0, static_cast<float>(screenWidth) / scale, static_cast<float>(screenHeight) / scale};
     LayoutTree(canvas->Object(), root, Mapping{0, 0, scale, scale}, true, 1, 0);
   }
+  laidOutWidth_ = screenWidth;
+  laidOutHeight_ = screenHeight;
+  layoutStale_ = false;
 }
 
-void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping,
-                          bool isCanvasRoot, float inheritedAlpha, float pressShift) {
+UiSystem::RectInputs UiSystem::RectInputs::Of(const RectTransform& rect) {
+  const GameObject& object = rect.Object();
+  const Vector3 scale = object.GetTransform().LocalScale();
+  return {&rect,
+          object.Parent(),
+          {rect.anchorMin.x, rect.anchorMin.y, rect.anchorMax.x, rect.anchorMax.y, rect.pivot.x, rect.pivot.y,
+           rect.anchoredPosition.x, rect.anchoredPosition.y, rect.sizeDelta.x, rect.sizeDelta.y, scale.x, scale.y}};
+}
+
+bool UiSystem::RectInputs::operator==(const RectInputs& other) const {
+  return rect == other.rect && parent == other.parent && std::equal(std::begin(values), std::end(values), other.values);
+}
+
+// Every rectangle of the last layout is still running (one that stops or goes away marks the
+// layout stale), so reading it back is safe; objects without one place nothing of their own.
+bool UiSystem::LayoutChanged(int screenWidth, int screenHeight) const {
+  if (layoutStale_ || screenWidth != laidOutWidth_ || screenHeight != laidOutHeight_) return true;
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    if (canvases_[i]->ScaleFactor(screenWidth, screenHeight) != laidOutCanvasScales_[i]) return true;
+  }
+  for (const RectInputs& inputs : laidOutRects_) {
+    if (!(RectInputs::Of(*inputs.rect) == inputs)) return true;
+  }
+  return false;
+}
+
+void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot,
+                          float inheritedAlpha, float pressShift) {
   RectTransform* rectTransform = object.GetComponent<RectTransform>();
   UiRect rect = parentRect;
   Mapping mapping = parentMapping;
@@ -105,7 +143,10 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
   if (drawingLayout_ && button && ShownPressed(*button)) pressShift += parentMapping.scaleY * button->pressedOffset;
   const UiRect screen{mapping.offsetX + mapping.scaleX * rect.x, mapping.offsetY + mapping.scaleY * rect.y,
                       mapping.scaleX * rect.width, mapping.scaleY * rect.height};
-  if (rectTransform) rectTransform->SetLaidOut(screen, mapping.scaleY);
+  if (rectTransform) {
+    rectTransform->SetLaidOut(screen, mapping.scaleY);
+    laidOutRects_.push_back(RectInputs::Of(*rectTransform));
+  }
   elements_.push_back({&object, {screen.x, screen.y - pressShift, screen.width, screen.height}, mapping.scaleY,
                        inheritedAlpha, button});
 
@@ -313,7 +354,8 @@ bool UiSystem::ShownPressed(const Button& button) const {
 
 void UiSystem::AdvanceFrame() {
   tweens_.Advance();
-  Layout();
+  const int width = input_.ScreenWidth(), height = input_.ScreenHeight();
+  if (LayoutChanged(width, height)) Layout(width, height);
 }
 
 const FontAtlas& UiSystem::Font() {

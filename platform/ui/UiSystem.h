@@ -24,6 +24,7 @@ class GameObject;
 class Input;
 class Log;
 class OverlayPass;
+class RectTransform;
 class UiPass;
 
 // The user interface of the running scenes: lays out the active canvases against the screen,
@@ -32,7 +33,8 @@ class UiPass;
 //
 // In a frame (see docs/ARCHITECTURE.md): the pointer and then the keys are polled before the
 // frame's updates, so a tap's or a key's operations run before them; tweens advance and the
-// layout is redone after the routines.
+// layout is redone after the routines when anything it depends on changed (every pointer, key
+// and drawing path lays out afresh first).
 //
 // Keys and controllers: the arrows, the d-pad or the stick move a focus between the buttons a
 // pointer could reach (a modal panel whose backdrop catches the pointer hides what lies under
@@ -83,11 +85,14 @@ class UiSystem {
   // Button::Click reports here before it runs its operations.
   void NotifyClicked(const Button& button);
 
-  // Tweens by the scaled frame time, then the layout. The Engine calls it once per frame.
+  // Tweens by the scaled frame time, then the layout if anything it depends on changed. The
+  // Engine calls it once per frame.
   void AdvanceFrame();
   // Lays out every active canvas for a screen of this size (pixels); at the Input's size without.
   void Layout(int screenWidth, int screenHeight);
   void Layout();
+  // An element started or stopped running, or went away: the next frame lays out afresh.
+  void MarkLayoutStale() { layoutStale_ = true; }
   // The draw list of the user interface for a screen of this size, laid out afresh.
   const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
 
@@ -117,9 +122,20 @@ class UiSystem {
   struct Mapping {
     float offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
   };
+  // What a laid-out rectangle was placed from: its fields, its object's scale and parent.
+  struct RectInputs {
+    const RectTransform* rect = nullptr;
+    const GameObject* parent = nullptr;
+    float values[12] = {};
+
+    static RectInputs Of(const RectTransform& rect);
+    bool operator==(const RectInputs& other) const;
+  };
 
   void LayoutTree(GameObject& object, const UiRect& parentRect, const Mapping& parentMapping, bool isCanvasRoot,
                   float inheritedAlpha, float pressShift);
+  // Whether a layout for this screen would place any rectangle other than the last one did.
+  bool LayoutChanged(int screenWidth, int screenHeight) const;
   const Element* TopmostTarget(float x, float y) const;
   // The elements of the current layout that catch the pointer, for Reachable.
   void FindPointerCatchers();
@@ -141,6 +157,11 @@ class UiSystem {
   const Input& input_;
   std::vector<Canvas*> canvases_;  // by sortingOrder, then in the order they started running
   std::vector<Element> elements_;
+  // The inputs of the last layout, so that a frame in which none of them changed skips it.
+  std::vector<RectInputs> laidOutRects_;
+  std::vector<float> laidOutCanvasScales_;  // by canvases_
+  int laidOutWidth_ = -1, laidOutHeight_ = -1;
+  bool layoutStale_ = true;
   UiDrawList drawList_;
   TweenRunner tweens_;
   TouchControls touch_;
