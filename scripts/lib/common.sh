@@ -21,6 +21,10 @@ required_packages=(
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
 )
 
+# What the save reader's fuzz target needs (scripts/fuzz-save, which scripts/test runs): clang and
+# libFuzzer. The game's own build does not use them.
+fuzz_packages=(clang libclang-rt-dev)
+
 # The given packages that are not installed, one a line.
 missing_packages() {
   local package
