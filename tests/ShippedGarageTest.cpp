@@ -54,7 +54,7 @@ class ShippedGarageTest : public ::testing::Test {
     Game().RunFrame();
     return result;
   }
-  GameObject* Button(std::string_view name) { return Game().GetWorld().FindActiveByName(name); }
+  GameObject* ShownButton(std::string_view name) { return Game().GetWorld().FindActiveByName(name); }
   // Shown or not, anywhere under the screen's canvas.
   static const GameObject* FindUnder(const GameObject& root, std::string_view name) {
     for (const GameObject* child : root.Children()) {
@@ -160,7 +160,7 @@ TEST_F(ShippedGarageTest, TheButtonsStayOnScreenApartAtEverySize) {
     Game().RunFrame();
     std::vector<std::pair<std::string, UiRect>> shown;
     for (const char* name : kGarageButtons) {
-      const GameObject* button = Button(name);
+      const GameObject* button = ShownButton(name);
       if (!button) continue;
       const UiRect rect = button->GetComponent<RectTransform>()->ScreenRect();
       EXPECT_GE(rect.x, 0) << name << " at " << size.width << "x" << size.height;
@@ -214,6 +214,31 @@ TEST_F(ShippedGarageTest, EveryVehicleDrivesInTheCataloguesPaint) {
     EXPECT_EQ(paint->primaryMat->color, palette[static_cast<std::size_t>(primary)]) << Vehicles()[i].carName;
     EXPECT_EQ(paint->secondaryMat->color, palette[static_cast<std::size_t>(secondary)]) << Vehicles()[i].carName;
   }
+}
+
+TEST_F(ShippedGarageTest, KeysAndAControllerWorkTheScreen) {
+  OpenGarage();
+  auto key = [this](const char* name) {
+    Game().GetEngine().GetInput().SetKey(name, true);
+    Game().RunFrame();
+    Game().GetEngine().GetInput().SetKey(name, false);
+    Game().RunFrame();
+  };
+  key("Down");
+  const Button* focused = Game().GetEngine().GetUi().Focused();
+  ASSERT_NE(focused, nullptr);
+  for (int step = 0; step < 8 && focused->Object().Name() != "NextButton"; ++step) {
+    key("ControllerRight");
+    focused = Game().GetEngine().GetUi().Focused();
+  }
+  ASSERT_EQ(focused->Object().Name(), "NextButton") << "the arrows reach NEXT";
+  key("Return");
+  EXPECT_EQ(Screen().currentVehicle, 1);
+  key("ControllerA");
+  EXPECT_EQ(Screen().currentVehicle, 2);
+  key("Escape");
+  Game().RunSeconds(1);
+  EXPECT_EQ(Game().Scene(), "MainMenu") << "Escape is BACK";
 }
 
 }  // namespace
