@@ -51,6 +51,36 @@ bool AutopilotJourney::PressOnce(Engine& engine, std::string_view name) {
   return true;
 }
 
+bool AutopilotJourney::PressNow(Engine& engine, std::string_view name) {
+  Button* button = FindButton(engine, name);
+  return button && Press(engine, *button);
+}
+
+void AutopilotJourney::TapAt(Engine& engine, Vector3 point) {
+  engine.GetInput().PointerDown(point.x, point.y);
+  tapHeld_ = true;
+  lastPressed_.Reset();
+  lastPressTime_ = engine.GetClock().UnscaledTime();
+}
+
+// True while the shopping trip has this frame; false when it is over and BACK may follow.
+bool AutopilotJourney::ShopInTheGarage(Engine& engine) {
+  const JourneyGarageVisit::Action action = garageVisit_.Step(engine);
+  switch (action.kind) {
+    case JourneyGarageVisit::Action::Kind::Press:
+      PressNow(engine, action.button);
+      return true;
+    case JourneyGarageVisit::Action::Kind::Tap:
+      TapAt(engine, action.point);
+      return true;
+    case JourneyGarageVisit::Action::Kind::Wait:
+      return true;
+    case JourneyGarageVisit::Action::Kind::Done:
+      return false;
+  }
+  return false;
+}
+
 void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   if (!started_) {
     started_ = true;
@@ -73,6 +103,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
     // A menu: play from the main menu; any other screen leads back to it.
     if (TourTheMenu(engine)) return;
     if (PressOnce(engine, "PlayButton")) return;
+    if (engine.GetWorld().ActiveSceneName() == "Garage" && ShopInTheGarage(engine)) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
     return;
   }
@@ -121,7 +152,8 @@ bool AutopilotJourney::TourTheMenu(Engine& engine) {
 
 // The game-over count and the pause screen, while they show. True when this frame was theirs.
 bool AutopilotJourney::HandleRunScreens(Engine& engine) {
-  const bool backToMenu = runsSeen_ % kRunsBeforeTheMenu == 0;
+  const bool shopping = garageVisit_.DueAfterRun(runsSeen_);
+  const bool backToMenu = shopping || runsSeen_ % kRunsBeforeTheMenu == 0;
   if (PressOnce(engine, backToMenu ? "MenuButton" : "RetryButton")) return true;
   if (FindButton(engine, "RetryButton")) return true;  // counting, or the press is on its way
   Button* resume = FindButton(engine, "ResumeButton");

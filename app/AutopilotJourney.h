@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/Autopilot.h"
+#include "app/JourneyGarageVisit.h"
 #include "game/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -17,7 +18,8 @@ class Engine;
 // play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
 // and presses retry, and after every fourth run goes back to the main menu and plays from there.
 // At each visit to the main menu it first opens the settings and closes them, then goes to the
-// garage and back, so every screen of the journey is pressed through.
+// garage and back, so every screen of the journey is pressed through. After every third run it
+// goes shopping in the garage instead of looking (JourneyGarageVisit).
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did.
@@ -43,6 +45,10 @@ class AutopilotJourney {
   // Starts a tap on the button's middle; false while the pointer is still held for steering.
   bool Press(Engine& engine, Button& button);
   bool PressOnce(Engine& engine, std::string_view name);
+  // For steps that check the effect of their last press themselves: no wait before a repeat.
+  bool PressNow(Engine& engine, std::string_view name);
+  void TapAt(Engine& engine, Vector3 point);
+  bool ShopInTheGarage(Engine& engine);
   void NoticeRun(Engine& engine);
   bool HandleRunScreens(Engine& engine);
   bool TryToPause(Engine& engine);
@@ -60,6 +66,7 @@ class AutopilotJourney {
   double lastPressTime_ = 0;
   Ref<LevelManager> run_;
   MenuTour tour_ = MenuTour::Settings;
+  JourneyGarageVisit garageVisit_;
   int runsSeen_ = 0;
   int pausesTaken_ = 0;
   bool pauseDone_ = false;  // this run's pause has been taken, or cannot be

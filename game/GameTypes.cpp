@@ -20,9 +20,15 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "garage/AchievementData.h"
+#include "garage/CarStats.h"
+#include "garage/ColorChange.h"
+#include "garage/ColorPallete.h"
 #include "garage/EnviornmentData.h"
+#include "garage/GarageFigures.h"
+#include "garage/PaintPalettes.h"
 #include "garage/PlayerData.h"
 #include "garage/SelectedVehicleDisplay.h"
+#include "garage/VehiclePurchaseSystem.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
 #include "platform/StateReport.h"
@@ -69,6 +75,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<Achievement>("Achievement");
   types.Register<AchievementData>("AchievementData");
   types.Register<GFX>("GFX");
+  types.Register<PaintPalettes>("PaintPalettes");
   // Objects that live for the whole application.
   types.Register<GameManager>("GameManager");
   types.Register<SaveLoad>("SaveLoad");
@@ -125,6 +132,10 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<MainMenuCameraControls>("MainMenuCameraControls");
   // Outside a run.
   types.Register<SelectedVehicleDisplay>("SelectedVehicleDisplay");
+  types.Register<ColorPallete>("ColorPallete");
+  types.Register<ColorChange>("ColorChange");
+  types.Register<CarStats>("CarStats");
+  types.Register<VehiclePurchaseSystem>("VehiclePurchaseSystem");
 }
 
 void AddGameStateFigures(Engine& engine) {
@@ -168,6 +179,7 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("hud.cash", cashText ? std::string_view(cashText->text) : std::string_view());
     state.Set("hud.heat", heatMeter ? heatMeter->fillAmount : 0.0f);
   });
+  AddGarageFigures(engine);
 }
 
 }  // namespace ravelmoor

@@ -137,7 +137,8 @@ TEST_F(GameBinaryTest, ARunSceneStillStartsOnItsOwn) {
 }
 
 // Five minutes of the whole game with the bot as the player, from the splash on a fresh install:
-// every run's cash reaches the bank once, the best run is kept, and the save file says so.
+// every run's cash reaches the bank once, less what the garage took, the best run is kept, and
+// the save file holds the money and the vehicles as the report shows them.
 TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
   const CommandRun run = Run("--headless --autopilot --seconds 300 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -148,11 +149,11 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   EXPECT_GE(state["runs"].get<int>(), 5) << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];
   ASSERT_GE(scenes.size(), 12u);
-  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 11),
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 12),
             (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene",
-                                      "GameScene", "GameScene", "MainMenu", "Garage", "MainMenu"}))
-      << "a look at the garage from each menu visit; retry three times, then the menu after the fourth run";
-  EXPECT_EQ(scenes[11], "GameScene");
+                                      "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene", "MainMenu"}))
+      << "a look at the garage from each menu visit; retry twice, shop in the garage after the third run, "
+         "then the menu after the fourth";
 
   const std::vector<double> cash = state["runCash"], scores = state["runScore"];
   ASSERT_GE(cash.size(), 3u);
@@ -163,7 +164,22 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
     banked += cash[i];
     best = std::max(best, scores[i]);
   }
-  EXPECT_EQ(state["bank"].get<double>(), banked);
+  // The garage took the price of every vehicle bought (the first was owned from the start).
+  const nlohmann::json catalogue =
+      nlohmann::json::parse(ReadWholeFile(std::filesystem::path(RAVELMOOR_CONTENT_DIR) / "data/VehicleCatalogue.json"));
+  const std::vector<std::string> owned = state["vehiclesOwned"];
+  ASSERT_GE(owned.size(), 2u) << "a vehicle bought after the third run";
+  EXPECT_NE(state["selectedVehicle"], "Tin Can") << "and selected";
+  double spent = 0;
+  std::vector<bool> ownedFlags, selectedFlags;
+  for (const nlohmann::json& entry : catalogue["players"]) {
+    const std::string name = entry["carName"];
+    const bool isOwned = std::find(owned.begin(), owned.end(), name) != owned.end();
+    ownedFlags.push_back(isOwned);
+    selectedFlags.push_back(name == state["selectedVehicle"]);
+    if (isOwned && !entry.value("purchased", false)) spent += entry["price"].get<double>();
+  }
+  EXPECT_EQ(state["bank"].get<double>(), banked - spent);
   EXPECT_EQ(state["best"].get<double>(), best);
 
   const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
@@ -173,7 +189,9 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   std::map<std::string, nlohmann::json> saved;
   const nlohmann::json record = nlohmann::json::parse(dump.out);
   for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
-  EXPECT_EQ(saved["currency"].get<double>(), banked);
+  EXPECT_EQ(saved["currency"].get<double>(), banked - spent);
+  EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), ownedFlags) << "the save holds what the report shows";
+  EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), selectedFlags);
   EXPECT_FLOAT_EQ(saved["highestScore"].get<float>(), static_cast<float>(best));
   EXPECT_EQ(saved["policyAccepted"], true);
 }

@@ -1,0 +1,11 @@
+#include "garage/PaintPalettes.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace ravelmoor {
+
+void PaintPalettes::Describe(TypeBuilder<PaintPalettes>& type) {
+  type.Field("myColors", &PaintPalettes::myColors).Field("myColorsGov", &PaintPalettes::myColorsGov);
+}
+
+}  // namespace ravelmoor

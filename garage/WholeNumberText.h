@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace ravelmoor {
+
+// A balance as the garage shows it: converted to a 32-bit float, rounded to the nearest whole
+// number with halves to the even neighbour (2.5 shows 2, 3.5 shows 4), written in the general
+// format of a float: plain digits without grouping below ten million, seven significant digits
+// with an exponent from there on (12345678 shows 1.234568E+07).
+std::string WholeNumberText(double value);
+
+}  // namespace ravelmoor
