@@ -20,8 +20,11 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "garage/AchievementData.h"
+#include "garage/CheatButton.h"
 #include "garage/EnviornmentData.h"
+#include "garage/EnviornmentPurchaseSystem.h"
 #include "garage/PlayerData.h"
+#include "garage/ProfileScreen.h"
 #include "garage/SelectedVehicleDisplay.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
@@ -125,6 +128,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<MainMenuCameraControls>("MainMenuCameraControls");
   // Outside a run.
   types.Register<SelectedVehicleDisplay>("SelectedVehicleDisplay");
+  types.Register<EnviornmentPurchaseSystem>("EnviornmentPurchaseSystem");
+  types.Register<ProfileScreen>("ProfileScreen");
+  types.Register<CheatButton>("CheatButton");
 }
 
 void AddGameStateFigures(Engine& engine) {
