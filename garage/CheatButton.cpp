@@ -22,6 +22,12 @@ void CheatButton::CountTap() {
   game->UnlockAllVehicles();
 }
 
+void CheatButton::OnDisable() {
+  if (GameObject* notice = cheatModeText.Get(); notice && IsRoutineRunning("ShowCheatModeText")) {
+    notice->SetActive(false);
+  }
+}
+
 Routine CheatButton::ShowCheatModeText() {
   GameObject* notice = cheatModeText.Get();
   if (!notice) {

@@ -22,6 +22,8 @@ class CheatButton : public Component {
 
   // A tap on a scene object carrying it.
   void OnTap() override { CountTap(); }
+  // A screen closed during the notice takes the notice with it, so it is not found still up later.
+  void OnDisable() override;
   // A tap through a button bound to it (the profile's title).
   void CountTap();
 
