@@ -11,7 +11,9 @@
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
+#include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
@@ -121,6 +123,43 @@ TEST_F(ProfileCheatTest, The50thTapOnTheTitleUnlocksEverythingForThisLaunchOnlyA
   EXPECT_FALSE(state.cheatModeActivted);
   EXPECT_DOUBLE_EQ(state.totalCurrency, 100) << "the progress saved before the cheat";
   EXPECT_FALSE(AnythingOwnedBeyondTheFirst(state));
+}
+
+// A keyboard or controller player reaches PLACES and PROFILE the way the pointer does.
+TEST_F(ProfileCheatTest, TheKeysReachPlacesAndTheProfileAndEscapeClosesIt) {
+  ShippedEngine game(folder_);
+  ASSERT_TRUE(game.Start("MainMenu"));
+  game.RunFrame();
+  GameManager::instance->policyAccepted = true;
+  game.Find("Canvas/PrivacyPolicyScreen").SetActive(false);
+  game.RunFrame();
+  Input& keys = game.GetEngine().GetInput();
+  const auto tap = [&](const char* key) {
+    keys.SetKey(key, true);
+    game.RunFrame();
+    keys.SetKey(key, false);
+    game.RunFrame();
+  };
+  const auto focused = [&game] {
+    const Button* button = game.GetEngine().GetUi().Focused();
+    return button ? button->Object().Name() : std::string("nothing");
+  };
+  tap("Down");  // the first key gives the focus to PLAY
+  EXPECT_EQ(focused(), "PlayButton");
+  const struct {
+    const char* key;
+    const char* reached;
+  } steps[] = {{"Down", "GarageButton"}, {"Right", "EnvironmentButton"}, {"Down", "ProfileButton"},
+               {"Left", "SettingsButton"}, {"Down", "QuitButton"},   {"Up", "SettingsButton"},
+               {"Right", "ProfileButton"}};
+  for (const auto& step : steps) {
+    tap(step.key);
+    EXPECT_EQ(focused(), step.reached) << step.key;
+  }
+  tap("Return");
+  EXPECT_TRUE(game.Find(kProfile).IsActiveSelf());
+  tap("Escape");
+  EXPECT_FALSE(game.Find(kProfile).IsActiveSelf());
 }
 
 }  // namespace
