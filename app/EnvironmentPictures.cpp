@@ -61,8 +61,8 @@ bool Picture(Engine& engine, Renderer& renderer, const std::string& scene, const
   const double frame = 1.0 / engine.GetClock().TargetFrameRate();
   for (double shown = 0; shown < kSettleSeconds; shown += frame) engine.RunFrame(frame);
   if (!UsePreviewCamera(engine)) {
-    std::cerr << "warning: --environment-pictures: " << QuotedText(scene) << " has no object named \""
-              << kPreviewCamera << "\"; pictured from its own camera. Add one with a good view of the place\n";
+    std::cerr << "warning: --environment-pictures: " << QuotedText(scene) << " has no object named \"" << kPreviewCamera
+              << "\"; pictured from its own camera. Add one with a good view of the place\n";
   }
   renderer.RenderFrame({kPictureWidth, kPictureHeight}, engine.GetClock().Time());
   std::vector<std::uint8_t> pixels;

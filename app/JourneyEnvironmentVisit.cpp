@@ -32,7 +32,7 @@ bool JourneyEnvironmentVisit::Step(Engine& engine, const Press& press) {
         stage_ = Stage::ProfileBack;
       } else if (!engine.GetWorld().FindActiveByName("ProfileButton")) {
         stage_ = Stage::Places;  // a menu without a profile
-      }  // else the menu's first layout is on its way
+      }                          // else the menu's first layout is on its way
 
       return true;
     case Stage::ProfileBack:

@@ -31,8 +31,9 @@ void CheatButton::OnDisable() {
 Routine CheatButton::ShowCheatModeText() {
   GameObject* notice = cheatModeText.Get();
   if (!notice) {
-    GetLog().WarningOnce("CheatButton.cheatModeText", "CheatButton on " + Object().Path() +
-                                                          ": cheatModeText is not set; cheat mode starts without a notice");
+    GetLog().WarningOnce(
+        "CheatButton.cheatModeText",
+        "CheatButton on " + Object().Path() + ": cheatModeText is not set; cheat mode starts without a notice");
     co_return;
   }
   notice->SetActive(true);

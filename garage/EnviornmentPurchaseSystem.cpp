@@ -163,8 +163,9 @@ void EnviornmentPurchaseSystem::PurchaseEnv() {
   if (game->achievementData) {
     game->achievementData->numberOfEnvUnlocked = SaturatingAdd(game->achievementData->numberOfEnvUnlocked, 1);
   } else {
-    GetLog().WarningOnce("EnviornmentPurchaseSystem.statistics",
-                         "EnviornmentPurchaseSystem: the GameManager has no achievementData; the purchase is not counted");
+    GetLog().WarningOnce(
+        "EnviornmentPurchaseSystem.statistics",
+        "EnviornmentPurchaseSystem: the GameManager has no achievementData; the purchase is not counted");
   }
   if (MusicController* music = MusicController::Instance.Get(); music && music->purchaseSound) {
     music->purchaseSound->Play();

@@ -22,14 +22,15 @@ void ProfileScreen::OnEnable() {
   const GameManager* game = GameManager::instance.Get();
   const AchievementData* statistics = game ? game->achievementData : nullptr;
   if (!statistics) {
-    GetLog().WarningOnce("ProfileScreen.statistics", "ProfileScreen on " + Object().Path() +
-                                                         ": no GameManager with achievementData; the labels stay as designed");
+    GetLog().WarningOnce(
+        "ProfileScreen.statistics",
+        "ProfileScreen on " + Object().Path() + ": no GameManager with achievementData; the labels stay as designed");
     return;
   }
   const std::size_t vehicles = game->playerData ? game->playerData->players.size() : 0;
   const std::size_t places = game->envData ? game->envData->enviornments.size() : 0;
-  SetText(numberOfVehiclesUnlockedText, "Vehicles Unlocked (" + std::to_string(statistics->numberOfCarsUnlocked) +
-                                            "/" + std::to_string(vehicles) + ")");
+  SetText(numberOfVehiclesUnlockedText, "Vehicles Unlocked (" + std::to_string(statistics->numberOfCarsUnlocked) + "/" +
+                                            std::to_string(vehicles) + ")");
   SetText(numberOfEnvUnlockedText, "Enviornments Unlocked (" + std::to_string(statistics->numberOfEnvUnlocked) + "/" +
                                        std::to_string(places) + ")");
   SetText(numberOfPoliceCarDestroyedText,

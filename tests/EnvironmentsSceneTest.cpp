@@ -97,16 +97,16 @@ TEST_P(EnvironmentsSceneTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
     EXPECT_TRUE(glyph.x >= box.x - tolerance && glyph.Right() <= box.Right() + tolerance &&
                 glyph.y >= box.y - tolerance && glyph.Top() <= box.Top() + tolerance)
         << quad.source->Path() << " \"" << quad.source->GetComponent<Text>()->text << "\" spills out of its box: glyph "
-        << glyph.x << ".." << glyph.Right() << " x " << glyph.y << ".." << glyph.Top() << " in " << box.x << ".." << box.Right()
-        << " x " << box.y << ".." << box.Top();
+        << glyph.x << ".." << glyph.Right() << " x " << glyph.y << ".." << glyph.Top() << " in " << box.x << ".."
+        << box.Right() << " x " << box.y << ".." << box.Top();
     EXPECT_TRUE(glyph.x >= 0 && glyph.Right() <= GetParam().width && glyph.y >= 0 && glyph.Top() <= GetParam().height)
         << quad.source->Path() << " is cut by the screen's edge";
   }
   EXPECT_GT(glyphs, 40);
 
   const char* boxes[] = {"Canvas/TopBar/EnvNameText", "Canvas/TopBar/BankText", "Canvas/TopBar/BankCaption"};
-  const char* controls[] = {"Canvas/PricePanel", "Canvas/BackButton", "Canvas/PreviousButton", "Canvas/NextButton",
-                            "Canvas/SelectButton", "Canvas/TopBar"};
+  const char* controls[] = {"Canvas/PricePanel", "Canvas/BackButton",   "Canvas/PreviousButton",
+                            "Canvas/NextButton", "Canvas/SelectButton", "Canvas/TopBar"};
   const auto checkApart = [&game](std::span<const char* const> list) {
     for (const char* a : list) {
       for (const char* b : list) {

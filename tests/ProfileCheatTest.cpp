@@ -13,8 +13,8 @@
 #include "persistence/SaveLoad.h"
 #include "platform/Input.h"
 #include "platform/World.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 
@@ -71,8 +71,8 @@ TEST_F(ProfileCheatTest, TheProfileShowsTheRecordOutOfTheCatalogues) {
   const std::string vehicles = std::to_string(state.playerData->players.size());
   const std::string places = std::to_string(state.envData->enviornments.size());
   EXPECT_EQ(Labels(game), (std::vector<std::string>{"Vehicles Unlocked (1/" + vehicles + ")",
-                                                     "Enviornments Unlocked (2/" + places + ")",
-                                                     "Police Cars Destroyed (12)", "Police Vans Destroyed (3)"}));
+                                                    "Enviornments Unlocked (2/" + places + ")",
+                                                    "Police Cars Destroyed (12)", "Police Vans Destroyed (3)"}));
   state.achievementData->policeCarsDestroyed = 13;
   game.RunSeconds(0.5);
   EXPECT_EQ(Labels(game)[2], "Police Cars Destroyed (12)") << "not refreshed while it shows";
@@ -149,8 +149,8 @@ TEST_F(ProfileCheatTest, TheKeysReachPlacesAndTheProfileAndEscapeClosesIt) {
   const struct {
     const char* key;
     const char* reached;
-  } steps[] = {{"Down", "GarageButton"}, {"Right", "EnvironmentButton"}, {"Down", "ProfileButton"},
-               {"Left", "SettingsButton"}, {"Down", "QuitButton"},   {"Up", "SettingsButton"},
+  } steps[] = {{"Down", "GarageButton"},   {"Right", "EnvironmentButton"}, {"Down", "ProfileButton"},
+               {"Left", "SettingsButton"}, {"Down", "QuitButton"},         {"Up", "SettingsButton"},
                {"Right", "ProfileButton"}};
   for (const auto& step : steps) {
     tap(step.key);
