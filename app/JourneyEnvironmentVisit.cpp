@@ -4,6 +4,7 @@
 #include "garage/EnviornmentData.h"
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
+#include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
@@ -28,12 +29,12 @@ bool JourneyEnvironmentVisit::Step(Engine& engine, const Press& press) {
   switch (stage_) {
     case Stage::Profile:
       if (!inMenu) return false;
+      // A button not yet usable is the menu's first layout on its way; none at all, a menu without a profile.
       if (press("ProfileButton")) {
         stage_ = Stage::ProfileBack;
       } else if (!engine.GetWorld().FindActiveByName("ProfileButton")) {
-        stage_ = Stage::Places;  // a menu without a profile
-      }                          // else the menu's first layout is on its way
-
+        stage_ = Stage::Places;
+      }
       return true;
     case Stage::ProfileBack:
       if (press("BackButton")) stage_ = Stage::Places;
@@ -60,6 +61,14 @@ bool JourneyEnvironmentVisit::Step(Engine& engine, const Press& press) {
 }
 
 bool JourneyEnvironmentVisit::OnTheScreen(Engine& engine, const Press& press) {
+  const double now = engine.GetClock().UnscaledTime();
+  if (arrivedAt_ < 0) arrivedAt_ = now;
+  if (now - arrivedAt_ > kGiveUpAfter) {  // a screen that never shows the place: back to the menu
+    target_.clear();
+    arrivedAt_ = -1;
+    stage_ = Stage::Done;
+    return false;
+  }
   const GameManager* game = GameManager::instance.Get();
   const EnviornmentData* catalogue = game ? game->envData : nullptr;
   if (!catalogue) return false;
@@ -78,6 +87,7 @@ bool JourneyEnvironmentVisit::OnTheScreen(Engine& engine, const Press& press) {
     if (press("PurchaseButton")) ++placesBought_;
   } else if (press("SelectButton")) {
     target_.clear();
+    arrivedAt_ = -1;
     stage_ = Stage::Starting;
   }
   return true;

@@ -16,6 +16,8 @@ class Engine;
 class JourneyEnvironmentVisit {
  public:
   using Press = std::function<bool(std::string_view buttonName)>;
+  // Real seconds on the environment screen before the bot gives the place up and goes back.
+  static constexpr double kGiveUpAfter = 30;
 
   // A new visit to the menu begins (a run was seen since the last one).
   void StartVisit() { stage_ = Stage::Profile; }
@@ -32,7 +34,8 @@ class JourneyEnvironmentVisit {
   bool OnTheScreen(Engine& engine, const Press& press);
 
   Stage stage_ = Stage::Profile;
-  std::string target_;  // the place being bought, by its name on the screen
+  std::string target_;     // the place being bought, by its name on the screen
+  double arrivedAt_ = -1;  // real time the bot came to the screen for it
   int placesBought_ = 0;
 };
 
