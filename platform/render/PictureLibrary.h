@@ -22,7 +22,8 @@ class PictureLibrary {
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
-  // Forgets what was read before; for tests and tools with pictures of their own.
+  // Forgets what was read before; for tests and tools with pictures of their own, before anything
+  // is drawn (a renderer keeps its textures by the sprite they were made from).
   void SetFolder(std::filesystem::path folder);
 
   // The picture NAME.png of the folder, or null with why not in `problem` (no such file, not a
