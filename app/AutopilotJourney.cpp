@@ -102,6 +102,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   if (!run_) {
     // A menu: play from the main menu; any other screen leads back to it.
     if (TourTheMenu(engine)) return;
+    if (places_.Step(engine, [this, &engine](std::string_view name) { return PressOnce(engine, name); })) return;
     if (PressOnce(engine, "PlayButton")) return;
     if (engine.GetWorld().ActiveSceneName() == "Garage" && ShopInTheGarage(engine)) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
@@ -118,6 +119,7 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   run_.Reset(current);
   if (!current) return;
   tour_ = MenuTour::Settings;
+  places_.StartVisit();
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;

@@ -5,6 +5,7 @@
 
 #include "app/Autopilot.h"
 #include "app/JourneyGarageVisit.h"
+#include "app/JourneyEnvironmentVisit.h"
 #include "game/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -18,8 +19,10 @@ class Engine;
 // play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
 // and presses retry, and after every fourth run goes back to the main menu and plays from there.
 // At each visit to the main menu it first opens the settings and closes them, then goes to the
-// garage and back, so every screen of the journey is pressed through. After every third run it
-// goes shopping in the garage instead of looking (JourneyGarageVisit).
+// garage and back, so every screen of the journey is pressed through; after every third run it
+// goes shopping in the garage instead of looking (JourneyGarageVisit). Then it looks at the
+// profile and, when it can afford a place, buys it and starts its next run there
+// (JourneyEnvironmentVisit).
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did.
@@ -38,6 +41,7 @@ class AutopilotJourney {
   void DriveBeforeFrame(Engine& engine);
 
   int PausesTaken() const { return pausesTaken_; }
+  int PlacesBought() const { return places_.PlacesBought(); }
 
  private:
   // The active, usable button of that name with a laid-out rectangle, or null.
@@ -67,6 +71,7 @@ class AutopilotJourney {
   Ref<LevelManager> run_;
   MenuTour tour_ = MenuTour::Settings;
   JourneyGarageVisit garageVisit_;
+  JourneyEnvironmentVisit places_;
   int runsSeen_ = 0;
   int pausesTaken_ = 0;
   bool pauseDone_ = false;  // this run's pause has been taken, or cannot be

@@ -195,6 +195,13 @@ const FlagRule kFlagRules[] = {
        o.exportSoundsDir = v;
        return std::string();
      }},
+    {"--environment-pictures", "", "DIR",
+     "Render every place of the environment catalogue from its run scene's \"PreviewCamera\" into DIR/SCENE.png "
+     "and exit (the build does this for the environment screen)",
+     [](LaunchOptions& o, std::string_view v) {
+       o.environmentPicturesDir = v;
+       return std::string();
+     }},
 };
 
 const FlagRule* FindFlagRule(std::string_view name) {

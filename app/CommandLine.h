@@ -34,6 +34,7 @@ struct LaunchOptions {
   double screenshotAt = 0;           // --at S, simulated seconds, >= 0
   bool screenshotAtGiven = false;
   std::string exportSoundsDir;       // --export-sounds DIR: write every clip as a WAV and exit
+  std::string environmentPicturesDir;  // --environment-pictures DIR: picture every place, then exit
 };
 
 struct CommandLineResult {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AutopilotJourney.h"
+#include "app/EnvironmentPictures.h"
 #include "app/JourneyRecord.h"
 #include "app/OutputPath.h"
 #include "app/RunReport.h"
@@ -244,6 +245,7 @@ int RunGame(const LaunchOptions& options) {
     std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
     return 0;
   }
+  if (!options.environmentPicturesDir.empty()) return RenderEnvironmentPictures(options);
   if (!CheckOutputPaths(options)) return kExitBadArgument;
   InputFeeds feeds;
   if (!options.inputFile.empty()) {

@@ -21,12 +21,15 @@
 #include "game/LevelManager.h"
 #include "garage/AchievementData.h"
 #include "garage/CarStats.h"
+#include "garage/CheatButton.h"
 #include "garage/ColorChange.h"
 #include "garage/ColorPallete.h"
 #include "garage/EnviornmentData.h"
+#include "garage/EnviornmentPurchaseSystem.h"
 #include "garage/GarageFigures.h"
 #include "garage/PaintPalettes.h"
 #include "garage/PlayerData.h"
+#include "garage/ProfileScreen.h"
 #include "garage/SelectedVehicleDisplay.h"
 #include "garage/VehiclePurchaseSystem.h"
 #include "persistence/SaveLoad.h"
@@ -136,6 +139,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ColorChange>("ColorChange");
   types.Register<CarStats>("CarStats");
   types.Register<VehiclePurchaseSystem>("VehiclePurchaseSystem");
+  types.Register<EnviornmentPurchaseSystem>("EnviornmentPurchaseSystem");
+  types.Register<ProfileScreen>("ProfileScreen");
+  types.Register<CheatButton>("CheatButton");
 }
 
 void AddGameStateFigures(Engine& engine) {

@@ -7,6 +7,7 @@
 #include "app/AutopilotJourney.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "garage/EnviornmentData.h"
 #include "platform/Transform.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/ShippedEngine.h"
@@ -90,6 +91,35 @@ TEST_F(AutopilotJourneyTest, APauseChangesNothingInTheRunButItsLength) {
     EXPECT_EQ(paused.police[i].z, straight.police[i].z) << "police vehicle " << i;
   }
   EXPECT_GT(straight.score, 10) << "it drove";
+}
+
+TEST_F(AutopilotJourneyTest, AtTheMenuItLooksAtTheProfileThenBuysAPlaceItCanAffordAndStartsThere) {
+  ShippedEngine game(folder_ / "places");
+  ASSERT_TRUE(game.Start("MainMenu"));
+  GameManager& state = *GameManager::instance.Get();
+  Environments& docks = state.envData->enviornments[1];
+  docks.sceneToLoad = "GameScene";  // a place whose scene this build has
+  state.totalCurrency = docks.price + 250.0;
+  AutopilotJourney pilot(4, false);
+  bool sawProfile = false, sawPlaces = false;
+  while (!LevelManager::Instance && game.Clock().UnscaledTime() < 60) {
+    pilot.DriveBeforeFrame(game.GetEngine());
+    game.RunFrame();
+    sawProfile |= game.GetWorld().FindActiveByName("ProfileScreen") != nullptr;
+    sawPlaces |= game.Scene() == "Environments";
+  }
+  ASSERT_TRUE(LevelManager::Instance) << "a run began, in " << game.Scene();
+  EXPECT_TRUE(sawProfile);
+  EXPECT_TRUE(sawPlaces);
+  EXPECT_EQ(pilot.PlacesBought(), 1);
+  EXPECT_TRUE(docks.purchased);
+  EXPECT_TRUE(docks.selected);
+  EXPECT_FALSE(state.envData->enviornments[0].selected);
+  EXPECT_EQ(state.selectedEnv, 1);
+  EXPECT_DOUBLE_EQ(state.totalCurrency, 250);
+  for (const std::string& problem : game.problems) {
+    EXPECT_NE(problem.find("no picture of \"HighFellPass\""), std::string::npos) << problem;
+  }
 }
 
 }  // namespace

@@ -99,6 +99,36 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
   EXPECT_LT(far / pixels, 0.003) << far << " pixels more than 32 levels apart";
 }
 
+// The environment screen's pictures, made by the game from its run scenes: from the scene's
+// "PreviewCamera", high over the town with the sky above, and without the interface over it.
+TEST_F(GameBinaryTest, TheEnvironmentPicturesShowEachPlaceFromItsPreviewCamera) {
+  const std::filesystem::path pictures = folder_ / "pictures";
+  const CommandRun run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --environment-pictures '" + pictures.string() + "'");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const PngImage town = PngImage::Read(pictures / "GameScene.png");
+  ASSERT_EQ(town.width, 1230);
+  ASSERT_EQ(town.height, 555);
+  // The HUD's pause control, score panel and brake sit along the top when they are drawn; the
+  // sky is there instead.
+  const std::size_t row = 50;
+  for (const int x : {0, 60, 615, 1170, 1229}) {
+    const std::uint8_t* pixel = &town.rgba[(row * 1230 + static_cast<std::size_t>(x)) * 4];
+    EXPECT_NEAR(pixel[0], 120, 2) << "x " << x;
+    EXPECT_NEAR(pixel[1], 158, 2) << "x " << x;
+    EXPECT_NEAR(pixel[2], 199, 2) << "x " << x;
+  }
+  for (const char* scene : {"SaltmarshDocks", "HighFellPass"}) {
+    const bool pictured = std::filesystem::exists(pictures / (std::string(scene) + ".png"));
+    EXPECT_TRUE(pictured || run.err.find(std::string("no scene \"") + scene + "\"") != std::string::npos)
+        << scene << " is pictured or named as missing: " << run.err;
+  }
+
+  const CommandRun noCatalogue = Run("--content '" RAVELMOOR_TEST_CONTENT_DIR "' --environment-pictures '" +
+                                     (folder_ / "other").string() + "'");
+  EXPECT_EQ(noCatalogue.exitStatus, 1);
+  EXPECT_THAT(noCatalogue.err, HasSubstr("no environment catalogue EnvironmentCatalogue"));
+}
+
 TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   const CommandRun run = Run("--headless --scene Sandbox --seconds 5 --report -");
   ASSERT_EQ(run.exitStatus, 0) << run.err;

@@ -8,6 +8,7 @@
 #include "platform/render/FrameStats.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/PictureLibrary.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ravelmoor {
@@ -30,6 +31,8 @@ class RenderWorld {
   RenderSettings& Settings() { return settings_; }
   const RenderSettings& Settings() const { return settings_; }
   MeshLibrary& Meshes() { return meshes_; }
+  // Pictures read from image files, kept for the engine's life.
+  PictureLibrary& Pictures() { return pictures_; }
   // Drawn where a renderer names no material.
   Material& DefaultMaterial() { return defaultMaterial_; }
 
@@ -76,6 +79,7 @@ class RenderWorld {
  private:
   RenderSettings settings_;
   MeshLibrary meshes_;
+  PictureLibrary pictures_;
   Material defaultMaterial_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;

@@ -258,16 +258,23 @@ GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
   for (const SpriteTexture& entry : spriteTextures) {
     if (entry.sprite == sprite) return entry.texture;
   }
-  sprite->GeneratePixels(kSpritePictureSize, pictureScratch);
   SpriteTexture entry{sprite, 0};
   glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpritePictureSize, kSpritePictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pictureScratch.data());
-  // Square-edged patterns stay sharp; a gradient has no edges to lose.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                  sprite->pattern == SpritePattern::Gradient ? GL_LINEAR : GL_NEAREST);
+  if (sprite->HasPicture()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->PictureWidth(), sprite->PictureHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprite->PicturePixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    sprite->GeneratePixels(kSpritePictureSize, pictureScratch);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpritePictureSize, kSpritePictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pictureScratch.data());
+    // Square-edged patterns stay sharp; a gradient has no edges to lose.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    sprite->pattern == SpritePattern::Gradient ? GL_LINEAR : GL_NEAREST);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   spriteTextures.push_back(entry);

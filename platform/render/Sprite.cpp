@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ravelmoor {
 namespace {
@@ -21,6 +22,13 @@ void Sprite::Describe(TypeBuilder<Sprite>& type) {
   type.Field("color", &Sprite::color);
   type.Field("secondColor", &Sprite::secondColor);
   type.Field("tiles", &Sprite::tiles);
+}
+
+void Sprite::SetPicture(int width, int height, std::vector<std::uint8_t> rgba) {
+  const bool fits = width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * height * 4;
+  pictureWidth_ = fits ? width : 0;
+  pictureHeight_ = fits ? height : 0;
+  picture_ = fits ? std::move(rgba) : std::vector<std::uint8_t>{};
 }
 
 void Sprite::GeneratePixels(int size, std::vector<std::uint8_t>& rgba) const {

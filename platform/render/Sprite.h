@@ -21,7 +21,8 @@ struct EnumNames<SpritePattern> {
 };
 
 // A picture made in code from two colours (content/data/NAME.json, {"type": "Sprite", ...}),
-// for background pictures; the renderer turns it into a texture the first time it draws it.
+// for background pictures, or one read from an image file (SetPicture); the renderer turns it
+// into a texture the first time it draws it.
 class Sprite : public DataAsset {
  public:
   SpritePattern pattern = SpritePattern::Solid;
@@ -32,7 +33,20 @@ class Sprite : public DataAsset {
   // RGBA bytes of a size × size picture, first row at the bottom.
   void GeneratePixels(int size, std::vector<std::uint8_t>& rgba) const;
 
+  // Pixels given in code instead of the pattern: width × height RGBA bytes, first row at the
+  // bottom. Set before the sprite is first drawn; the renderer keeps the texture it made.
+  void SetPicture(int width, int height, std::vector<std::uint8_t> rgba);
+  bool HasPicture() const { return pictureWidth_ > 0 && pictureHeight_ > 0; }
+  int PictureWidth() const { return pictureWidth_; }
+  int PictureHeight() const { return pictureHeight_; }
+  const std::vector<std::uint8_t>& PicturePixels() const { return picture_; }
+
   static void Describe(TypeBuilder<Sprite>& type);
+
+ private:
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  std::vector<std::uint8_t> picture_;
 };
 
 }  // namespace ravelmoor
