@@ -68,14 +68,19 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
     return;
   }
   NoticeRun(engine);
+  const auto press = [this, &engine](std::string_view name) { return PressOnce(engine, name); };
+  if (adverts_.HandleAdvert(engine, press)) return;
+  if (PressOnce(engine, "ConsentAgreeButton")) return;
   if (PressOnce(engine, "AcceptButton")) return;
   if (!run_) {
     // A menu: play from the main menu; any other screen leads back to it.
+    if (menuServices_.Step(engine, press)) return;
     if (TourTheMenu(engine)) return;
     if (PressOnce(engine, "PlayButton")) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
     return;
   }
+  if (adverts_.WatchOne(press)) return;
   if (HandleRunScreens(engine)) return;
   driver_.DriveBeforeFrame(engine);
   TryToPause(engine);
@@ -87,6 +92,8 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   run_.Reset(current);
   if (!current) return;
   tour_ = MenuTour::Settings;
+  menuServices_.NewVisit();
+  adverts_.NewVisit();
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;

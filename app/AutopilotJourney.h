@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/Autopilot.h"
+#include "app/JourneyAdvertWatch.h"
+#include "app/JourneyMenuServices.h"
 #include "game/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -17,7 +19,9 @@ class Engine;
 // play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
 // and presses retry, and after every fourth run goes back to the main menu and plays from there.
 // At each visit to the main menu it first opens the settings and closes them, then goes to the
-// garage and back, so every screen of the journey is pressed through.
+// garage and back, so every screen of the journey is pressed through. It agrees to the consent
+// form, closes adverts (watching a rewarded one to its end, one per game-over screen when one is
+// ready), and at each menu visit looks at the leaderboard; it signs in by hand once if it can.
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did.
@@ -52,6 +56,8 @@ class AutopilotJourney {
   enum class MenuTour { Settings, SettingsBack, Garage, Done };
 
   Autopilot driver_;
+  JourneyAdvertWatch adverts_;
+  JourneyMenuServices menuServices_;
   bool namedScene_;
   bool wholeGame_ = true;
   bool started_ = false;

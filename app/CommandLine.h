@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "replay/ReplayPace.h"
+#include "services/ServiceConditions.h"
 
 namespace ravelmoor {
 
@@ -34,6 +35,7 @@ struct LaunchOptions {
   double screenshotAt = 0;           // --at S, simulated seconds, >= 0
   bool screenshotAtGiven = false;
   std::string exportSoundsDir;       // --export-sounds DIR: write every clip as a WAV and exit
+  ServicesMode services = ServicesMode::Online;  // --services online|offline|flaky
 };
 
 struct CommandLineResult {
