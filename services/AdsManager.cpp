@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/GameManager.h"
+#include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -97,6 +98,8 @@ void AdsManager::LoadInterstitialAd() {
 
 void AdsManager::ShowInterstitialAd() {
   ++showInterstitialCalls_;
+  // A replayed death was paid for with an advert when it was played.
+  if (GetEngine().GetApp().IsPlayback()) return;
   if (!interAd_ || !interAd_->CanShowAd()) {
     LoadInterstitialAd();
     return;

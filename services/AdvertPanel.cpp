@@ -24,10 +24,10 @@ struct HouseAdvertText {
 
 // Our own vehicles and places, one per house advert the stand-in serves.
 constexpr std::array<HouseAdvertText, LocalAdvertising::kHouseAdverts> kHouseAdverts{{
-    {"HEATH CRUISER", "Long roads, longer chases. In the garage now.", {0.988f, 0.639f, 0.067f, 1}},
-    {"SALTMARSH DOCKS", "Cranes, containers and nowhere to hide.", {0.227f, 0.58f, 0.62f, 1}},
-    {"HIGH FELL PASS", "Hairpins above the clouds. The police hate it.", {0.42f, 0.8f, 0.45f, 1}},
-    {"PEAT HAULER", "Heavy, slow to stop, impossible to ignore.", {0.902f, 0.224f, 0.275f, 1}},
+    {"HEATH CRUISER", "Long roads, longer chases.\nIn the garage now.", {0.988f, 0.639f, 0.067f, 1}},
+    {"SALTMARSH DOCKS", "Cranes, containers\nand nowhere to hide.", {0.227f, 0.58f, 0.62f, 1}},
+    {"HIGH FELL PASS", "Hairpins above the clouds.\nThe police hate it.", {0.42f, 0.8f, 0.45f, 1}},
+    {"PEAT HAULER", "Heavy, slow to stop,\nimpossible to ignore.", {0.902f, 0.224f, 0.275f, 1}},
 }};
 
 }  // namespace

@@ -163,6 +163,9 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
     banked += cash[i];
     best = std::max(best, scores[i]);
   }
+  // The bot's free rewards are all cash: 100 each.
+  banked += 100 * state["services"]["rewardsGranted"].get<double>();
+  EXPECT_GT(state["services"]["rewardsGranted"].get<int>(), 0) << "a rewarded advert watched at a game-over screen";
   EXPECT_EQ(state["bank"].get<double>(), banked);
   EXPECT_EQ(state["best"].get<double>(), best);
 
