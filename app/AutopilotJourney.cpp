@@ -98,16 +98,21 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
     return;
   }
   NoticeRun(engine);
+  const auto press = [this, &engine](std::string_view name) { return PressOnce(engine, name); };
+  if (adverts_.HandleAdvert(engine, press)) return;
+  if (PressOnce(engine, "ConsentAgreeButton")) return;
   if (PressOnce(engine, "AcceptButton")) return;
   if (!run_) {
     // A menu: play from the main menu; any other screen leads back to it.
+    if (menuServices_.Step(engine, press)) return;
     if (TourTheMenu(engine)) return;
-    if (places_.Step(engine, [this, &engine](std::string_view name) { return PressOnce(engine, name); })) return;
+    if (places_.Step(engine, press)) return;
     if (PressOnce(engine, "PlayButton")) return;
     if (engine.GetWorld().ActiveSceneName() == "Garage" && ShopInTheGarage(engine)) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
     return;
   }
+  if (adverts_.WatchOne(press)) return;
   if (HandleRunScreens(engine)) return;
   driver_.DriveBeforeFrame(engine);
   TryToPause(engine);
@@ -120,6 +125,8 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   if (!current) return;
   tour_ = MenuTour::Settings;
   places_.StartVisit();
+  menuServices_.NewVisit();
+  adverts_.NewVisit();
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;

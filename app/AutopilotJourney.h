@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "app/Autopilot.h"
-#include "app/JourneyGarageVisit.h"
+#include "app/JourneyAdvertWatch.h"
 #include "app/JourneyEnvironmentVisit.h"
+#include "app/JourneyGarageVisit.h"
+#include "app/JourneyMenuServices.h"
 #include "game/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -22,7 +24,9 @@ class Engine;
 // garage and back, so every screen of the journey is pressed through; after every third run it
 // goes shopping in the garage instead of looking (JourneyGarageVisit). Then it looks at the
 // profile and, when it can afford a place, buys it and starts its next run there
-// (JourneyEnvironmentVisit).
+// (JourneyEnvironmentVisit). It agrees to the consent form, closes adverts (watching a rewarded
+// one to its end, one per game-over screen when one is ready), and at each menu visit looks at
+// the leaderboard; it signs in by hand once if it can.
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did.
@@ -62,6 +66,8 @@ class AutopilotJourney {
   enum class MenuTour { Settings, SettingsBack, Garage, Done };
 
   Autopilot driver_;
+  JourneyAdvertWatch adverts_;
+  JourneyMenuServices menuServices_;
   bool namedScene_;
   bool wholeGame_ = true;
   bool started_ = false;

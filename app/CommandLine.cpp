@@ -135,6 +135,15 @@ const FlagRule kFlagRules[] = {
      [](LaunchOptions& o, std::string_view v) { return StorePositiveSeconds(o.seconds, v); }},
     {"--seed", "", "N", "Seed the random numbers with N (default 1)",
      [](LaunchOptions& o, std::string_view v) { return StoreSeed(o.seed, v); }},
+    {"--services", "", "MODE",
+     "How the advert, consent, analytics and game services behave: online (default), offline (nothing "
+     "reachable) or flaky (a seeded mix of answers, failures and delays)",
+     [](LaunchOptions& o, std::string_view v) {
+       const std::optional<ServicesMode> mode = ParseServicesMode(v);
+       if (!mode) return Quoted(v) + " is not online, offline or flaky";
+       o.services = *mode;
+       return std::string();
+     }},
     {"--data-dir", "", "DIR", "Keep saved data and preferences in DIR, not the per-user folder",
      [](LaunchOptions& o, std::string_view v) {
        o.dataDir = v;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "replay/ReplayPace.h"
+#include "services/ServiceConditions.h"
 
 namespace ravelmoor {
 
@@ -35,6 +36,7 @@ struct LaunchOptions {
   bool screenshotAtGiven = false;
   std::string exportSoundsDir;       // --export-sounds DIR: write every clip as a WAV and exit
   std::string environmentPicturesDir;  // --environment-pictures DIR: picture every place, then exit
+  ServicesMode services = ServicesMode::Online;  // --services online|offline|flaky
 };
 
 struct CommandLineResult {

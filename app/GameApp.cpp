@@ -39,6 +39,7 @@
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/RunRecorder.h"
+#include "services/OutsideServices.h"
 
 namespace ravelmoor {
 namespace {
@@ -270,10 +271,13 @@ int RunGame(const LaunchOptions& options) {
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
+  // Only a player at a window waits for the outside services in real time.
+  config.realTimeServices = !options.headless && !offscreen;
   JourneyRecord journey;  // outlives the engine, whose report reads it
   Engine engine(config);
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   RegisterGameTypes(engine.GetTypes());
+  OutsideServices::Install(engine, options.services, config.seed);
   AddGameStateFigures(engine);
   journey.AddFigures(engine);
   feeds.journey = &journey;

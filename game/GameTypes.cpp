@@ -58,7 +58,16 @@
 #include "screens/SplashScreen.h"
 #include "screens/SaveProblemNotice.h"
 #include "services/AdsManager.h"
+#include "services/AdvertPanel.h"
+#include "services/ConsentDialog.h"
 #include "services/FirebaseMyScript.h"
+#include "services/GPGS_AchievementsManager.h"
+#include "services/GPGS_Manager.h"
+#include "services/LeaderboardScreen.h"
+#include "services/RewardAdsHandler.h"
+#include "services/RewardCompleteWindow.h"
+#include "services/ServicesFigures.h"
+#include "services/ServicesLink.h"
 #include "vehicles/CarController.h"
 #include "vehicles/DisplayVehicle.h"
 #include "vehicles/DriveAbleScriptHandler.h"
@@ -89,6 +98,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ImpactSound>("ImpactSound");
   types.Register<AdsManager>("AdsManager");
   types.Register<FirebaseMyScript>("FirebaseMyScript");
+  types.Register<GPGS_AchievementsManager>("GPGS_AchievementsManager");
+  types.Register<AdvertPanel>("AdvertPanel");
   types.Register<ApplicationLink>("ApplicationLink");
   // Objects of one run scene.
   types.Register<GameInit>("GameInit");
@@ -120,6 +131,13 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<GameOverScreen>("GameOverScreen");
   types.Register<SettingsScreen>("SettingsScreen");
   types.Register<SaveProblemNotice>("SaveProblemNotice");
+  // Outside services: consent, reward controls, sign-in and the leaderboard.
+  types.Register<ConsentDialog>("ConsentDialog");
+  types.Register<RewardAdsHandler>("RewardAdsHandler");
+  types.Register<RewardCompleteWindow>("RewardCompleteWindow");
+  types.Register<GPGS_Manager>("GPGS_Manager");
+  types.Register<LeaderboardScreen>("LeaderboardScreen");
+  types.Register<ServicesLink>("ServicesLink");
   // Vehicles and the driver.
   types.Register<PlayerSpawner>("PlayerSpawner");
   types.Register<CarController>("CarController");
@@ -186,6 +204,7 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("hud.heat", heatMeter ? heatMeter->fillAmount : 0.0f);
   });
   AddGarageFigures(engine);
+  AddServicesFigures(engine);
 }
 
 }  // namespace ravelmoor

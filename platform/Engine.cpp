@@ -9,6 +9,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/RemoteWorker.h"
 #include "platform/RoutineRunner.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
@@ -36,6 +37,8 @@ Engine::Engine(EngineConfig config)
       audio_(config.silentAudio ? AudioSystem::OpenSilent(*log_) : AudioSystem::OpenSpeakers(*log_)),
       app_(std::make_unique<AppServices>(*log_, config.dataDir)),
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
+      remoteWorker_(std::make_unique<RemoteWorker>(config.realTimeServices ? RemoteWorker::Pace::RealTime
+                                                                          : RemoteWorker::Pace::Simulated)),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       render_(std::make_unique<RenderWorld>(*log_)),
@@ -57,10 +60,14 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // Components' handlers still reach every service while the world is torn down.
   world_->Shutdown();
+  // The stand-ins' last jobs run while the stand-ins are still there.
+  remoteWorker_->Shutdown();
+  extensions_.clear();
 }
 
 void Engine::RunFrame(double unscaledSeconds) {
   if (quit_) return;
+  remoteWorker_->AdvanceTo(clock_->UnscaledTime());
   mainThreadQueue_->RunPending();
   ui_->PollPointer();
   ui_->PollKeys();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/StateReport.h"
@@ -23,6 +25,7 @@ class MainThreadQueue;
 class Navigation;
 class Physics;
 class Random;
+class RemoteWorker;
 class RenderWorld;
 class RoutineRunner;
 class SceneTapRouter;
@@ -36,6 +39,8 @@ struct EngineConfig {
   std::uint64_t seed = 1;
   // Tests and headless runs hear nothing: a silent device records what was played instead.
   bool silentAudio = true;
+  // The outside services' delays count real time (a player is watching) instead of frames.
+  bool realTimeServices = false;
 };
 
 // Owns the engine's services and runs one frame at a time. The order of a frame is documented in
@@ -55,6 +60,8 @@ class Engine {
   AudioSystem& GetAudio() { return *audio_; }
   AppServices& GetApp() { return *app_; }
   MainThreadQueue& GetMainThreadQueue() { return *mainThreadQueue_; }
+  // The thread on which the outside services' stand-ins answer, after their delays.
+  RemoteWorker& GetRemoteWorker() { return *remoteWorker_; }
   ContentStore& GetContent() { return *content_; }
   World& GetWorld() { return *world_; }
   DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
@@ -78,6 +85,20 @@ class Engine {
   void AddStateProvider(std::function<void(StateReport&)> provider);
   StateReport CollectState() const;
 
+  // One object of each type that the game keeps for as long as the engine (the outside services'
+  // stand-ins), gone before the engine's own services.
+  template <class T>
+  T* FindExtension() const {
+    const auto found = extensions_.find(std::type_index(typeid(T)));
+    return found == extensions_.end() ? nullptr : static_cast<T*>(found->second.get());
+  }
+  template <class T>
+  T& SetExtension(std::shared_ptr<T> extension) {
+    T& kept = *extension;
+    extensions_[std::type_index(typeid(T))] = std::move(extension);
+    return kept;
+  }
+
  private:
   std::unique_ptr<Log> log_;
   std::unique_ptr<TypeRegistry> types_;
@@ -87,6 +108,8 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<MainThreadQueue> mainThreadQueue_;
+  std::unique_ptr<RemoteWorker> remoteWorker_;  // posts to the queue, so it goes first
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;  // use the worker
   std::unique_ptr<DelayedCalls> delayedCalls_;
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<RenderWorld> render_;

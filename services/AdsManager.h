@@ -1,17 +1,26 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Routine.h"
 #include "platform/SingletonSlot.h"
+#include "services/ServiceError.h"
 
 namespace ravelmoor {
 
 template <class T>
 class TypeBuilder;
+class InterstitialAdvert;
+class MainThreadQueue;
+class OutsideServices;
+class RewardedAdvert;
 
-// The one place that talks to the advertising and consent services. Until those are connected
-// no advert is ever held, so every show asks for a load instead.
+// The one place that talks to the advertising and consent services. Every answer of theirs
+// comes on a thread of theirs and is handed to the main thread before it touches anything.
 class AdsManager : public Component {
  public:
   inline static SingletonSlot<AdsManager> Instance;
@@ -23,17 +32,45 @@ class AdsManager : public Component {
 
   void Awake() override;
 
+  // Forgets the stored consent, so the next consent update asks again.
+  void ResetConsentForm();
+  // Wait `time` seconds of game time, then load.
+  Routine RequestInter(float time);
+  Routine RequestRewardAd(float time);
+
   void LoadInterstitialAd();
   // Shows a loaded interstitial, or starts loading one and shows nothing this time.
   void ShowInterstitialAd();
+  void LoadRewardedAd();
+  void ShowRewardAd();
+  bool RewardedAdAvailable() const;
+  bool RewardAdNull() const { return rewardedAd_ == nullptr; }
 
-  int InterstitialLoadRequests() const { return interstitialLoads_; }
+  // What the players saw and got, for the report.
+  int ShowInterstitialCalls() const { return showInterstitialCalls_; }
+  int InterstitialsShown() const { return interstitialsShown_; }
+  int RewardedShown() const { return rewardedShown_; }
+  int RewardsGranted() const { return rewardsGranted_; }
+  bool HoldsShowableInterstitial() const;
 
   static void Describe(TypeBuilder<AdsManager>& type);
 
  private:
-  bool interstitialHeld_ = false;
-  int interstitialLoads_ = 0;
+  OutsideServices& Services() const;
+  // From the services' thread: `work` runs on the main thread, on the live manager, at the next frame.
+  static void OnMainThread(MainThreadQueue& mainThread, std::function<void(AdsManager&)> work);
+  void OnConsentInfoUpdated(const std::optional<ServiceError>& error);
+  void OnConsentFormDismissed(const std::optional<ServiceError>& error);
+  void InterstitialEvents(const std::shared_ptr<InterstitialAdvert>& ad);
+  void RegisterReloadHandler(const std::shared_ptr<RewardedAdvert>& ad);
+  void RewardEarned();
+
+  std::shared_ptr<InterstitialAdvert> interAd_;
+  std::shared_ptr<RewardedAdvert> rewardedAd_;
+  int showInterstitialCalls_ = 0;
+  int interstitialsShown_ = 0;
+  int rewardedShown_ = 0;
+  int rewardsGranted_ = 0;
 };
 
 }  // namespace ravelmoor

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
+#include "services/OutsideServices.h"
 
 namespace ravelmoor {
 
@@ -20,14 +21,19 @@ void FirebaseMyScript::Awake() {
 // A replay posts nothing: its events were sent when the run was played.
 void FirebaseMyScript::LevelEvent(std::string_view levelName) {
   if (GetEngine().GetApp().IsPlayback()) return;
-  sentEvents_.push_back("Current_Level" + std::string(levelName));
+  Send("Current_Level" + std::string(levelName));
   GetLog().Info("Log Event 1 Should Registered");
 }
 
 void FirebaseMyScript::DeathEvent(std::string_view levelName) {
   if (GetEngine().GetApp().IsPlayback()) return;
-  sentEvents_.push_back("Death_On_Level" + std::string(levelName));
+  Send("Death_On_Level" + std::string(levelName));
   GetLog().Info("Log Event 2 Should Registered");
+}
+
+void FirebaseMyScript::Send(std::string name) {
+  OutsideServices::Of(GetEngine()).Analytics().LogEvent(name);
+  sentEvents_.push_back(std::move(name));
 }
 
 void FirebaseMyScript::Describe(TypeBuilder<FirebaseMyScript>& type) { (void)type; }

@@ -24,12 +24,14 @@ class FirebaseMyScript : public Component {
   // "Death_On_Level" directly followed by the scene's name.
   void DeathEvent(std::string_view levelName);
 
-  // The events sent so far, until an analytics client receives them.
+  // The events sent so far in this application's life.
   const std::vector<std::string>& SentEvents() const { return sentEvents_; }
 
   static void Describe(TypeBuilder<FirebaseMyScript>& type);
 
  private:
+  void Send(std::string name);
+
   std::vector<std::string> sentEvents_;
 };
 

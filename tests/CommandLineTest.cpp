@@ -26,7 +26,7 @@ std::string Describe(const LaunchOptions& options) {
        << " screenshotFile='" << options.screenshotFile << "' screenshotAt=" << options.screenshotAt
        << " screenshotAtGiven=" << options.screenshotAtGiven
        << " silent=" << options.silent << " verbose=" << options.verbose << " exportSoundsDir='"
-       << options.exportSoundsDir << "'";
+       << options.exportSoundsDir << "' services=" << ServicesModeName(options.services);
   return text.str();
 }
 
@@ -60,9 +60,10 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.silent = true;
   expected.exportSoundsDir = "sounds";
   expected.verbose = true;
+  expected.services = ServicesMode::Flaky;
 
   const std::vector<std::vector<std::string_view>> commandLines = {
-      {"--headless",   "--help",
+      {"--services", "flaky", "--headless",   "--help",
        "--scene",      "Garage Scene",
        "--seconds",    "12.5",
        "--seed",       "18446744073709551615",
@@ -76,7 +77,7 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
        "sounds",       "--verbose"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
        "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
-       "--content=../content", "--silent", "--export-sounds=sounds", "--verbose"},
+       "--content=../content", "--silent", "--export-sounds=sounds", "--verbose", "--services=flaky"},
   };
   for (const std::vector<std::string_view>& args : commandLines) {
     SCOPED_TRACE(Joined(args));
@@ -162,6 +163,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
        "--replay plays the scene it was recorded in: it cannot take --scene as well"},
       {{"--replay", "r.replay", "--speed", "3"}, "--speed: '3' is not 0.5, 1, 2 or 4"},
       {{"--speed", "2"}, "--speed needs --replay FILE"},
+      {{"--services", "Online"}, "--services: 'Online' is not online, offline or flaky"},
+      {{"--services="}, "--services needs a value"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(Joined(bad.args));

@@ -209,7 +209,9 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
     selectedFlags.push_back(name == state["selectedVehicle"]);
     if (isOwned && !entry.value("purchased", false)) spent += entry["price"].get<double>();
   }
-  EXPECT_EQ(state["bank"].get<double>(), banked - spent);
+  // The bot's free rewards are all cash: 100 each.
+  EXPECT_GT(state["services"]["rewardsGranted"].get<int>(), 0) << "a rewarded advert watched at a game-over screen";
+  EXPECT_EQ(state["bank"].get<double>(), banked + 100 * state["services"]["rewardsGranted"].get<double>() - spent);
   EXPECT_EQ(state["best"].get<double>(), best);
 
   const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +

@@ -255,7 +255,7 @@ TEST_P(AdvertCounterTest, EveryThirdDeathAsksForAnAdvert) {
     Game().dead = true;
     RunSeconds(1.5);
     EXPECT_EQ(Game().adCounter, c.countersAfterEachDeath[death]) << "after death " << death + 1;
-    EXPECT_EQ(AdsManager::Instance->InterstitialLoadRequests(), c.advertsAfterEachDeath[death])
+    EXPECT_EQ(AdsManager::Instance->ShowInterstitialCalls(), c.advertsAfterEachDeath[death])
         << "after death " << death + 1;
     GetWorld().LoadScene("GameTestRun");  // the retry
     RunFrames(1);

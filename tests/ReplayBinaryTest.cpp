@@ -41,8 +41,11 @@ class ReplayBinaryTest : public ::testing::Test {
                       folder_);
   }
   std::string At(const std::string& name) const { return (folder_ / name).string(); }
+  // The game's state; a replay posts nothing to the outside services, so their figures stay out.
   nlohmann::json StateIn(const std::string& report) {
-    return nlohmann::json::parse(ReadWholeFile(folder_ / report))["state"];
+    nlohmann::json state = nlohmann::json::parse(ReadWholeFile(folder_ / report))["state"];
+    state.erase("services");
+    return state;
   }
 
   std::filesystem::path folder_;

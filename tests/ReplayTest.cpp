@@ -45,7 +45,12 @@ double UnevenFrame(int frame) {
 }
 double EvenFrame(int) { return 1.0 / 59; }
 
-std::string StateOf(Engine& engine) { return nlohmann::json::parse(BuildRunReport(engine))["state"].dump(); }
+// The game's state; a replay posts nothing to the outside services, so their figures stay out.
+std::string StateOf(Engine& engine) {
+  nlohmann::json state = nlohmann::json::parse(BuildRunReport(engine))["state"];
+  state.erase("services");
+  return state.dump();
+}
 
 // Runs on a copy of the shipped content, so tests can change it; the run pauses through the HUD's
 // pause control and the pause screen's resume, pressed by name.
