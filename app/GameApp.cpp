@@ -151,7 +151,8 @@ struct InputFeeds {
       return;
     }
     if (script) {
-      script->TakeDue(engine.GetClock().UnscaledTime() + GameClock::kTimeTolerance,
+      // In a replay watched alone, the script's times count from the run's start, as --at does.
+      script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance,
                       [this, &engine](const ScriptedInputEvent& event) {
                         if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
                           recorder->NotePress(event.name);

@@ -52,11 +52,9 @@ std::string ReplayViewer::Begin(Engine& engine, WayBack way) {
   const GameManager* game = GameManager::instance.Get();
   if (const SaveLoad* save = SaveLoad::instance.Get(); save && game) progress_ = SaveDataCodec::Encode(save->MakeRecord(*game));
   if (game) {
-    paused_ = game->paused;
-    difficulty_ = game->gameDifficulty;
-    selectedCar_ = game->selectedCar;
-    selectedEnv_ = game->selectedEnv;
-    thirdPersonCamera_ = game->thirdPersonCamera;
+    flags_ = {game->paused,      game->dead,        game->inGarge,           game->inCar,
+              game->gameDifficulty, game->selectedCar, game->selectedEnv, game->selectedGameMusic,
+              game->thirdPersonCamera};
   }
   clock_ = engine.GetClock().Capture();
   random_ = engine.GetRandom().Capture();
@@ -154,11 +152,15 @@ void ReplayViewer::PutProgressBack(Engine& engine) {
     if (kept.data) save->ApplyRecord(*kept.data, *game);
   }
   if (game && way_ == WayBack::Scene) {
-    game->paused = paused_;
-    game->gameDifficulty = difficulty_;
-    game->selectedCar = selectedCar_;
-    game->selectedEnv = selectedEnv_;
-    game->thirdPersonCamera = thirdPersonCamera_;
+    game->paused = flags_.paused;
+    game->dead = flags_.dead;
+    game->inGarge = flags_.inGarge;
+    game->inCar = flags_.inCar;
+    game->gameDifficulty = flags_.gameDifficulty;
+    game->selectedCar = flags_.selectedCar;
+    game->selectedEnv = flags_.selectedEnv;
+    game->selectedGameMusic = flags_.selectedGameMusic;
+    game->thirdPersonCamera = flags_.thirdPersonCamera;
   }
   engine.GetApp().EndPlayback();
 }

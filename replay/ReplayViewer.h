@@ -67,11 +67,19 @@ class ReplayViewer {
   std::string returnScene_;
   // The game as it stood before the replay.
   std::vector<std::uint8_t> progress_;
-  bool paused_ = false;
-  GameDifficulty difficulty_ = GameDifficulty::None;
-  int selectedCar_ = 0;
-  int selectedEnv_ = 0;
-  bool thirdPersonCamera_ = false;
+  // The game state's flags and choices that the save record leaves out.
+  struct Flags {
+    bool paused = false;
+    bool dead = false;
+    bool inGarge = false;
+    bool inCar = false;
+    GameDifficulty gameDifficulty = GameDifficulty::None;
+    int selectedCar = 0;
+    int selectedEnv = 0;
+    int selectedGameMusic = 0;
+    bool thirdPersonCamera = false;
+  };
+  Flags flags_;
   GameClock::State clock_;
   Random::State random_;
   Input playerInput_;  // the player's input while a shown frame plays recorded ones
