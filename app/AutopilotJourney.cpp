@@ -1,6 +1,7 @@
 #include "app/AutopilotJourney.h"
 
 #include <string>
+#include <utility>
 
 #include "game/GameManager.h"
 #include "platform/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "replay/ReplayControls.h"
 
 namespace ravelmoor {
 
@@ -97,6 +99,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
     if (run_ && lastPressed_ && lastPressed_->Name() == "ResumeButton") driver_.DriveBeforeFrame(engine);
     return;
   }
+  if (WatchReplay(engine)) return;
   NoticeRun(engine);
   const auto press = [this, &engine](std::string_view name) { return PressOnce(engine, name); };
   if (adverts_.HandleAdvert(engine, press)) return;
@@ -122,6 +125,7 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   LevelManager* current = LevelManager::Instance.Get();
   if (current == run_.Get()) return;
   run_.Reset(current);
+  if (std::exchange(backFromReplay_, false)) return;
   if (!current) return;
   tour_ = MenuTour::Settings;
   places_.StartVisit();
@@ -159,8 +163,30 @@ bool AutopilotJourney::TourTheMenu(Engine& engine) {
   return false;
 }
 
+// The replay's controls while they show: the orbit camera, 2x, a few seconds of watching, back.
+bool AutopilotJourney::WatchReplay(Engine& engine) {
+  Button* back = FindButton(engine, "ReplayBackButton");
+  if (!back) return false;
+  const ReplayControls* controls = engine.GetWorld().FindComponent<ReplayControls>();
+  Button* step = nullptr;
+  if (controls && controls->CurrentView() != ReplayControls::View::Orbit) {
+    step = FindButton(engine, "ReplayCameraButton");
+  } else if (controls && controls->Speed() != ReplaySpeed::Double) {
+    step = FindButton(engine, "ReplaySpeed2Button");
+  } else if (++replayFrames_ >= kReplayShownFrames) {
+    step = back;
+    backFromReplay_ = true;
+  }
+  if (step) Press(engine, *step);
+  return true;
+}
+
 // The game-over count and the pause screen, while they show. True when this frame was theirs.
 bool AutopilotJourney::HandleRunScreens(Engine& engine) {
+  if (runsSeen_ == kReplayAtRun && !replayPressed_ && PressOnce(engine, "ReplayButton")) {
+    replayPressed_ = true;
+    return true;
+  }
   const bool shopping = garageVisit_.DueAfterRun(runsSeen_);
   const bool backToMenu = shopping || runsSeen_ % kRunsBeforeTheMenu == 0;
   if (PressOnce(engine, backToMenu ? "MenuButton" : "RetryButton")) return true;

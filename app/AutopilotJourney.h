@@ -29,7 +29,8 @@ class Engine;
 // the leaderboard; it signs in by hand once if it can.
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
-// scene alone, it only drives, as the driving bot always did.
+// scene alone, it only drives, as the driving bot always did. At one game-over screen it watches
+// the run's replay for a while: the orbit camera at 2x, then back.
 class AutopilotJourney {
  public:
   // Seconds of game time into a run before the bot pauses, and of real time it stays paused.
@@ -37,6 +38,8 @@ class AutopilotJourney {
   static constexpr double kPauseLength = 1.5;
   static constexpr int kRunsBeforeTheMenu = 4;
   static constexpr double kPressAgainAfter = 2;  // real seconds before a tap that did nothing is repeated
+  static constexpr int kReplayAtRun = 2;          // the run whose game-over screen's REPLAY it presses
+  static constexpr int kReplayShownFrames = 180;  // how long it watches, in shown frames
 
   // In a scene named on the command line that turns out to be a run scene, it only drives.
   AutopilotJourney(std::uint64_t seed, bool namedScene);
@@ -61,6 +64,8 @@ class AutopilotJourney {
   bool HandleRunScreens(Engine& engine);
   bool TryToPause(Engine& engine);
   bool TourTheMenu(Engine& engine);
+  // True while a replay is watched: this frame was its.
+  bool WatchReplay(Engine& engine);
 
   // The menu visit's look at the settings and the garage, step by step.
   enum class MenuTour { Settings, SettingsBack, Garage, Done };
@@ -84,6 +89,9 @@ class AutopilotJourney {
   double runStart_ = 0;     // game time the run was first seen
   double pausedAt_ = -1;    // real time of the pause, while paused
   int straightFrames_ = 0;  // frames the driver has kept its hands off the controls
+  bool replayPressed_ = false;
+  bool backFromReplay_ = false;  // the run manager on screen next is the replayed copy of this run's
+  int replayFrames_ = 0;
 };
 
 }  // namespace ravelmoor

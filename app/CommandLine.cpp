@@ -71,7 +71,10 @@ std::string CheckCombination(const LaunchOptions& options) {
     return "--autopilot and --input both drive the game: choose one";
   }
   if (!options.replayFile.empty()) {
-    if (!options.inputFile.empty()) return "--replay plays the recorded input: it cannot take --input as well";
+    // With a window or offscreen, a script presses the replay's controls; headless there are none.
+    if (!options.inputFile.empty() && options.headless) {
+      return "--replay --headless plays the recorded input alone: it cannot take --input as well";
+    }
     if (options.autopilot) return "--replay plays the recorded input: it cannot take --autopilot as well";
     if (options.scene) return "--replay plays the scene it was recorded in: it cannot take --scene as well";
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -38,6 +39,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayViewer.h"
 #include "replay/RunRecorder.h"
 #include "services/OutsideServices.h"
 
@@ -129,14 +131,18 @@ Viewport FrameSize(Engine& engine, const Window* window) {
 void UseFrameAsScreen(Engine& engine, Viewport frame) { engine.GetInput().SetScreenSize(frame.width, frame.height); }
 
 // What feeds the game's input before each frame besides the window: a script or the bot; and
-// what records it, or, in a replay, the recording that replaces them all.
+// what records it, or, in a replay, the recording that replaces them all. A replay watched in the
+// game (REPLAY, the best run, or `--replay` with a window) plays through a viewer, whose controls
+// take the player's input.
 struct InputFeeds {
   std::optional<ScriptedInput> script;
   std::optional<AutopilotJourney> autopilot;
   JourneyRecord* journey = nullptr;
   RunRecorder* recorder = nullptr;
-  ReplayPlayer* player = nullptr;
+  ReplayPlayer* player = nullptr;  // `--replay` headless: the recording alone
   std::optional<ReplayPace> pace;  // a replay watched at another speed than its own
+  std::unique_ptr<ReplayViewer> viewer;
+  bool viewerAlone = false;  // `--replay` with a window: its end is the launch's
 
   void RunFrame(Engine& engine, double seconds) {
     if (player) {
@@ -147,23 +153,85 @@ struct InputFeeds {
       return;
     }
     if (script) {
-      script->TakeDue(engine.GetClock().UnscaledTime() + GameClock::kTimeTolerance,
+      // In a replay watched alone, the script's times count from the run's start, as --at does.
+      script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance,
                       [this, &engine](const ScriptedInputEvent& event) {
-                        if (recorder && event.kind == ScriptedInputEvent::Kind::Press) recorder->NotePress(event.name);
+                        if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
+                          recorder->NotePress(event.name);
+                        }
                         ScriptedInput::Deliver(event, engine);
                       });
     }
     if (autopilot) autopilot->DriveBeforeFrame(engine);
+    if (viewer) {
+      viewer->ShownFrame(engine, seconds);
+      if (viewerAlone) {
+        if (journey) journey->AfterFrame(engine);
+      } else if (viewer->Done()) {
+        StopWatching(engine);
+      }
+      return;
+    }
     // After every feed: the frame is recorded as the engine is about to see it.
     if (recorder) recorder->BeforeFrame(seconds);
     engine.RunFrame(seconds);
     if (recorder) recorder->AfterFrame();
     if (journey) journey->AfterFrame(engine);
+    if (std::optional<std::filesystem::path> request = engine.GetApp().TakeReplayRequest()) Watch(engine, *request);
   }
-  bool Finished() const { return player && player->Finished(); }
+
+  // The game asked for a replay: the run just lost (an empty path) or a replay file.
+  void Watch(Engine& engine, const std::filesystem::path& file) {
+    Log& log = engine.GetLog();
+    std::string problem;
+    if (file.empty()) {
+      const std::shared_ptr<const Replay> lastRun = recorder ? recorder->LastRun() : nullptr;
+      const RunRecorder::Afterword afterword = recorder ? recorder->LastRunAfterword() : RunRecorder::Afterword{};
+      if (!lastRun || afterword.frameCount == 0) {
+        log.Warning("replay: there is no run just lost on screen to play back");
+        return;
+      }
+      viewer = std::make_unique<ReplayViewer>(lastRun, "the run just lost");
+      problem = viewer->BeginAfterRun(engine, afterword);
+    } else {
+      ReplayFile::ReadResult read = ReplayFile::Read(file);
+      if (!read.replay) {
+        log.Error("replay: " + read.error);
+        return;
+      }
+      viewer = std::make_unique<ReplayViewer>(std::make_shared<const Replay>(std::move(*read.replay)), file.string());
+      problem = viewer->BeginFrom(engine, engine.GetWorld().ActiveSceneName());
+    }
+    if (!problem.empty()) {
+      log.Error("replay: " + problem);
+      viewer.reset();
+      return;
+    }
+    log.Info("replay: watching " + (file.empty() ? std::string("the run just lost") : file.string()));
+  }
+
+  void StopWatching(Engine& engine) {
+    engine.GetLog().Info("replay: back to the game after " + viewer->Player().Summary());
+    if (viewer->Way() == ReplayViewer::WayBack::GameOverScreen) {
+      if (recorder) recorder->ResumeAfterPlayback();
+      if (journey) journey->ResumeAfterPlayback();
+    }
+    viewer.reset();
+  }
+
+  // The replay that decides how the launch ends, if any.
+  const ReplayPlayer* Played() const {
+    if (player) return player;
+    return viewerAlone && viewer ? &viewer->Player() : nullptr;
+  }
+  bool Finished() const {
+    const ReplayPlayer* played = Played();
+    return played && played->AtRunEnd();
+  }
   // Seconds of the run so far: a replay counts from where its run began.
   double Seconds(Engine& engine) const {
-    return player ? player->Seconds(engine) : engine.GetClock().UnscaledTime();
+    const ReplayPlayer* played = Played();
+    return played ? played->Seconds(engine) : engine.GetClock().UnscaledTime();
   }
 };
 
@@ -294,9 +362,17 @@ int RunGame(const LaunchOptions& options) {
       engine.GetLog().Warning("--replay: " + options.replayFile + " was recorded by version " + replay->gameVersion +
                               " of the game, this is " + RAVELMOOR_VERSION + "; it may not play back exactly");
     }
-    feeds.player = &player.emplace(replay, options.replayFile);
-    if (options.replaySpeed && !options.headless) feeds.pace.emplace().SetSpeed(*options.replaySpeed);
-    if (const std::string problem = player->Begin(engine); !problem.empty()) {
+    std::string problem;
+    if (options.headless) {
+      feeds.player = &player.emplace(replay, options.replayFile);
+      problem = player->Begin(engine);
+    } else {
+      // With a window or offscreen, watched as in the game: with its controls.
+      feeds.viewer = std::make_unique<ReplayViewer>(replay, options.replayFile);
+      feeds.viewerAlone = true;
+      problem = feeds.viewer->BeginAlone(engine, options.replaySpeed.value_or(ReplaySpeed::Normal));
+    }
+    if (!problem.empty()) {
       std::cerr << "--replay: " << problem << "\n";
       return kExitBadArgument;
     }
@@ -337,9 +413,9 @@ int RunGame(const LaunchOptions& options) {
     written &= WriteOutput(options.dumpSceneFile, DumpSceneJson(engine.GetWorld()), "scene dump");
   }
   if (!written) return kExitBadArgument;
-  if (player) {
-    (options.reportFile == "-" ? std::cerr : std::cout) << player->Summary() << "\n";
-    if (player->Finished() && !player->Result().Reproduced()) return kExitReplayDiverged;
+  if (const ReplayPlayer* played = feeds.Played()) {
+    (options.reportFile == "-" ? std::cerr : std::cout) << played->Summary() << "\n";
+    if (played->AtRunEnd() && !played->Result().Reproduced()) return kExitReplayDiverged;
   }
   return 0;
 }

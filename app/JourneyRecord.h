@@ -17,6 +17,9 @@ class JourneyRecord {
  public:
   // Looks at the world after a frame (and once after the first scene's load).
   void AfterFrame(Engine& engine);
+  // A replay of the run on screen was watched and the game came back to where it was: the run
+  // manager now on screen is the replay's copy of the same run, not a new one.
+  void ResumeAfterPlayback() { run_.Reset(LevelManager::Instance.Get()); }
   // Adds "runs", "scenesVisited", "runCash" and "runScore" to the report's state. The record
   // must outlive the engine.
   void AddFigures(Engine& engine);

@@ -46,6 +46,8 @@
 #include "police/PoliceSpawner.h"
 #include "police/PoolManager.h"
 #include "police/PoolObject.h"
+#include "replay/BestRunReplay.h"
+#include "replay/ReplayControls.h"
 #include "screens/CanvasHandler.h"
 #include "screens/GFX.h"
 #include "screens/GameOverScreen.h"
@@ -129,6 +131,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<PrivacyPolicyScreen>("PrivacyPolicyScreen");
   types.Register<PauseScreen>("PauseScreen");
   types.Register<GameOverScreen>("GameOverScreen");
+  types.Register<ReplayControls>("ReplayControls");
+  types.Register<BestRunReplay>("BestRunReplay");
   types.Register<SettingsScreen>("SettingsScreen");
   types.Register<SaveProblemNotice>("SaveProblemNotice");
   // Outside services: consent, reward controls, sign-in and the leaderboard.

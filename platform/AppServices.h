@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,13 @@ class AppServices {
   bool IsPlayback() const { return playback_; }
   const std::vector<std::uint8_t>& RecordedSave() const { return recordedSave_; }
 
+  // The game asks to watch a run again: the run just lost (an empty path) or a replay file. The
+  // application takes the request after the frame; during a playback nothing is asked.
+  void RequestReplay(std::filesystem::path file = {}) {
+    if (!playback_) replayRequest_ = std::move(file);
+  }
+  std::optional<std::filesystem::path> TakeReplayRequest() { return std::exchange(replayRequest_, std::nullopt); }
+
   void Quit() { quitRequested_ = true; }
   bool IsQuitRequested() const { return quitRequested_; }
 
@@ -53,6 +61,7 @@ class AppServices {
   bool quitRequested_ = false;
   bool playback_ = false;
   std::vector<std::uint8_t> recordedSave_;
+  std::optional<std::filesystem::path> replayRequest_;
 };
 
 }  // namespace ravelmoor

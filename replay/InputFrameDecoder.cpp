@@ -40,6 +40,12 @@ InputFrameDecoder::InputFrameDecoder(std::span<const std::uint8_t> frames, std::
                                      std::size_t baseOffset)
     : reader_(frames, baseOffset), frameCount_(frameCount) {}
 
+void InputFrameDecoder::Continue(std::span<const std::uint8_t> frames, std::uint32_t frameCount) {
+  if (!reader_.Ok()) return;
+  reader_ = ByteReader(frames, 0);
+  frameCount_ = decoded_ + frameCount;
+}
+
 std::string InputFrameDecoder::ReadName(std::uint64_t id) {
   if (id < names_.size()) return names_[id];
   if (id != names_.size()) {

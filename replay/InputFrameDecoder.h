@@ -25,6 +25,10 @@ class InputFrameDecoder {
 
   InputFrameDecoder(std::span<const std::uint8_t> frames, std::uint32_t frameCount, std::size_t baseOffset = 0);
 
+  // Goes on into frames that followed these in the same stream (written by the same encoder
+  // after them): they start from the input of the last frame read.
+  void Continue(std::span<const std::uint8_t> frames, std::uint32_t frameCount);
+
   bool Finished() const { return decoded_ == frameCount_ || !reader_.Ok(); }
   std::uint32_t FramesDecoded() const { return decoded_; }
   // Reads the next frame; false, with Error() set, when it is damaged.

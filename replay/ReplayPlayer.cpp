@@ -1,5 +1,6 @@
 #include "replay/ReplayPlayer.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
@@ -37,7 +38,11 @@ std::string Figures(const ReplayFigures& f) {
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(std::shared_ptr<const Replay> replay, std::string name)
-    : replay_(std::move(replay)), name_(std::move(name)), decoder_(replay_->frames, replay_->frameCount) {}
+    : replay_(std::move(replay)), name_(std::move(name)), decoder_(replay_->frames, replay_->frameCount) {
+  // As the clock counts it: a frame counts at most its longest.
+  InputFrameDecoder frames(replay_->frames, replay_->frameCount);
+  while (frames.Next()) totalSeconds_ += std::clamp(frames.Seconds(), 0.0, GameClock::kMaximumDeltaTime);
+}
 
 std::string ReplayPlayer::Begin(Engine& engine) {
   const Replay& replay = *replay_;
@@ -79,13 +84,17 @@ void ReplayPlayer::StepFrame(Engine& engine) {
     ScriptedInput::Deliver(press, engine);
   }
   engine.RunFrame(decoder_.Seconds());
-  const std::uint32_t frame = decoder_.FramesDecoded() - 1;
-  outcome_.frames = decoder_.FramesDecoded();
-  Check(engine, frame);
-  if (Finished()) Conclude(engine);
+  const std::uint32_t frames = decoder_.FramesDecoded();
+  if (frames > replay_->frameCount) return;  // after the run: nothing to compare
+  outcome_.frames = frames;
+  Check(engine, frames - 1);
+  if (AtRunEnd()) Conclude(engine);
 }
 
-void ReplayPlayer::FinishNow(Engine& engine) {
+void ReplayPlayer::FinishNow(Engine& engine, std::span<const std::uint8_t> afterword, std::uint32_t afterwordFrames) {
+  while (!Finished()) StepFrame(engine);
+  if (afterwordFrames == 0 || decoder_.FramesDecoded() != replay_->frameCount) return;
+  decoder_.Continue(afterword, afterwordFrames);
   while (!Finished()) StepFrame(engine);
 }
 
@@ -117,7 +126,7 @@ void ReplayPlayer::Conclude(Engine& engine) {
 std::string ReplayPlayer::Summary() const {
   const std::string head = "replay " + name_ + ": " + std::to_string(outcome_.frames) + " frames, " +
                            std::to_string(outcome_.checked) + " state hashes checked: ";
-  if (!Finished()) return head + std::string("stopped before the end");
+  if (!AtRunEnd()) return head + std::string("stopped before the end");
   if (outcome_.Reproduced()) return head + std::string("reproduced exactly; ") + Figures(outcome_.figures);
   std::string text = head;
   if (outcome_.firstDivergence) {

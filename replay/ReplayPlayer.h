@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "replay/InputFrameDecoder.h"
@@ -38,13 +39,17 @@ class ReplayPlayer {
   std::string Begin(Engine& engine);
 
   bool Finished() const { return decoder_.Finished(); }
+  // The run's last recorded frame has been played.
+  bool AtRunEnd() const { return decoder_.FramesDecoded() >= replay_->frameCount; }
   // Plays one recorded frame.
   void StepFrame(Engine& engine);
   // Plays every frame left at once: the way back from a replay watched in the game, which ends
-  // where the recording ended (the game-over screen as it first showed).
-  void FinishNow(Engine& engine);
-  // Seconds of the run played so far.
+  // where the recording ended (the game-over screen as it first showed), or, given the frames
+  // recorded after the run (RunRecorder::Afterword), where those end. Those are not compared.
+  void FinishNow(Engine& engine, std::span<const std::uint8_t> afterword = {}, std::uint32_t afterwordFrames = 0);
+  // Seconds of the run played so far, and the run's whole length.
   double Seconds(Engine& engine) const;
+  double TotalSeconds() const { return totalSeconds_; }
   const Replay& GetReplay() const { return *replay_; }
   const Outcome& Result() const { return outcome_; }
   // One line: what was checked and whether the run came out as recorded.
@@ -58,6 +63,7 @@ class ReplayPlayer {
   std::string name_;
   InputFrameDecoder decoder_;
   std::size_t nextCheckpoint_ = 0;
+  double totalSeconds_ = 0;
   Outcome outcome_;
 };
 

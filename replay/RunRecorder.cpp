@@ -11,6 +11,7 @@
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
@@ -26,8 +27,16 @@ RunRecorder::RunRecorder(Engine& engine, WorkerThread& worker, std::optional<Rep
                          std::uint64_t seed, std::string gameVersion)
     : engine_(engine), worker_(worker), library_(std::move(library)), seed_(seed), gameVersion_(std::move(gameVersion)) {}
 
+namespace {
+
+// The keys that press a focused button.
+constexpr std::array<std::string_view, 3> kConfirmKeys = {"Return", "Keypad Enter", "ControllerA"};
+
+}  // namespace
+
 void RunRecorder::NotePress(std::string_view name) {
   if (!encoder_.NotePress(name)) encodeFailed_ = true;
+  pressNoted_ = true;
 }
 
 void RunRecorder::Begin() {
@@ -59,15 +68,35 @@ void RunRecorder::Begin() {
   checkpoints_.clear();
   checkpoints_.reserve(kReservedCheckpoints);
   encoder_.Reset();
+  afterword_.clear();
+  afterword_.reserve(kReservedAfterwordBytes);
+  afterwordFrames_ = 0;
+  afterwordOpen_ = false;
+  bytesBeforePress_ = 0;
+  framesBeforePress_ = 0;
+  pressInAfterword_ = false;
   lastSecond_ = 0;
   encodeFailed_ = false;
   recording_ = std::move(replay);
 }
 
+bool RunRecorder::PressBegins() const {
+  const Input& input = engine_.GetInput();
+  if (pressNoted_ || input.PointerPressCount() != pointerPresses_) return true;
+  for (std::size_t i = 0; i < kConfirmKeys.size(); ++i) {
+    if (input.KeyPressCount(kConfirmKeys[i]) != confirmPresses_[i]) return true;
+  }
+  return false;
+}
+
 void RunRecorder::BeforeFrame(double seconds) {
   if (!recording_) {
     LevelManager* run = LevelManager::Instance.Get();
-    if (!run || run == run_.Get()) return;
+    if (!run) afterwordOpen_ = false;
+    if (!run || run == run_.Get()) {
+      if (afterwordOpen_) RecordAfterword(seconds);
+      return;
+    }
     Begin();
   }
   frameStart_ = frames_.size();
@@ -80,6 +109,51 @@ void RunRecorder::BeforeFrame(double seconds) {
     return;
   }
   ++recording_->frameCount;
+  NoteInputCounts();
+}
+
+void RunRecorder::NoteInputCounts() {
+  const Input& input = engine_.GetInput();
+  pointerPresses_ = input.PointerPressCount();
+  for (std::size_t i = 0; i < kConfirmKeys.size(); ++i) confirmPresses_[i] = input.KeyPressCount(kConfirmKeys[i]);
+  pressNoted_ = false;
+}
+
+void RunRecorder::RecordAfterword(double seconds) {
+  if (PressBegins()) {
+    bytesBeforePress_ = afterword_.size();
+    framesBeforePress_ = afterwordFrames_;
+    pressInAfterword_ = true;
+  }
+  const std::size_t start = afterword_.size();
+  ByteWriter out(afterword_);
+  // Full, the afterword ends: it must not grow the buffer a frame reserved.
+  if (!encoder_.Encode(seconds, engine_.GetInput(), out) || afterword_.size() > kReservedAfterwordBytes) {
+    afterword_.resize(start);
+    afterwordOpen_ = false;
+    return;
+  }
+  ++afterwordFrames_;
+  NoteInputCounts();
+}
+
+RunRecorder::Afterword RunRecorder::LastRunAfterword() const {
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (recording_ || !lastRun_ || !run || run != run_.Get() || afterwordFrames_ == 0) return {};
+  // No press began since the run ended: every frame up to now.
+  if (!pressInAfterword_) return {afterword_, afterwordFrames_};
+  return {std::span(afterword_).first(bytesBeforePress_), framesBeforePress_};
+}
+
+void RunRecorder::ResumeAfterPlayback() {
+  run_.Reset(LevelManager::Instance.Get());
+  const Afterword played = LastRunAfterword();
+  afterword_.resize(played.frames.size());
+  afterwordFrames_ = played.frameCount;
+  bytesBeforePress_ = afterword_.size();
+  framesBeforePress_ = afterwordFrames_;
+  pressInAfterword_ = false;
+  afterwordOpen_ = false;
 }
 
 void RunRecorder::AfterFrame() {
@@ -103,7 +177,10 @@ void RunRecorder::AfterFrame() {
     checkpoints_.push_back({frame, RunState::Hash(engine_)});
   }
   lastFigures_ = RunState::Figures();
-  if (gameOver) End(lastFigures_);
+  if (gameOver) {
+    End(lastFigures_);
+    afterwordOpen_ = true;
+  }
 }
 
 void RunRecorder::Finish() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ class RunRecorder {
  public:
   static constexpr std::size_t kReservedFrameBytes = std::size_t{4} << 20;  // hours of play
   static constexpr std::size_t kReservedCheckpoints = 3 * 3600;
+  static constexpr std::size_t kReservedAfterwordBytes = std::size_t{1} << 20;  // many minutes of a still screen
 
   // Without a library the runs are only kept in memory.
   RunRecorder(Engine& engine, WorkerThread& worker, std::optional<ReplayLibrary> library, std::uint64_t seed,
@@ -47,10 +50,28 @@ class RunRecorder {
   // The run that ended last, for the game-over screen's replay; null before the first.
   std::shared_ptr<const Replay> LastRun() const { return lastRun_; }
 
+  // The frames after a run that ended on its game-over screen, kept in memory only while that
+  // screen shows: they continue the run's frames, so a replay that plays them after the run
+  // comes to the very state of the game-over screen. They stop short of the frame in which the
+  // latest press began (the press that asked for the replay), so the game comes back to just
+  // before it. Empty when the last run did not end that way or its screen is gone.
+  struct Afterword {
+    std::span<const std::uint8_t> frames;
+    std::uint32_t frameCount = 0;
+  };
+  Afterword LastRunAfterword() const;
+  // The run last recorded was played back up to its afterword and the game goes on from there:
+  // the run manager on screen is the replayed copy of the run's, not a new run. The afterword
+  // records no more (its frames would no longer follow on).
+  void ResumeAfterPlayback();
+
  private:
   void Begin();
   void End(const ReplayFigures& final);
   void Keep(std::shared_ptr<const Replay> replay);
+  void RecordAfterword(double seconds);
+  bool PressBegins() const;
+  void NoteInputCounts();
 
   Engine& engine_;
   WorkerThread& worker_;
@@ -70,6 +91,17 @@ class RunRecorder {
   bool encodeFailed_ = false;
   ReplayFigures lastFigures_;
   std::shared_ptr<const Replay> lastRun_;
+
+  std::vector<std::uint8_t> afterword_;
+  std::uint32_t afterwordFrames_ = 0;
+  bool afterwordOpen_ = false;  // the game-over screen of the last run shows, and is recorded
+  std::size_t bytesBeforePress_ = 0;
+  std::uint32_t framesBeforePress_ = 0;
+  bool pressInAfterword_ = false;
+  // What the input had counted before the coming frame, to see a press begin.
+  std::uint32_t pointerPresses_ = 0;
+  std::array<std::uint32_t, 3> confirmPresses_{};
+  bool pressNoted_ = false;
 };
 
 }  // namespace ravelmoor

@@ -8,6 +8,8 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "persistence/SaveLoad.h"
+#include "platform/AppServices.h"
+#include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -116,9 +118,12 @@ void GameOverScreen::BackToMainMenu() {
   SaveProgress();
 }
 
+void GameOverScreen::Replay() { GetEngine().GetApp().RequestReplay(); }
+
 void GameOverScreen::SetControlsUsable(bool usable) {
-  if (Button* retry = retryButton.Get()) retry->interactable = usable;
-  if (Button* menu = menuButton.Get()) menu->interactable = usable;
+  for (const Ref<Button>* control : {&retryButton, &menuButton, &replayButton}) {
+    if (Button* button = control->Get()) button->interactable = usable;
+  }
 }
 
 void GameOverScreen::ShowBank() {
@@ -142,10 +147,13 @@ void GameOverScreen::Describe(TypeBuilder<GameOverScreen>& type) {
       .Field("newHighestScoreText", &GameOverScreen::newHighestScoreText)
       .Field("retryButton", &GameOverScreen::retryButton)
       .Field("menuButton", &GameOverScreen::menuButton)
+      .Field("replayButton", &GameOverScreen::replayButton)
       .Field("canvasHandler", &GameOverScreen::canvasHandler)
       .Field("tempScore", &GameOverScreen::tempScore)
       .Field("tempCash", &GameOverScreen::tempCash);
-  type.Method("Restart", &GameOverScreen::Restart).Method("BackToMainMenu", &GameOverScreen::BackToMainMenu);
+  type.Method("Restart", &GameOverScreen::Restart)
+      .Method("BackToMainMenu", &GameOverScreen::BackToMainMenu)
+      .Method("Replay", &GameOverScreen::Replay);
   type.Routine("ScoreTextUpdate", &GameOverScreen::ScoreTextUpdate)
       .Routine("CashTextUpdate", &GameOverScreen::CashTextUpdate);
 }

@@ -13,7 +13,7 @@ template <class T>
 class TypeBuilder;
 
 // The end of a run: counts the score and the cash up, banks the cash, keeps the best score, and
-// offers the same run again or the main menu.
+// offers the same run again, its replay, or the main menu.
 class GameOverScreen : public Component {
  public:
   Ref<Text> scoreText;
@@ -22,6 +22,7 @@ class GameOverScreen : public Component {
   Ref<Text> newHighestScoreText;  // its object starts inactive; only this screen shows it
   Ref<Button> retryButton;
   Ref<Button> menuButton;
+  Ref<Button> replayButton;
   Ref<CanvasHandler> canvasHandler;
   float tempScore = 0;  // the score counted so far
   float tempCash = 0;   // the cash counted so far
@@ -34,6 +35,10 @@ class GameOverScreen : public Component {
   // Banks and compares what the counts have not yet, saves, and plays the same run again.
   void Restart();
   void BackToMainMenu();
+  // Asks the game to play the run just lost from its start; the screen is as it was afterwards.
+  void Replay();
+  // The bank label from the progress in memory (again after a replay has put it back).
+  void ShowBank();
 
   bool CashAdded() const { return cashAdded; }
   bool ScoreCompared() const { return scoreCompared; }
@@ -42,7 +47,6 @@ class GameOverScreen : public Component {
 
  private:
   void SetControlsUsable(bool usable);
-  void ShowBank();
   void SaveProgress();
 
   bool cashAdded = false;

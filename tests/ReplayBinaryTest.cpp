@@ -120,5 +120,28 @@ TEST_F(ReplayBinaryTest, AMomentOfAReplayCanBePictured) {
   EXPECT_GT(std::filesystem::file_size(folder_ / "shot.png"), 1000u);
 }
 
+// A journey through the whole game keeps its runs' replays, and each plays back as it ran; the
+// bot's look at its second run's replay (REPLAY, the orbit camera at 2x, BACK) came back to the
+// game-over screen exactly as it stood.
+TEST_F(ReplayBinaryTest, EveryReplayOfAJourneyPlaysBackAsItRan) {
+  const CommandRun journey = Run("--headless --autopilot --seconds 140 --verbose");
+  ASSERT_EQ(journey.exitStatus, 0) << journey.err;
+  const std::string log = ReadWholeFile(data_ / "ravelmoor.log");
+  EXPECT_THAT(log, HasSubstr("replay: watching the run just lost"));
+  const std::size_t at = log.find("replay: back to the game after replay the run just lost: ");
+  ASSERT_NE(at, std::string::npos) << log;
+  const std::string back = log.substr(at);
+  EXPECT_THAT(back.substr(0, back.find('\n')), HasSubstr("reproduced exactly"));
+  std::vector<std::filesystem::path> replays;
+  for (const auto& entry : std::filesystem::directory_iterator(data_ / "replays")) replays.push_back(entry.path());
+  ASSERT_GE(replays.size(), 3u);  // the best run and the newest, two of them over
+  for (const std::filesystem::path& replay : replays) {
+    SCOPED_TRACE(replay.filename().string());
+    const CommandRun played = Run("--headless --replay '" + replay.string() + "'");
+    EXPECT_EQ(played.exitStatus, 0) << played.err;
+    EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
+  }
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -4,15 +4,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/RunReport.h"
 #include "game/GameManager.h"
+#include "game/GameTypes.h"
+#include "game/LevelManager.h"
 #include "persistence/SaveDataCodec.h"
 #include "persistence/SaveLoad.h"
-#include "game/GameTypes.h"
 #include "platform/AppServices.h"
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
@@ -22,15 +24,28 @@
 #include "platform/ScriptedInput.h"
 #include "platform/WorkerThread.h"
 #include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "replay/BestRunReplay.h"
 #include "replay/ByteWriter.h"
 #include "replay/InputFrameDecoder.h"
 #include "replay/InputFrameEncoder.h"
+#include "replay/OrbitView.h"
+#include "replay/ReplayControls.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
-#include "replay/ReplayPlayer.h"
 #include "replay/ReplayPace.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayViewer.h"
 #include "replay/RunRecorder.h"
+#include "replay/RunState.h"
+#include "screens/GameOverScreen.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TestFolder.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor::testing {
 namespace {
@@ -257,6 +272,292 @@ TEST_F(ReplayTest, TheRunJustLostPlaysInTheGameAndTheWayBackLeavesItAsItWas) {
   save.ApplyRecord(*SaveDataCodec::Decode(progress).data, *GameManager::instance.Get());
   engine->GetApp().EndPlayback();
   EXPECT_EQ(StateOf(*engine), gameOver);
+}
+
+// The game-over screen as the player reads it.
+struct GameOverLook {
+  std::string score, cash, bank;
+  bool newBest = false;
+  bool retry = false, menu = false, replay = false;
+  bool operator==(const GameOverLook&) const = default;
+};
+void PrintTo(const GameOverLook& look, std::ostream* out) {
+  *out << look.score << " | " << look.cash << " | " << look.bank << (look.newBest ? " | new best" : "") << " | usable:"
+       << (look.retry ? " retry" : "") << (look.menu ? " menu" : "") << (look.replay ? " replay" : "");
+}
+GameOverLook LookOf() {
+  const GameObject* screen = LevelManager::Instance ? LevelManager::Instance->gameOverScreen.Get() : nullptr;
+  const GameOverScreen* gameOver = screen ? screen->GetComponent<GameOverScreen>() : nullptr;
+  if (!gameOver || !screen->IsActiveInHierarchy()) return {};
+  return {gameOver->scoreText->text,
+          gameOver->cashText->text,
+          gameOver->bankText->text,
+          gameOver->newHighestScoreText->Object().IsActiveInHierarchy(),
+          gameOver->retryButton->interactable,
+          gameOver->menuButton->interactable,
+          gameOver->replayButton->interactable};
+}
+
+// Every file of a folder with its bytes, to see that nothing was written.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(folder)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != "ravelmoor.log") {
+      files[entry.path().lexically_relative(folder).string()] = ReadWholeFile(entry.path());
+    }
+  }
+  return files;
+}
+
+// A finger's tap on the middle of a laid-out control, between two shown frames.
+void Tap(Engine& engine, ReplayViewer& viewer, const char* name) {
+  const GameObject* object = engine.GetWorld().FindActiveByName(name);
+  ASSERT_NE(object, nullptr) << name;
+  const UiRect& rect = object->GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(rect.width, 0) << name;
+  engine.GetInput().PointerDown(rect.CenterX(), rect.CenterY());
+  viewer.ShownFrame(engine, 1.0 / 59);
+  engine.GetInput().PointerUp();
+  viewer.ShownFrame(engine, 1.0 / 59);
+}
+
+// The game-over screen's REPLAY, pressed by name as a player's tap would: the run plays from its
+// start with the replay's controls over it, nothing is saved meanwhile, and BACK leaves the game
+// exactly where it stood before the press: the same labels, bank, best and usable buttons, the
+// same state down to the physics, and the count does not bank a second time.
+TEST_F(ReplayTest, TheReplayControlPlaysTheRunAndComesBackToTheScreenAsItStood) {
+  std::unique_ptr<Engine> engine = NewEngine(3);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
+  WorkerThread worker;
+  RunRecorder recorder(*engine, worker, std::nullopt, 3, "test");
+  Autopilot autopilot(3);
+  auto frame = [&](bool drive) {
+    if (drive) autopilot.DriveBeforeFrame(*engine);
+    recorder.BeforeFrame(1.0 / 59);
+    engine->RunFrame(1.0 / 59);
+    recorder.AfterFrame();
+  };
+  for (int i = 0; i < 59 * 60 && (i == 0 || recorder.Recording()); ++i) frame(true);
+  ASSERT_FALSE(recorder.Recording()) << "the run did not end";
+  // The count runs up to the bank; the player lifts the steering finger.
+  engine->GetInput().PointerUp();
+  for (int i = 0; i < 59 * 10 && !LookOf().replay; ++i) frame(false);
+  for (int i = 0; i < 30; ++i) frame(false);
+  const GameOverLook before = LookOf();
+  ASSERT_TRUE(before.replay && before.retry && before.menu);
+  const std::string state = StateOf(*engine);
+  const std::uint64_t hash = RunState::Hash(*engine);
+  const auto files = FilesIn(folder_ / "data");
+
+  ScriptedInputEvent press;
+  press.kind = ScriptedInputEvent::Kind::Press;
+  press.name = "ReplayButton";
+  recorder.NotePress(press.name);
+  ScriptedInput::Deliver(press, *engine);
+  frame(false);
+  const std::optional<std::filesystem::path> request = engine->GetApp().TakeReplayRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_TRUE(request->empty());  // the run just lost
+
+  ReplayViewer viewer(recorder.LastRun(), "the run just lost");
+  ASSERT_EQ(viewer.BeginAfterRun(*engine, recorder.LastRunAfterword()), "");
+  EXPECT_TRUE(engine->GetApp().IsPlayback());
+  ASSERT_NE(viewer.Controls(), nullptr);
+  EXPECT_EQ(LookOf(), GameOverLook{});  // the run plays from its start, the screen not yet shown
+  for (const char* control : {"ReplayCameraButton", "ReplayCameraButton", "ReplaySpeed2Button"}) {
+    ASSERT_EQ(engine->GetUi().PressButton(control), UiSystem::PressResult::Pressed) << control;
+    viewer.ShownFrame(*engine, 1.0 / 59);
+  }
+  EXPECT_EQ(viewer.Controls()->CurrentView(), ReplayControls::View::Orbit);
+  EXPECT_EQ(viewer.Controls()->Speed(), ReplaySpeed::Double);
+  for (int shown = 0; shown < 59 * 3; ++shown) viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_NEAR(viewer.Player().Seconds(*engine), 2.0 * (3 + 1.0 / 59) + 2.0 / 59, 0.05);
+  EXPECT_EQ(viewer.Controls()->progressText->text.substr(0, 8), "00:06 / ");
+  EXPECT_EQ(FilesIn(folder_ / "data"), files);
+
+  ASSERT_EQ(engine->GetUi().PressButton("ReplayBackButton"), UiSystem::PressResult::Pressed);
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  ASSERT_TRUE(viewer.Done());
+  recorder.ResumeAfterPlayback();
+  EXPECT_TRUE(viewer.Player().Result().Reproduced()) << ::testing::PrintToString(warnings);
+  EXPECT_FALSE(engine->GetApp().IsPlayback());
+  EXPECT_EQ(LookOf(), before);
+  EXPECT_EQ(StateOf(*engine), state);
+  EXPECT_EQ(RunState::Hash(*engine), hash);
+  EXPECT_EQ(FilesIn(folder_ / "data"), files);
+  // The game goes on from there: no second count, no second banking, no new run recorded.
+  for (int i = 0; i < 59 * 3; ++i) frame(false);
+  EXPECT_EQ(LookOf(), before);
+  EXPECT_FALSE(recorder.Recording());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// The controls, tapped as a finger does: each speed plays its share of recorded frames per shown
+// frame and is then the one not usable; the camera control goes round the run's two chase cameras
+// and the orbit, and the view follows the chosen one.
+TEST_F(ReplayTest, TheSpeedAndCameraControlsDoWhatTheySay) {
+  const Recorded recorded = Record(4, 8, EvenFrame);
+  std::unique_ptr<Engine> engine = NewEngine(4);
+  ReplayViewer viewer(recorded.replay, "test.replay");
+  ASSERT_EQ(viewer.BeginAlone(*engine, ReplaySpeed::Normal), "");
+  ReplayControls& controls = *viewer.Controls();
+  viewer.ShownFrame(*engine, 1.0 / 59);  // the controls' first look at the input
+  struct Speed {
+    const char* button;
+    ReplaySpeed speed;
+    std::uint32_t framesPer8;
+  };
+  const Speed speeds[] = {{"ReplaySpeed4Button", ReplaySpeed::Quadruple, 32},
+                          {"ReplaySpeedHalfButton", ReplaySpeed::Half, 4},
+                          {"ReplaySpeed2Button", ReplaySpeed::Double, 16},
+                          {"ReplaySpeed1Button", ReplaySpeed::Normal, 8}};
+  for (const Speed& s : speeds) {
+    SCOPED_TRACE(s.button);
+    Tap(*engine, viewer, s.button);
+    EXPECT_EQ(controls.Speed(), s.speed);
+    for (const Speed& other : speeds) {
+      const Button* button = engine->GetWorld().FindActiveByName(other.button)->GetComponent<Button>();
+      EXPECT_EQ(button->interactable, other.speed != s.speed) << other.button;
+    }
+    const std::uint32_t from = viewer.Player().Result().frames;
+    for (int shown = 0; shown < 8; ++shown) viewer.ShownFrame(*engine, 1.0 / 59);
+    EXPECT_EQ(viewer.Player().Result().frames - from, s.framesPer8);
+  }
+
+  const Camera* view = controls.viewCamera.Get();
+  const Camera* isometric = engine->GetWorld().Find("IsometricCamera")->GetComponent<Camera>();
+  const Camera* thirdPerson = engine->GetWorld().Find("ThirdPersonCamera")->GetComponent<Camera>();
+  EXPECT_EQ(Camera::Rendering(*engine), view);
+  struct View {
+    ReplayControls::View view;
+    const char* label;
+    const Camera* follows;
+  };
+  const View views[] = {{ReplayControls::View::ThirdPerson, "VIEW: CHASE", thirdPerson},
+                        {ReplayControls::View::Orbit, "VIEW: ORBIT", nullptr},
+                        {ReplayControls::View::Isometric, "VIEW: TOP", isometric}};
+  ASSERT_EQ(controls.CurrentView(), ReplayControls::View::Isometric);
+  for (const View& v : views) {
+    SCOPED_TRACE(v.label);
+    Tap(*engine, viewer, "ReplayCameraButton");
+    EXPECT_EQ(controls.CurrentView(), v.view);
+    EXPECT_EQ(controls.cameraLabel->text, v.label);
+    const Vector3 at = view->GetTransform().Position();
+    if (v.follows) {
+      EXPECT_EQ(at, v.follows->GetTransform().Position());
+      EXPECT_EQ(view->orthographic, v.follows->orthographic);
+    } else {
+      const Vector3 player = PlayerSpawner::instance->player->GetTransform().Position();
+      EXPECT_NEAR((at - player - Vector3{0, OrbitView::kLookHeight, 0}).Length(), OrbitView::kDistance, 1e-3);
+      EXPECT_FALSE(view->orthographic);
+    }
+  }
+  // A drag beside the controls turns the orbit; one that begins on the controls does not.
+  Tap(*engine, viewer, "ReplayCameraButton");
+  Tap(*engine, viewer, "ReplayCameraButton");
+  ASSERT_EQ(controls.CurrentView(), ReplayControls::View::Orbit);
+  Input& input = engine->GetInput();
+  const float yaw = controls.Orbit().Yaw();
+  input.PointerDown(800, 500);
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  input.PointerMove(800 + 1640 / 8.0f, 500);
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  input.PointerUp();
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_NEAR(controls.Orbit().Yaw(), std::fmod(yaw + 45, 360.0f), 0.01);
+  input.PointerDown(40, 40);  // on the bar
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  input.PointerMove(400, 40);
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  input.PointerUp();
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_NEAR(controls.Orbit().Yaw(), std::fmod(yaw + 45, 360.0f), 0.01);
+  // Escape is the way back; alone, that ends the launch.
+  input.SetKey("Escape", true);
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_TRUE(viewer.Done());
+  EXPECT_TRUE(engine->GetApp().IsQuitRequested());
+}
+
+// The profile's "Watch best run": asks for the data folder's best run, which plays in the game
+// and comes back to the screen it was asked from, with the progress and the clock as they were.
+TEST_F(ReplayTest, TheBestRunIsWatchedFromAnotherScreenAndTheWayBackReturnsToIt) {
+  const Recorded recorded = Record(2, 3, EvenFrame);
+  std::unique_ptr<Engine> engine = NewEngine(2);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("MainMenu"));
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 59);
+  GameObject& profile = engine->GetWorld().CreateObject("Profile");
+  BestRunReplay& best = profile.AddComponent<BestRunReplay>();
+  EXPECT_FALSE(best.HasBestRun());
+  best.WatchBestRun();
+  EXPECT_FALSE(engine->GetApp().TakeReplayRequest().has_value());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("no best run has been kept yet"));
+  warnings.clear();
+
+  const ReplayLibrary library(ReplayLibrary::FolderIn(engine->GetApp().DataFolder()));
+  std::filesystem::create_directories(library.Folder());
+  ASSERT_EQ(ReplayFile::Write(library.BestPath(), *recorded.replay), "");
+  ASSERT_TRUE(best.HasBestRun());
+  best.WatchBestRun();
+  const std::optional<std::filesystem::path> request = engine->GetApp().TakeReplayRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(*request, library.BestPath());
+
+  const std::string menuState = StateOf(*engine);
+  const double clock = engine->GetClock().UnscaledTime();
+  ReplayFile::ReadResult read = ReplayFile::Read(*request);
+  ASSERT_TRUE(read.replay) << read.error;
+  ReplayViewer viewer(std::make_shared<const Replay>(std::move(*read.replay)), request->string());
+  ASSERT_EQ(viewer.BeginFrom(*engine, "MainMenu"), "");
+  EXPECT_EQ(engine->GetWorld().ActiveSceneName(), "GameScene");
+  while (!viewer.Player().AtRunEnd()) viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_TRUE(viewer.Player().Result().Reproduced()) << ::testing::PrintToString(warnings);
+  for (int shown = 0; shown < 10; ++shown) viewer.ShownFrame(*engine, 1.0 / 59);  // the end stays on screen
+  viewer.Controls()->Back();
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  ASSERT_TRUE(viewer.Done());
+  EXPECT_EQ(engine->GetWorld().ActiveSceneName(), "MainMenu");
+  EXPECT_FALSE(engine->GetApp().IsPlayback());
+  EXPECT_EQ(engine->GetClock().UnscaledTime(), clock);
+  EXPECT_EQ(StateOf(*engine), menuState);
+}
+
+TEST(OrbitViewTest, DragsKeysAndIdleTimeTurnIt) {
+  struct Case {
+    const char* what;
+    void (*act)(OrbitView&);
+    float yaw, pitch;
+  };
+  const Case cases[] = {
+      {"a quarter of the width to the right", [](OrbitView& o) { o.Drag(0.25f, 0); o.Advance(0.1f); }, 90, 28},
+      {"to the left, round past zero", [](OrbitView& o) { o.Drag(-0.125f, 0); o.Advance(0.1f); }, 315, 28},
+      {"up tilts it down, no lower than its least", [](OrbitView& o) { o.Drag(0, 0.5f); o.Advance(0.1f); }, 0, OrbitView::kMinPitch},
+      {"the right arrow for a second", [](OrbitView& o) { o.Turn(1, 1); o.Advance(1); }, OrbitView::kKeyTurn, 28},
+      {"left alone, still at first", [](OrbitView& o) { o.Advance(1); }, 0, 28},
+      {"left alone for longer, turning slowly", [](OrbitView& o) { o.Advance(1); o.Advance(1); }, OrbitView::kIdleTurn, 28},
+      {"touched again, it waits again",
+       [](OrbitView& o) { o.Advance(2); o.Drag(0, 0); o.Advance(0.1f); o.Advance(1); }, 2 * OrbitView::kIdleTurn, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OrbitView orbit;
+    const float start = orbit.Yaw();
+    c.act(orbit);
+    EXPECT_NEAR(std::fmod(orbit.Yaw() - start + 360, 360.0f), c.yaw, 1e-3);
+    EXPECT_NEAR(orbit.Pitch(), c.pitch, 1e-3);
+  }
+  // Wherever it is, it looks at the point from its distance.
+  OrbitView orbit;
+  orbit.Drag(0.3f, -0.1f);
+  const Vector3 target{5, 0, -7};
+  const Vector3 eye = orbit.Position(target);
+  const Vector3 look = target + Vector3{0, OrbitView::kLookHeight, 0};
+  EXPECT_NEAR((eye - look).Length(), OrbitView::kDistance, 1e-3);
+  const Vector3 forward = orbit.Rotation(target) * Vector3::Forward();
+  const Vector3 toward = (look - eye).Normalized();
+  EXPECT_NEAR(Vector3::Dot(forward, toward), 1, 1e-4);
 }
 
 TEST(ReplayPaceTest, EachSpeedPlaysItsShareOfRecordedFrames) {

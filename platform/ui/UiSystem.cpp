@@ -225,6 +225,11 @@ void UiSystem::PollPointer() {
   pointerTaken_ = pressTaken_ || releaseTaken_ || moveTaken;
 }
 
+void UiSystem::ForgetInputChanges() {
+  pointerEdges_.Take(input_);
+  navigator_.Take(input_, touch_);
+}
+
 Button* UiSystem::Focused() const { return focused_.Get(); }
 
 void UiSystem::FindPointerCatchers() {

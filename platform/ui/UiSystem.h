@@ -62,6 +62,9 @@ class UiSystem {
   // Turns the Input's pointer changes since the last call into HandlePointer calls. The Engine
   // calls it at the start of each frame.
   void PollPointer();
+  // Takes the Input as it stands as seen: after it was replaced whole (a replay begins or ends),
+  // the difference from before is nobody's tap or key press.
+  void ForgetInputChanges();
   // Whether the last PollPointer's pointer change (or the held pointer) was the UI's.
   bool PointerTakenThisFrame() const { return pointerTaken_; }
   // Whether this frame's press, and its release, went to the interface.
