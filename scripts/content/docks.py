@@ -260,20 +260,20 @@ def floodlights():
         lights.append(place("DocksFloodlight", name, [x, KERB, z], [0, facing, 0]))
 
     # Along the quay aprons, 2.5 in from the kerb, the heads turned over the water.
-    for k, x in enumerate([-44, -18, 8, 44, 70]):
+    for k, x in enumerate([-44, -18, 8, 44, 68]):
         light(f"SouthQuayLight{k}", x, -36.5, 0)
-    for k, x in enumerate([-44, -4, 44, 70]):
+    for k, x in enumerate([-44, -4, 44, 68]):
         light(f"NorthQuayLight{k}", x, 50.5, 180)
     for k, z in enumerate([-20, 4, 30]):
         light(f"WestQuayLight{k}", -54.5, z, 90)
-    for k, z in enumerate([-90, -60, 75, 100]):
+    for k, z in enumerate([-85, 85]):
         light(f"EastQuayLight{k}", 95.5, z, 90)
     light("PierLight0", -21, 24, 0)
-    # The yards' corners by the junctions, as a town has its street lights.
-    for k, (x, z, f) in enumerate([(-98.5, -56, 0), (-74, -98.5, 90), (-54.5, -56, 0), (15.5, -98.5, 270),
-                                   (35.5, -98.5, 90), (76.5, -56, 270), (-98.5, 98.5, 180), (-74, 70, 90),
-                                   (-54.5, 98.5, 180), (15.5, 70, 270), (35.5, 70, 90), (76.5, 98.5, 270),
-                                   (-98.5, -36, 0), (-74, 43.5, 90)]):
+    # The yards', at the middle of a kerb as a town's street lights stand, clear of the corners
+    # a vehicle cuts.
+    for k, (x, z, f) in enumerate([(-86, -55.5, 0), (-73.5, -77, 90), (-38, -55.5, 0), (-2, -98.5, 180),
+                                   (63, -55.5, 0), (34.5, -77, 270), (-73.5, 6, 90), (-98.5, -10, 270),
+                                   (-86, 98.5, 180), (-20, 69.5, 180), (15.5, 84, 90), (34.5, 90, 270)]):
         light(f"YardLight{k}", x, z, f)
     return lights
 
@@ -396,10 +396,6 @@ def causeway():
     out = []
     for side, x in (("West", x0 + 0.5), ("East", x1 - 0.5)):
         out.append(box(f"Parapet{side}", [x, KERB + 0.45, mid], [0.8, 0.9, length], "DocksStone", tag="Obstacle"))
-        for k in range(4):
-            z = z0 + 9 + k * 20
-            out.append(place("CityStreetLight", f"CausewayLight{side}{k}", [x1 - 1.2 if side == "East" else x0 + 1.2, KERB, z],
-                             [0, 270 if side == "East" else 90, 0]))
     return out
 
 
