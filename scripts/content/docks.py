@@ -54,6 +54,8 @@ MATERIALS = {
     "DocksFence": "#5d646d",
     "DocksRock": "#7b776f",
     "DocksCabin": "#f0e6c8",
+    "DocksHull": "#23324a",
+    "DocksHullRed": "#9c2f2a",
 }
 
 CONTAINER_COLOURS = ["DocksContainerRed", "DocksContainerBlue", "DocksContainerGreen", "DocksContainerOrange",
@@ -459,6 +461,10 @@ def docks():
         {"name": "Quays", "children": edges},
         {"name": "Floodlights", "children": floodlights()},
         {"name": "Cranes", "children": cranes()},
+        {"name": "Ships", "children": [
+            place("DocksShip", "ShipSouthQuay", [54, WATER_LEVEL + 0.5, -24]),
+            place("DocksShip", "ShipWestBasin", [-41, WATER_LEVEL + 0.5, 16], [0, 90, 0]),
+        ]},
         {"name": "Yards", "children": yards()},
         {"name": "Clutter", "children": clutter()},
         {"name": "Water", "children": waters()},
@@ -627,6 +633,34 @@ def swing_bridge_template():
         girders + [truss, pier, cabin, fenders]}
 
 
+def ship_template():
+    # A feeder ship moored along a quay: 36 long, 11 in the beam, its deck 2.5 above the quay.
+    # Only its hull is solid; it lies in the water, out of every road's way.
+    hull = {"name": "Hull", "tag": "Obstacle", "layer": "Scenery", "position": [0, 0.2, 0], "scale": [34, 6, 11],
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "DocksHull", "isStatic": True},
+                           {"type": "BoxCollider"}]}
+    trim = {"name": "Boot", "layer": "Scenery", "components": [renderer("DocksHullRed", [
+        part("Box", [0, -1.5, 0], [34.1, 1.0, 11.1]), part("Box", [18.5, -1.5, 0], [3.1, 1.0, 8.1])])]}
+    bow = {"name": "Bow", "layer": "Scenery", "components": [renderer("DocksHull", [
+        part("Box", [18.5, 1.2, 0], [3.0, 5.4, 8]), part("Box", [20.8, 2.2, 0], [1.8, 3.4, 5])])]}
+    bridge = {"name": "Bridge", "layer": "Scenery", "components": [renderer("DocksCraneWhite", [
+        part("Box", [-13, 5.6, 0], [6, 4.8, 10]), part("Box", [-13, 8.6, 0], [4.4, 1.2, 11.6])])], "children": [
+        {"name": "Funnel", "layer": "Scenery", "components": [renderer("DocksHullRed", [
+            part("Box", [-15.6, 8.4, 0], [1.8, 3.2, 2.2])])]}]}
+    cargo = []
+    colours = CONTAINER_COLOURS
+    k = 0
+    for row, x in enumerate([-6.6, -0.2, 6.2, 12.6]):
+        for z in (-3.7, -1.25, 1.25, 3.7):
+            for level in range((row + int(z * 4)) % 2 + 1):
+                cargo.append({"name": f"Box{k}", "layer": "Scenery", "position": [x, 4.5 + level * 2.6, z],
+                              "scale": [6.1, 2.6, 2.44], "components": [
+                                  {"type": "MeshRenderer", "mesh": "Box", "material": colours[k % len(colours)],
+                                   "isStatic": True}]})
+                k += 1
+    return {"name": "DocksShip", "children": [hull, trim, bow, bridge, {"name": "Cargo", "children": cargo}]}
+
+
 def write(path, obj):
     path.write_text(json.dumps(obj, separators=(", ", ": ")) + "\n")
 
@@ -655,7 +689,8 @@ def main():
         (DATA / f"{name}.json").write_text(json.dumps({"type": "Material", "color": colour}) + "\n")
     write_pretty_children(TEMPLATES / "Docks.json", docks())
     for template in (container_template(), bollard_template(), floodlight_template(), pallets_template(),
-                     drums_template(), crane_template(), warehouse_template(), swing_bridge_template()):
+                     drums_template(), crane_template(), warehouse_template(), swing_bridge_template(),
+                     ship_template()):
         write(TEMPLATES / f"{template['name']}.json", template)
 
 
