@@ -40,6 +40,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 59;
 int rounds = 5;
+std::string scene = "GameScene";  // the run scene measured
 constexpr int kPolice = 20;
 
 using Clock = std::chrono::steady_clock;
@@ -76,8 +77,8 @@ class RunEngine {
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine_->GetLog().SetStderrEnabled(false);
     RegisterGameTypes(engine_->GetTypes());
-    loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow("GameScene");
-    if (!loaded_) std::fprintf(stderr, "GameScene does not load\n");
+    loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow(scene);
+    if (!loaded_) std::fprintf(stderr, "%s does not load\n", scene.c_str());
   }
   bool Loaded() const { return loaded_; }
   Engine& Get() { return *engine_; }
@@ -203,10 +204,19 @@ void BotAndGameOver() {
 }  // namespace
 }  // namespace ravelmoor
 
-// PursuitFrameBench [PART [ROUNDS]]: PART is first_frame, pursuit, or bot (with the idle frame).
+// PursuitFrameBench [PART [ROUNDS [SCENE]]]: PART is first_frame, pursuit, or bot (with the idle
+// frame); SCENE, for first_frame only, is the run scene, "GameScene" unless given (the other parts
+// place their police on the town's roads).
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   if (argc > 2) ravelmoor::rounds = std::max(1, std::atoi(argv[2]));
+  if (argc > 3) {
+    if (only != "first_frame") {
+      std::fprintf(stderr, "only first_frame measures another scene than GameScene\n");
+      return 2;
+    }
+    ravelmoor::scene = argv[3];
+  }
   if (only.empty() || only == "first_frame") ravelmoor::FirstFrame();
   if (only.empty() || only == "pursuit") {
     ravelmoor::Pursuit(false);

@@ -12,6 +12,7 @@
 #include "crashes/BonusDisplay.h"
 #include "crashes/BreakableItems.h"
 #include "crashes/BurnedModel.h"
+#include "crashes/DeepWater.h"
 #include "crashes/DestroyOverTime.h"
 #include "crashes/EnemyCollisionCheck.h"
 #include "crashes/PlayerCollisionCheck.h"
@@ -116,6 +117,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<AI_Police>("AI_Police");
   types.Register<BonusDisplay>("BonusDisplay");
   // Crashes, wrecks and breakable scenery.
+  types.Register<DeepWater>("DeepWater");
   types.Register<EnemyCollisionCheck>("EnemyCollisionCheck");
   types.Register<BurnedModel>("BurnedModel");
   types.Register<PlayerCollisionCheck>("PlayerCollisionCheck");
