@@ -216,6 +216,22 @@ TEST_F(ShippedGarageTest, EveryVehicleDrivesInTheCataloguesPaint) {
   }
 }
 
+// The menu's game-state copy reloads the save file, so a paint job the garage did not save
+// would be gone by the time the menu shows.
+TEST_F(ShippedGarageTest, APaintJobOutlivesTheWayBackToTheMenu) {
+  OpenGarage();
+  ASSERT_EQ(Press("SelectButton"), UiSystem::PressResult::Pressed);  // a save file to reload
+  ColorChange& paint = *Screen().cars[0]->GetComponent<ColorChange>();
+  for (int tap = 0; tap < 20 && paint.IsDefaultColor(); ++tap) paint.OnTap();
+  ASSERT_FALSE(paint.IsDefaultColor());
+  const int primary = Vehicles()[0].primaryColorCode, secondary = Vehicles()[0].secondaryColorCode;
+  ASSERT_EQ(Press("BackButton"), UiSystem::PressResult::Pressed);
+  Game().RunSeconds(1.5);
+  ASSERT_EQ(Game().Scene(), "MainMenu");
+  EXPECT_EQ(Vehicles()[0].primaryColorCode, primary);
+  EXPECT_EQ(Vehicles()[0].secondaryColorCode, secondary);
+}
+
 TEST_F(ShippedGarageTest, KeysAndAControllerWorkTheScreen) {
   OpenGarage();
   auto key = [this](const char* name) {
