@@ -265,7 +265,7 @@ def floodlights():
     # 16 from a junction's corner, which a vehicle sliding out of the turn sweeps.
     for k, x in enumerate([-31, -4, 58]):
         light(f"SouthQuayLight{k}", x, -36.5, 0)
-    for k, x in enumerate([-40, -4, 56]):
+    for k, x in enumerate([-33, -4, 56]):
         light(f"NorthQuayLight{k}", x, 50.5, 180)
     for k, z in enumerate([-20, 4, 30]):
         light(f"WestQuayLight{k}", -54.5, z, 90)
