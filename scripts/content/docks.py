@@ -261,10 +261,11 @@ def floodlights():
     def light(name, x, z, facing):
         lights.append(place("DocksFloodlight", name, [x, KERB, z], [0, facing, 0]))
 
-    # Along the quay aprons, 2.5 in from the kerb, the heads turned over the water.
-    for k, x in enumerate([-44, -18, 8, 44, 68]):
+    # Along the quay aprons, 2.5 in from the kerb, the heads turned over the water, and at least
+    # 16 from a junction's corner, which a vehicle sliding out of the turn sweeps.
+    for k, x in enumerate([-31, -4, 58]):
         light(f"SouthQuayLight{k}", x, -36.5, 0)
-    for k, x in enumerate([-44, -4, 44, 68]):
+    for k, x in enumerate([-33, -4, 56]):
         light(f"NorthQuayLight{k}", x, 50.5, 180)
     for k, z in enumerate([-20, 4, 30]):
         light(f"WestQuayLight{k}", -54.5, z, 90)
@@ -321,8 +322,8 @@ def stacks(prefix, x0, x1, z0, z1, max_height=3, rows_along_x=True):
     return out
 
 
-def warehouse(name, x, z, yaw, colour):
-    return place("DocksWarehouse", name, [x, KERB, z], [0, yaw, 0] if yaw else None,
+def warehouse(name, x, z, yaw, colour, template="DocksWarehouse"):
+    return place(template, name, [x, KERB, z], [0, yaw, 0] if yaw else None,
                  [{"object": "Walls", "type": "MeshRenderer", "material": colour}])
 
 
@@ -339,10 +340,10 @@ def yards():
     out += [warehouse("ShedSouthA", 55.5, -66, 180, "DocksShedBlue"),
             warehouse("ShedSouthB", 55.5, -88, 0, "DocksShedCream")]
     # West: containers and a small shed at the top.
-    out += stacks("YardW", -98, -74, -36, 20, rows_along_x=False)
-    out += [warehouse("ShedWest", -86, 38, 90, "DocksShedGreen")]
+    out += stacks("YardW", -98, -74, -36, 12, rows_along_x=False)
+    out += [warehouse("ShedWest", -86, 31, 90, "DocksShedGreen")]
     # North-west and north middle: warehouses and a reefer stack.
-    out += [warehouse("ShedNorthWest", -86, 84, 90, "DocksShedCream"),
+    out += [warehouse("ShedNorthWest", -86, 84, 90, "DocksShedCream", "DocksShed"),
             warehouse("ShedNorthA", -34, 84, 0, "DocksShedGreen")]
     out += stacks("YardN", -12, 15, 70, 98, max_height=2)
     # North-east: the fuel depot.
@@ -352,8 +353,8 @@ def yards():
             place("CityFuelDrum", "DepotDrumA", [60, KERB, 74]),
             place("CityFuelDrum", "DepotDrumB", [60.8, KERB, 74.5]),
             place("CityFuelDrum", "DepotDrumC", [60.3, KERB, 75.4])]
-    out += stacks("YardNE", 64, 77, 72, 99, max_height=2, rows_along_x=False)
-    out += [warehouse("ShedDepot", 47, 93, 0, "DocksShedBlue")]
+    out += stacks("YardNE", 66, 77, 72, 99, max_height=2, rows_along_x=False)
+    out += [warehouse("ShedDepot", 52, 89.5, 0, "DocksShedBlue", "DocksShed")]
     return out
 
 
@@ -575,9 +576,9 @@ def crane_template():
     ]}
 
 
-def warehouse_template():
-    # 34 long, 16 deep, 8 to the eaves; the roller doors face local -z.
-    L, D, H = 34, 16, 8
+def warehouse_template(name="DocksWarehouse", L=34, D=16, H=8):
+    # L long, D deep, H to the eaves; the roller doors face local -z. Every shed stands at least
+    # 5 back from a kerb, so the road's edge is never a wall.
     walls = {"name": "Walls", "tag": "Obstacle", "layer": "Scenery", "position": [0, H / 2, 0], "scale": [L, H, D],
              "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "DocksShedBlue", "isStatic": True},
                             {"type": "BoxCollider"}]}
@@ -588,11 +589,11 @@ def warehouse_template():
         part("Box", [L / 2, H + 1.2, 0], [0.3, 2.4, D * 0.75]),
     ])]}
     doors = {"name": "Doors", "layer": "Scenery", "components": [renderer("DocksShutter", [
-        part("Box", [x, 2.7, -D / 2 - 0.06], [5, 5.4, 0.12]) for x in (-11, -3.5, 4, 11.5)], shadows=False)]}
+        part("Box", [x * L / 34, 2.7, -D / 2 - 0.06], [5, 5.4, 0.12]) for x in (-11, -3.5, 4, 11.5)], shadows=False)]}
     trim = {"name": "Trim", "layer": "Scenery", "components": [renderer("DocksCabin", [
         part("Box", [0, H - 0.5, -D / 2 - 0.05], [L, 0.6, 0.1]),
         part("Box", [0, H - 0.5, D / 2 + 0.05], [L, 0.6, 0.1])], shadows=False)]}
-    return {"name": "DocksWarehouse", "children": [walls, roof, doors, trim]}
+    return {"name": name, "children": [walls, roof, doors, trim]}
 
 
 def swing_bridge_template():
@@ -689,7 +690,8 @@ def main():
         (DATA / f"{name}.json").write_text(json.dumps({"type": "Material", "color": colour}) + "\n")
     write_pretty_children(TEMPLATES / "Docks.json", docks())
     for template in (container_template(), bollard_template(), floodlight_template(), pallets_template(),
-                     drums_template(), crane_template(), warehouse_template(), swing_bridge_template(),
+                     drums_template(), crane_template(), warehouse_template(),
+                     warehouse_template("DocksShed", 22, 13, 6.5), swing_bridge_template(),
                      ship_template()):
         write(TEMPLATES / f"{template['name']}.json", template)
 
