@@ -5,7 +5,9 @@
 
 #include "game/GameManager.h"
 #include "garage/ColorChange.h"
+#include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
+#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
@@ -31,9 +33,23 @@ PlayerData* Catalogue() {
   return game ? game->playerData : nullptr;
 }
 
-bool Affordable(const Players& entry, const GameManager& game) {
+// Once it has bought a vehicle, the bot saves for the next place it can play: a vehicle is paid
+// only from the cash beyond that place's price. Gems are never saved.
+double SpendableCash(Engine& engine, const GameManager& game, const PlayerData& catalogue) {
+  int owned = 0;
+  for (const Players& entry : catalogue.players) owned += entry.purchased ? 1 : 0;
+  if (owned < 2 || !game.envData) return game.totalCurrency;
+  double savings = 0;
+  for (const Environments& place : game.envData->enviornments) {
+    if (place.purchased || !engine.GetContent().HasScene(place.sceneToLoad)) continue;
+    if (savings == 0 || place.price < savings) savings = place.price;
+  }
+  return game.totalCurrency - savings;
+}
+
+bool Affordable(const Players& entry, const GameManager& game, double cash) {
   return entry.purchaseType == PurchaseType::Gems ? game.gemCount >= entry.premiumPrice
-                                                  : game.totalCurrency >= static_cast<double>(entry.price);
+                                                  : cash >= static_cast<double>(entry.price);
 }
 
 // A vehicle to drive, not the driver on foot, who is an entry of the catalogue too.
@@ -98,9 +114,10 @@ Action JourneyGarageVisit::ChooseTarget(Engine& engine) {
   const GameManager* game = GameManager::instance.Get();
   const PlayerData* catalogue = Catalogue();
   target_ = -1;
+  const double cash = game && catalogue ? SpendableCash(engine, *game, *catalogue) : 0;
   for (std::size_t i = 0; game && catalogue && i < catalogue->players.size(); ++i) {
     const Players& entry = catalogue->players[i];
-    if (entry.purchased || !IsVehicle(entry) || !Affordable(entry, *game)) continue;
+    if (entry.purchased || !IsVehicle(entry) || !Affordable(entry, *game, cash)) continue;
     if (target_ < 0 || entry.price > catalogue->players[static_cast<std::size_t>(target_)].price) {
       target_ = static_cast<int>(i);
     }

@@ -1,13 +1,27 @@
 #include "screens/SceneManagement.h"
 
+#include "game/GameManager.h"
+#include "garage/EnviornmentData.h"
 #include "platform/AppServices.h"
+#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/TypeBuilder.h"
 #include "platform/World.h"
 
 namespace ravelmoor {
 
-void SceneManagement::PlayButtonDelay() { GetWorld().LoadScene("GameScene"); }
+// The place last started from the environment screen, whose headline and name the run shows;
+// the town when none is selected or its scene is missing.
+void SceneManagement::PlayButtonDelay() {
+  std::string scene = "GameScene";
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->envData) {
+    for (const Environments& place : game->envData->enviornments) {
+      if (place.selected && GetEngine().GetContent().HasScene(place.sceneToLoad)) scene = place.sceneToLoad;
+    }
+  }
+  GetWorld().LoadScene(scene);
+}
 
 void SceneManagement::Garage() { GetWorld().LoadScene("Garage"); }
 

@@ -19,7 +19,8 @@ class SceneManagement : public Component {
 
   void Start() override { Instance.RegisterIfVacant(*this); }
 
-  // The run starts 1 s after the press (of game time), through "PlayButtonDelay".
+  // The run starts 1 s after the press (of game time), through "PlayButtonDelay", in the
+  // selected place.
   void PlayButton() { Invoke("PlayButtonDelay", 1); }
   void PlayButtonDelay();
   void Garage();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "game/GameManager.h"
+#include "garage/EnviornmentData.h"
 #include "platform/AppServices.h"
 #include "platform/audio/AudioSource.h"
 #include "screens/Restart.h"
@@ -56,6 +58,24 @@ TEST_F(SceneFlowTest, EachWayOnTakesItsDelayOfGameTime) {
     EXPECT_EQ(game.GetWorld().ScenesLoaded(), loads + 1);
     EXPECT_EQ(game.Scene(), passage.to);
     EXPECT_EQ(game.problems, std::vector<std::string>{});
+  }
+}
+
+// The run's headline and the pause screen name the selected place, so PLAY goes there too.
+TEST_F(SceneFlowTest, PlayStartsTheRunInTheSelectedPlace) {
+  struct Case {
+    int selected;  // -1: none
+    const char* scene;
+  };
+  for (const Case c : {Case{1, "SaltmarshDocks"}, Case{0, "GameScene"}, Case{-1, "GameScene"}}) {
+    SCOPED_TRACE(c.selected);
+    ShippedEngine game(folder_);
+    ASSERT_TRUE(game.Start("MainMenu"));
+    game.RunFrame();
+    for (Environments& place : GameManager::instance->envData->enviornments) place.selected = place.id == c.selected;
+    game.Click("Canvas/MenuPanel/PlayButton");
+    game.RunSeconds(1.05);
+    EXPECT_EQ(game.Scene(), c.scene);
   }
 }
 
