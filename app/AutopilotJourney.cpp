@@ -111,7 +111,9 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
     if (TourTheMenu(engine)) return;
     if (places_.Step(engine, press)) return;
     if (PressOnce(engine, "PlayButton")) return;
-    if (engine.GetWorld().ActiveSceneName() == "Garage" && ShopInTheGarage(engine)) return;
+    const bool inGarage = engine.GetWorld().ActiveSceneName() == "Garage";
+    if (inGarage && garageAdverts_.WatchOne(press)) return;
+    if (inGarage && ShopInTheGarage(engine)) return;
     if (engine.GetWorld().ActiveSceneName() != "MainMenu") PressOnce(engine, "BackButton");
     return;
   }
@@ -131,6 +133,7 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   places_.StartVisit();
   menuServices_.NewVisit();
   adverts_.NewVisit();
+  garageAdverts_.NewVisit();
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;

@@ -25,8 +25,8 @@ class Engine;
 // goes shopping in the garage instead of looking (JourneyGarageVisit). Then it looks at the
 // profile and, when it can afford a place, buys it and starts its next run there
 // (JourneyEnvironmentVisit). It agrees to the consent form, closes adverts (watching a rewarded
-// one to its end, one per game-over screen when one is ready), and at each menu visit looks at
-// the leaderboard; it signs in by hand once if it can.
+// one to its end, one per game-over screen and one per garage visit when one is ready), and at
+// each menu visit looks at the leaderboard; it signs in by hand once if it can.
 // It presses as a player does: it finds the active, usable button by its object's name and taps
 // the middle of its rectangle on screen, down in one frame and up in the next. Started in a run
 // scene alone, it only drives, as the driving bot always did. At one game-over screen it watches
@@ -72,6 +72,7 @@ class AutopilotJourney {
 
   Autopilot driver_;
   JourneyAdvertWatch adverts_;
+  JourneyAdvertWatch garageAdverts_;  // one rewarded advert per visit to the garage
   JourneyMenuServices menuServices_;
   bool namedScene_;
   bool wholeGame_ = true;

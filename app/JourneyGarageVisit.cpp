@@ -115,9 +115,14 @@ Action JourneyGarageVisit::ChooseTarget(Engine& engine) {
   const PlayerData* catalogue = Catalogue();
   target_ = -1;
   const double cash = game && catalogue ? SpendableCash(engine, *game, *catalogue) : 0;
+  // An upgrade only: a vehicle dearer than the one it drives.
+  int driven = 0;
+  for (std::size_t i = 0; catalogue && i < catalogue->players.size(); ++i) {
+    if (catalogue->players[i].selected) driven = catalogue->players[i].price;
+  }
   for (std::size_t i = 0; game && catalogue && i < catalogue->players.size(); ++i) {
     const Players& entry = catalogue->players[i];
-    if (entry.purchased || !IsVehicle(entry) || !Affordable(entry, *game, cash)) continue;
+    if (entry.purchased || entry.price <= driven || !IsVehicle(entry) || !Affordable(entry, *game, cash)) continue;
     if (target_ < 0 || entry.price > catalogue->players[static_cast<std::size_t>(target_)].price) {
       target_ = static_cast<int>(i);
     }

@@ -10,10 +10,11 @@ class Engine;
 struct Players;
 
 // The whole-game bot's shopping trip, after every third run: in the garage it steps to the most
-// expensive vehicle it can afford (cash or gems; the driver on foot is no vehicle to it; after
-// its first purchase it keeps the price of the next place it can play in the bank), buys it, paints it once with a tap on the stand, selects it and is done, so the next run drives
-// it. It reads the screen and the money as a player does and acts only through the presses
-// and taps it hands back to the bot.
+// expensive vehicle it can afford that is dearer than the one it drives (cash or gems; the driver
+// on foot is no vehicle to it; after its first purchase it keeps the price of the next place it
+// can play in the bank), buys it, paints it once with a tap on the stand, selects it and is done,
+// so the next run drives it. It reads the screen and the money as a player does and acts only
+// through the presses and taps it hands back to the bot.
 class JourneyGarageVisit {
  public:
   static constexpr int kRunsBetweenVisits = 3;

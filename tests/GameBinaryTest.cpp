@@ -221,11 +221,66 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   std::map<std::string, nlohmann::json> saved;
   const nlohmann::json record = nlohmann::json::parse(dump.out);
   for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
-  EXPECT_EQ(saved["currency"].get<double>(), banked - spent);
+  EXPECT_EQ(saved["currency"].get<double>(), state["bank"].get<double>());
   EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), ownedFlags) << "the save holds what the report shows";
   EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), selectedFlags);
   EXPECT_FLOAT_EQ(saved["highestScore"].get<float>(), static_cast<float>(best));
   EXPECT_EQ(saved["policyAccepted"], true);
+}
+
+// Fifteen minutes of a player who progresses, on a fresh install: the bot buys and drives a
+// vehicle and plays a run in a place it bought, and the save file holds exactly the catalogues'
+// state that the report shows.
+TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveHoldsThem) {
+  const CommandRun run = Run("--headless --autopilot --seconds 900 --report -");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  const nlohmann::json& state = report["state"];
+  EXPECT_EQ(report["log"]["warning"], 0) << run.err;
+  EXPECT_EQ(report["log"]["error"], 0) << run.err;
+
+  const std::vector<std::string> owned = state["vehiclesOwned"], places = state["envsOwned"];
+  const std::string selected = state["selectedVehicle"];
+  EXPECT_GE(owned.size(), 2u) << state.dump();
+  EXPECT_NE(selected, "Tin Can") << "a bought vehicle is driven";
+  EXPECT_NE(std::find(owned.begin(), owned.end(), selected), owned.end());
+  EXPECT_GE(places.size(), 2u) << state.dump();
+  const std::vector<std::string> scenes = state["scenesVisited"];
+  EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), "SaltmarshDocks") != scenes.end() ||
+              std::find(scenes.begin(), scenes.end(), "HighFellPass") != scenes.end())
+      << "a run in another place: " << state["scenesVisited"].dump();
+
+  // The flags the save should hold, in catalogue order, from the report's names.
+  const auto flags = [](const nlohmann::json& entries, const char* nameField, const std::vector<std::string>& names) {
+    std::vector<bool> result;
+    for (const nlohmann::json& entry : entries) {
+      const std::string name = entry[nameField];
+      result.push_back(std::find(names.begin(), names.end(), name) != names.end());
+    }
+    return result;
+  };
+  const std::filesystem::path data = RAVELMOOR_CONTENT_DIR;
+  const nlohmann::json vehicles = nlohmann::json::parse(ReadWholeFile(data / "data/VehicleCatalogue.json"))["players"];
+  const nlohmann::json environments =
+      nlohmann::json::parse(ReadWholeFile(data / "data/EnvironmentCatalogue.json"))["enviornments"];
+
+  const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
+                                         (folder_ / "data" / "Ravelmoor.dat").string() + "'",
+                                     folder_);
+  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
+  std::map<std::string, nlohmann::json> saved;
+  for (const nlohmann::json& member : nlohmann::json::parse(dump.out)["members"]) {
+    saved[member["name"].get<std::string>()] = member["value"];
+  }
+  EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), flags(vehicles, "carName", owned));
+  EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), flags(vehicles, "carName", {selected}));
+  EXPECT_EQ(saved["envPurchased"].get<std::vector<bool>>(), flags(environments, "enviornmentName", places));
+  EXPECT_EQ(saved["selectedEnv"].get<std::vector<bool>>(),
+            flags(environments, "enviornmentName", {state["selectedEnv"].get<std::string>()}));
+  EXPECT_EQ(saved["numberOfVehiclesUnlocked"].get<int>(), static_cast<int>(owned.size()));
+  EXPECT_EQ(saved["numberOfEnvUnlocked"].get<int>(), static_cast<int>(places.size()));
+  EXPECT_EQ(saved["currency"].get<double>(), state["bank"].get<double>());
+  EXPECT_EQ(saved["gemCount"].get<int>(), state["gems"].get<int>());
 }
 
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
