@@ -10,6 +10,7 @@
 #include "garage/EnviornmentData.h"
 #include "platform/Transform.h"
 #include "police/PoliceSpawner.h"
+#include "services/AdsManager.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
@@ -116,7 +117,8 @@ TEST_F(AutopilotJourneyTest, AtTheMenuItLooksAtTheProfileThenBuysAPlaceItCanAffo
   EXPECT_TRUE(docks.selected);
   EXPECT_FALSE(state.envData->enviornments[0].selected);
   EXPECT_EQ(state.selectedEnv, 1);
-  EXPECT_DOUBLE_EQ(state.totalCurrency, 250);
+  // What was left after the place, and the free cash of the garage visit's rewarded advert.
+  EXPECT_DOUBLE_EQ(state.totalCurrency, 250 + 100.0 * AdsManager::Instance->RewardsGranted());
   for (const std::string& problem : game.problems) {
     EXPECT_NE(problem.find("no picture of \"HighFellPass\""), std::string::npos) << problem;
   }
