@@ -107,7 +107,8 @@ TEST_P(RewardedAdvertTest, WatchedToTheEndTheControlPaysItsRewardOnceAndShowsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, RewardedAdvertTest,
-                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0}, RewardCase{"RewardGemsButton", 0, 5}));
+                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0}, RewardCase{"RewardGemsButton", 0, 5}),
+                         [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(ServicesTest, ARewardedAdvertClosedEarlyGrantsNothingAndAsksForAnotherAtOnce) {
   Start(ServicesMode::Online);
