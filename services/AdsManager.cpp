@@ -110,8 +110,6 @@ void AdsManager::ShowInterstitialAd() {
   StartRoutine("RequestInter", RequestInter(0.1f));
 }
 
-bool AdsManager::HoldsShowableInterstitial() const { return interAd_ && interAd_->CanShowAd(); }
-
 void AdsManager::InterstitialEvents(const std::shared_ptr<InterstitialAdvert>& ad) {
   MainThreadQueue& mainThread = GetEngine().GetMainThreadQueue();
   AdvertEvents& events = ad->events;

@@ -51,7 +51,6 @@ class AdsManager : public Component {
   int InterstitialsShown() const { return interstitialsShown_; }
   int RewardedShown() const { return rewardedShown_; }
   int RewardsGranted() const { return rewardsGranted_; }
-  bool HoldsShowableInterstitial() const;
 
   static void Describe(TypeBuilder<AdsManager>& type);
 

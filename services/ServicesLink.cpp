@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 #include "services/AdsManager.h"
-#include "services/GPGS_AchievementsManager.h"
 
 namespace ravelmoor {
 
@@ -15,17 +14,8 @@ void ServicesLink::ResetConsentForm() {
   }
 }
 
-void ServicesLink::PostScoreToLeaderboard() {
-  if (GPGS_AchievementsManager* leaderboard = GPGS_AchievementsManager::Instance.Get()) {
-    leaderboard->PostScoreToLeaderboard();
-  } else {
-    GetLog().Warning("ServicesLink: no GPGS_AchievementsManager to post the score; include the application objects");
-  }
-}
-
 void ServicesLink::Describe(TypeBuilder<ServicesLink>& type) {
-  type.Method("ResetConsentForm", &ServicesLink::ResetConsentForm)
-      .Method("PostScoreToLeaderboard", &ServicesLink::PostScoreToLeaderboard);
+  type.Method("ResetConsentForm", &ServicesLink::ResetConsentForm);
 }
 
 }  // namespace ravelmoor

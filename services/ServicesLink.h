@@ -7,12 +7,11 @@ namespace ravelmoor {
 template <class T>
 class TypeBuilder;
 
-// A screen's way to the outside services' live components, for controls in templates that
-// cannot name the scene's own objects.
+// A template's way to the live advert manager, for controls that cannot name the scene's own
+// objects (the settings screen's consent reset).
 class ServicesLink : public Component {
  public:
   void ResetConsentForm();
-  void PostScoreToLeaderboard();
 
   static void Describe(TypeBuilder<ServicesLink>& type);
 };

@@ -283,6 +283,27 @@ TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveH
   EXPECT_EQ(saved["gemCount"].get<int>(), state["gems"].get<int>());
 }
 
+TEST_F(GameBinaryTest, TheJourneyOnFlakyServicesIsTheSameTwiceAndOfflineItStillPlays) {
+  const auto journey = [this](const char* mode, const char* data) {
+    std::filesystem::create_directories(folder_ / data);
+    return Run(std::string("--headless --autopilot --seconds 120 --seed 5 --report - --services ") + mode +
+               " --data-dir '" + (folder_ / data).string() + "'");
+  };
+  const CommandRun first = journey("flaky", "flaky1"), second = journey("flaky", "flaky2");
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_EQ(first.out, second.out) << "the stand-ins' delays and outcomes come from the seed";
+
+  const CommandRun offline = journey("offline", "offline");
+  ASSERT_EQ(offline.exitStatus, 0) << offline.err;
+  const nlohmann::json state = nlohmann::json::parse(offline.out)["state"];
+  EXPECT_GE(state["runs"].get<int>(), 2) << state.dump();
+  EXPECT_EQ(state["services"]["rewardedShown"], 0);
+  EXPECT_EQ(state["services"]["interstitialsShown"], 0);
+  EXPECT_EQ(state["services"]["signedIn"], false);
+  EXPECT_GT(state["services"]["analyticsEvents"].get<int>(), 0) << "events are written whatever the network";
+  EXPECT_THAT(offline.err, HasSubstr("Rewarded Ad Failed to load and ad with error "));
+}
+
 TEST_F(GameBinaryTest, SceneDumpListsTheScene) {
   const CommandRun run =
       Run("--headless --scene Sandbox --seconds 0.1 --dump-scene " + (folder_ / "dump.json").string());
@@ -303,6 +324,7 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
       {"--headless --seconds soon", "--seconds: 'soon' is not a positive number"},
       {"--headless --scene Atlantis", "--scene: no scene named \"Atlantis\""},
       {"--headless --input /nonexistent/script.txt", "--input: cannot read /nonexistent/script.txt"},
+      {"--headless --services sometimes", "--services: 'sometimes' is not online, offline or flaky"},
   };
   for (const auto& c : cases) {
     const CommandRun run = Run(c.arguments);

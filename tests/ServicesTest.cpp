@@ -27,6 +27,8 @@
 #include "services/GPGS_Manager.h"
 #include "services/OutsideServices.h"
 #include "tests/support/GameRunFixture.h"
+#include "tests/support/ShippedEngine.h"
+#include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
 namespace {
@@ -107,7 +109,8 @@ TEST_P(RewardedAdvertTest, WatchedToTheEndTheControlPaysItsRewardOnceAndShowsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, RewardedAdvertTest,
-                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0}, RewardCase{"RewardGemsButton", 0, 5}));
+                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0}, RewardCase{"RewardGemsButton", 0, 5}),
+                         [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(ServicesTest, ARewardedAdvertClosedEarlyGrantsNothingAndAsksForAnotherAtOnce) {
   Start(ServicesMode::Online);
@@ -185,17 +188,26 @@ INSTANTIATE_TEST_SUITE_P(Loads, InterstitialTest,
                                            InterstitialCase{"NoneReady", ServicesMode::Offline, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServicesTest, TheConsentFormAsksOnceAndItsAnswerStartsTheAdvertsAndIsKept) {
+struct ConsentCase {
+  bool agreed;
+  const char* stored;
+};
+
+class ConsentTest : public ServicesTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+// Either answer is an answer: the advert service starts, serving adverts as the answer allows.
+TEST_P(ConsentTest, TheConsentFormAsksOnceAndItsAnswerStartsTheAdvertsAndIsKept) {
   Start(ServicesMode::Online);
   LocalConsent& consent = Services().LocalConsentService();
   ASSERT_TRUE(RunUntil([&] { return consent.FormWaiting(); }, 2));
   EXPECT_FALSE(Services().Advertising().IsInitialized()) << "not before the answer";
   EXPECT_TRUE(Ads().RewardedAdAvailable() || RunUntil([&] { return Ads().RewardedAdAvailable(); }))
       << "loads do not wait for the consent";
-  consent.Answer(true);
+  consent.Answer(GetParam().agreed);
   RunFrames(2);
   EXPECT_TRUE(Services().Advertising().IsInitialized());
-  EXPECT_EQ(GetEngine().GetApp().GetPreferences().GetString(LocalConsent::kPreferenceKey), "agreed");
+  EXPECT_EQ(GetEngine().GetApp().GetPreferences().GetString(LocalConsent::kPreferenceKey), GetParam().stored);
+  EXPECT_EQ(consent.StoredAnswer(), GetParam().agreed);
 
   GetWorld().LoadScene("ServicesTest");  // a copy of the advert manager asks again: no form now
   RunSeconds(1.5);
@@ -205,6 +217,10 @@ TEST_F(ServicesTest, TheConsentFormAsksOnceAndItsAnswerStartsTheAdvertsAndIsKept
   GetWorld().LoadScene("ServicesTest");
   EXPECT_TRUE(RunUntil([&] { return consent.FormWaiting(); }, 2)) << "after a reset the next update asks again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConsentTest,
+                         ::testing::Values(ConsentCase{true, "agreed"}, ConsentCase{false, "declined"}),
+                         [](const auto& info) { return std::string(info.param.stored); });
 
 TEST_F(ServicesTest, AFailedConsentUpdateIsLoggedAndLeavesTheAdvertsUninitialisedButLoading) {
   Start(ServicesMode::Offline);
@@ -316,6 +332,38 @@ TEST_F(ServicesTest, TheAccessCodeIsInNeitherTheLogNorAnyFileOfTheDataFolder) {
     EXPECT_EQ(ReadFile(entry.path()).find(token), std::string::npos) << entry.path();
   }
   EXPECT_GE(files, 2) << "the save and the leaderboard at least";
+}
+
+}  // namespace
+}  // namespace ravelmoor::testing
+
+namespace ravelmoor::testing {
+namespace {
+
+// The shipped main menu: the consent dialog comes over the privacy notice on a fresh install,
+// and its answer puts it away for good; the settings' reset brings it back at the next update.
+TEST(ShippedConsentTest, TheMenuAsksForConsentFirstThenForThePrivacyNotice) {
+  const std::filesystem::path folder = FreshTestFolder("consent");
+  ShippedEngine game(folder);
+  ASSERT_TRUE(game.Start("MainMenu"));
+  game.RunSeconds(1.5);
+  GameObject& dialog = game.Find("Canvas/ConsentDialog/Dialog");
+  ASSERT_TRUE(dialog.IsActiveInHierarchy());
+  ASSERT_TRUE(game.Find("Canvas/PrivacyPolicyScreen").IsActiveSelf());
+  UiSystem& ui = game.GetEngine().GetUi();
+  EXPECT_EQ(ui.PressButton("AcceptButton"), UiSystem::PressResult::Covered) << "the consent comes first";
+  EXPECT_EQ(ui.PressButton("ConsentAgreeButton"), UiSystem::PressResult::Pressed);
+  game.RunSeconds(0.5);
+  EXPECT_FALSE(dialog.IsActiveInHierarchy());
+  EXPECT_TRUE(OutsideServices::Of(game.GetEngine()).Advertising().IsInitialized());
+  EXPECT_EQ(ui.PressButton("AcceptButton"), UiSystem::PressResult::Pressed);
+
+  game.Click("Canvas/SettingsScreen/Panel/ResetConsentButton");
+  game.GetWorld().LoadScene("MainMenu");
+  game.RunSeconds(1.5);
+  EXPECT_TRUE(game.Find("Canvas/ConsentDialog/Dialog").IsActiveInHierarchy()) << "asked again after the reset";
+  EXPECT_TRUE(game.problems.empty()) << game.problems.front();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
