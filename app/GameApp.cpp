@@ -284,7 +284,8 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
-    if (events.focusLost) engine.GetWorld().NotifyFocusLost();
+    // A replay's run is not the player's to pause: it plays as it was recorded.
+    if (events.focusLost && !feeds.viewer) engine.GetWorld().NotifyFocusLost();
     if (events.quitRequested) break;
     feeds.RunFrame(engine, frameSeconds);
     // A resolution chosen during the frame is drawn at once.

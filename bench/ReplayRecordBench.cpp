@@ -69,6 +69,31 @@ void BM_RecordThreeMinutes(benchmark::State& state, double (*frameTime)(int)) {
         recording += spent;
       }
     }
+    // Ten seconds of the game-over screen after a run that ended: its afterword, kept in memory
+    // for the replay's way back.
+    const double runSeconds = engine.GetClock().UnscaledTime();
+    std::chrono::nanoseconds afterword{0};
+    std::uint64_t afterwordAllocations = 0;
+    int afterwordFrames = 0;
+    if (!recorder.Recording()) {
+      for (; afterwordFrames < 590; ++afterwordFrames) {
+        const std::uint64_t before = AllocationsSoFar();
+        const auto start = std::chrono::steady_clock::now();
+        recorder.BeforeFrame(frameTime(frames + afterwordFrames));
+        afterword += std::chrono::steady_clock::now() - start;
+        afterwordAllocations += AllocationsSoFar() - before;
+        engine.RunFrame(frameTime(frames + afterwordFrames));
+        const std::uint64_t afterFrame = AllocationsSoFar();
+        const auto again = std::chrono::steady_clock::now();
+        recorder.AfterFrame();
+        afterword += std::chrono::steady_clock::now() - again;
+        afterwordAllocations += AllocationsSoFar() - afterFrame;
+      }
+      state.counters["afterwordNsPerFrame"] = static_cast<double>(afterword.count()) / afterwordFrames;
+      state.counters["afterwordAllocsPerFrame"] = static_cast<double>(afterwordAllocations) / afterwordFrames;
+      state.counters["afterwordBytesPerFrame"] =
+          static_cast<double>(recorder.LastRunAfterword().frames.size()) / recorder.LastRunAfterword().frameCount;
+    }
     recorder.Finish();
     const Replay& replay = *recorder.LastRun();
     const std::size_t fileBytes = ReplayFile::Encode(replay).size();
@@ -76,7 +101,7 @@ void BM_RecordThreeMinutes(benchmark::State& state, double (*frameTime)(int)) {
     const double headerBytes = static_cast<double>(fileBytes - replay.frames.size()) -
                                static_cast<double>(replay.checkpoints.size()) * 9;
     state.counters["frames"] = frames;
-    state.counters["runSeconds"] = engine.GetClock().UnscaledTime();
+    state.counters["runSeconds"] = runSeconds;
     state.counters["bytesPerFrame"] = frameBytes;
     // A run that ends sooner is scaled up: 59 frames and one state hash a second.
     state.counters["fileBytesFor3Minutes"] = headerBytes + 180 * (59 * frameBytes + 9);

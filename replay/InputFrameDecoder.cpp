@@ -128,6 +128,19 @@ bool InputFrameDecoder::Next() {
   return true;
 }
 
+bool InputFrameDecoder::FindStrayKey(const Input& input, std::string& stray) const {
+  bool found = false;
+  input.ForEachHeldKey([&](std::string_view key) {
+    if (found) return;
+    for (std::size_t id = 0; id < names_.size(); ++id) {
+      if (names_[id] == key) return;  // held in this frame, or it would have been let go above
+    }
+    stray = key;
+    found = true;
+  });
+  return found;
+}
+
 void InputFrameDecoder::ApplyTo(Input& input) const {
   input.RestorePointer(last_.pointer);
   input.ReleaseAllTouches();
@@ -135,10 +148,14 @@ void InputFrameDecoder::ApplyTo(Input& input) const {
     const auto index = static_cast<std::size_t>(i);
     input.TouchAt(last_.fingers[index], last_.touches[index].x, last_.touches[index].y);
   }
-  input.ReleaseAllKeys();
+  // Only the keys that changed: a key held on from the frame before is not pressed again, so its
+  // press count (which moves the focus, presses and cancels) comes out as it was recorded.
   for (std::size_t id = 0; id < names_.size(); ++id) {
-    if (last_.keys.test(id)) input.SetKey(names_[id], true);
+    const bool held = last_.keys.test(id);
+    if (input.IsKeyHeld(names_[id]) != held) input.SetKey(names_[id], held);
   }
+  // Anything else holding a key in between lets go of it.
+  for (std::string stray; FindStrayKey(input, stray);) input.SetKey(stray, false);
   input.SetStickX(last_.stickX);
   input.SetStickY(last_.stickY);
   input.SetScreenSize(last_.screenWidth, last_.screenHeight);

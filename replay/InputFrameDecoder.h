@@ -42,6 +42,8 @@ class InputFrameDecoder {
 
  private:
   std::string ReadName(std::uint64_t id);
+  // A key held in the input that the recording never named, if any.
+  bool FindStrayKey(const Input& input, std::string& stray) const;
 
   ByteReader reader_;
   std::uint32_t frameCount_;

@@ -58,6 +58,7 @@ std::string ReplayViewer::Begin(Engine& engine, WayBack way) {
   }
   clock_ = engine.GetClock().Capture();
   random_ = engine.GetRandom().Capture();
+  recordedInput_ = engine.GetInput();
   if (std::string problem = player_.Begin(engine); !problem.empty()) {
     if (engine.GetApp().IsPlayback()) {  // the scene did not load: the game goes on as it was
       engine.GetApp().EndPlayback();
@@ -99,10 +100,12 @@ void ReplayViewer::ShownFrame(Engine& engine, double seconds) {
     }
   }
   playerInput_ = input;
+  input = recordedInput_;
   if (controls) controls->StepAside(true);
   for (int frames = controls ? controls->TickPace() : 1; frames > 0 && !player_.AtRunEnd(); --frames) {
     player_.StepFrame(engine);
   }
+  recordedInput_ = input;
   if (controls) {
     controls->StepAside(false);
     controls->ShowFrame(player_.Seconds(engine), player_.TotalSeconds());
@@ -123,6 +126,7 @@ void ReplayViewer::GoBack(Engine& engine) {
         if (ReplayControls* view = Controls()) view->StepAside(true);
         engine.GetWorld().Destroy(*controls);
       }
+      input = recordedInput_;
       player_.FinishNow(engine, afterword_, afterwordFrames_);
       PutProgressBack(engine);
       if (const LevelManager* run = LevelManager::Instance.Get()) {

@@ -82,7 +82,8 @@ class ReplayViewer {
   Flags flags_;
   GameClock::State clock_;
   Random::State random_;
-  Input playerInput_;  // the player's input while a shown frame plays recorded ones
+  Input playerInput_;    // the player's input while a shown frame plays recorded ones
+  Input recordedInput_;  // the recording's, between shown frames: each frame's changes follow on from it
 };
 
 }  // namespace ravelmoor

@@ -109,7 +109,6 @@ void RunRecorder::BeforeFrame(double seconds) {
     return;
   }
   ++recording_->frameCount;
-  NoteInputCounts();
 }
 
 void RunRecorder::NoteInputCounts() {
@@ -180,6 +179,7 @@ void RunRecorder::AfterFrame() {
   if (gameOver) {
     End(lastFigures_);
     afterwordOpen_ = true;
+    NoteInputCounts();  // the input of the run's last frame: a press in the afterword is a change from it
   }
 }
 

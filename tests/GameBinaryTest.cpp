@@ -178,12 +178,13 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   EXPECT_EQ(report["log"]["error"], 0) << run.err;
   EXPECT_GE(state["runs"].get<int>(), 5) << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];
-  ASSERT_GE(scenes.size(), 12u);
+  ASSERT_GE(scenes.size(), 13u);
   EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 12),
             (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene",
-                                      "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene", "MainMenu"}))
-      << "a look at the garage from each menu visit; retry twice, shop in the garage after the third run, "
-         "then the menu after the fourth";
+                                      "GameScene", "GameScene", "GameScene", "MainMenu", "Garage", "MainMenu"}))
+      << "a look at the garage from each menu visit; retry three times, then the menu after the fourth run; "
+         "the second run's replay watched in its own load of the scene";
+  EXPECT_EQ(scenes[12], "GameScene");
 
   const std::vector<double> cash = state["runCash"], scores = state["runScore"];
   ASSERT_GE(cash.size(), 3u);

@@ -87,6 +87,9 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
   const std::string bytes = ReadWholeFile(good);
   std::ofstream(folder_ / "cut.replay", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   std::ofstream(folder_ / "empty.replay", std::ios::binary);
+  std::string flipped = bytes;
+  flipped[flipped.size() / 3] ^= 0x04;
+  std::ofstream(folder_ / "flipped.replay", std::ios::binary) << flipped;
   std::filesystem::copy(RAVELMOOR_CONTENT_DIR, folder_ / "content", std::filesystem::copy_options::recursive);
   std::ofstream(folder_ / "content" / "data" / "Statistics.json", std::ios::app) << " ";
   const std::vector<std::string> before = Listing(data_);
@@ -97,6 +100,9 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
   const Case cases[] = {
       {"--replay " + At("cut.replay"), "--replay: " + At("cut.replay") + ": byte "},
       {"--replay " + At("empty.replay"), "--replay: " + At("empty.replay") + ": byte 0: the file is empty\n"},
+      {"--replay " + At("flipped.replay"),
+       "--replay: " + At("flipped.replay") + ": byte " + std::to_string(bytes.size() - 8) +
+           ": the checksum does not match the contents: the file is damaged or cut short\n"},
       {"--replay " + At("missing.replay"),
        "--replay: cannot open " + At("missing.replay") + ": No such file or directory\n"},
       {"--content " + At("content") + " --replay " + good.string(),

@@ -274,6 +274,37 @@ TEST_F(ReplayTest, TheRunJustLostPlaysInTheGameAndTheWayBackLeavesItAsItWas) {
   EXPECT_EQ(StateOf(*engine), gameOver);
 }
 
+// A key held over many frames is one press, in the recording and in its playback: Escape held
+// for half a second pauses once (and, held again later, resumes once), it does not toggle the
+// pause every frame.
+TEST_F(ReplayTest, AKeyHeldOverManyFramesIsPressedOnceInThePlayback) {
+  std::unique_ptr<Engine> engine = NewEngine(5);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
+  WorkerThread worker;
+  RunRecorder recorder(*engine, worker, std::nullopt, 5, "test");
+  Autopilot autopilot(5);
+  bool pausedMidway = false;
+  for (int frame = 0; frame < 59 * 6; ++frame) {
+    if (frame == 120 || frame == 240) engine->GetInput().SetKey("Escape", true);
+    if (frame == 150 || frame == 270) engine->GetInput().SetKey("Escape", false);
+    autopilot.DriveBeforeFrame(*engine);
+    recorder.BeforeFrame(1.0 / 59);
+    engine->RunFrame(1.0 / 59);
+    recorder.AfterFrame();
+    if (frame == 200) pausedMidway = GameManager::instance->paused;
+  }
+  ASSERT_TRUE(pausedMidway);
+  ASSERT_FALSE(GameManager::instance->paused);
+  recorder.Finish();
+  const std::shared_ptr<const Replay> replay = recorder.LastRun();
+  const std::string state = StateOf(*engine);
+  engine.reset();
+
+  const Played played = Play(replay);
+  EXPECT_TRUE(played.outcome.Reproduced()) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(played.state, state);
+}
+
 // The game-over screen as the player reads it.
 struct GameOverLook {
   std::string score, cash, bank;
