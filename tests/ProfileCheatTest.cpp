@@ -13,6 +13,7 @@
 #include "persistence/SaveLoad.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedEngine.h"
@@ -76,6 +77,8 @@ TEST_F(ProfileCheatTest, TheProfileShowsTheRecordOutOfTheCatalogues) {
   state.achievementData->policeCarsDestroyed = 13;
   game.RunSeconds(0.5);
   EXPECT_EQ(Labels(game)[2], "Police Cars Destroyed (12)") << "not refreshed while it shows";
+  EXPECT_FALSE(game.Get<Button>(std::string(kProfile) + "/Panel/WatchBestRunButton").interactable)
+      << "a fresh install has no best run to watch";
   game.Click(std::string(kProfile) + "/Panel/BackButton");
   EXPECT_FALSE(game.Find(kProfile).IsActiveSelf());
 }

@@ -243,9 +243,15 @@ TEST_F(ShippedGarageTest, KeysAndAControllerWorkTheScreen) {
   key("Down");
   const Button* focused = Game().GetEngine().GetUi().Focused();
   ASSERT_NE(focused, nullptr);
-  for (int step = 0; step < 8 && focused->Object().Name() != "NextButton"; ++step) {
+  // Right along the bottom row, up where the row ends (at the free rewards).
+  for (int step = 0; step < 12 && focused->Object().Name() != "NextButton"; ++step) {
+    const Button* before = focused;
     key("ControllerRight");
     focused = Game().GetEngine().GetUi().Focused();
+    if (focused == before) {
+      key("ControllerUp");
+      focused = Game().GetEngine().GetUi().Focused();
+    }
   }
   ASSERT_EQ(focused->Object().Name(), "NextButton") << "the arrows reach NEXT";
   key("Return");
