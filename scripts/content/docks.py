@@ -269,7 +269,7 @@ def floodlights():
         light(f"NorthQuayLight{k}", x, 50.5, 180)
     for k, z in enumerate([-20, 4, 30]):
         light(f"WestQuayLight{k}", -54.5, z, 90)
-    for k, z in enumerate([-85, 85]):
+    for k, z in enumerate([-85]):
         light(f"EastQuayLight{k}", 95.5, z, 90)
     light("PierLight0", -21, 24, 0)
     # The yards', at the middle of a kerb as a town's street lights stand, clear of the corners
