@@ -236,7 +236,13 @@ SaveFile::WriteResult SaveFile::Write(const SaveData& data) const {
   }
   const std::vector<std::uint8_t> bytes = SaveDataCodec::Encode(data);
   const std::filesystem::path temporary = TemporaryPath();
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // What holds the name, a killed save's half or anything else, is replaced: opened as it stood, a
+  // pipe there would hold the save and a link would lead it into another file.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    result.error = SystemError("cannot remove", temporary);
+    return result;
+  }
+  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.Get() < 0) {
     result.error = SystemError("cannot create", temporary);
     return result;

@@ -89,6 +89,42 @@ TEST_F(SaveFileTest, ASaveInterruptedBeforeItsMoveLeavesThePreviousFileLoadable)
   EXPECT_FALSE(std::filesystem::exists(file.TemporaryPath())) << Listing();
 }
 
+// Whatever holds the temporary name is replaced: a save never waits on a pipe there, nor writes
+// through a link into another file.
+TEST_F(SaveFileTest, ASaveTakesTheTemporaryNameAfreshWhateverSitsThere) {
+  const SaveFile file(SavePath());
+  const std::filesystem::path outside = folder_ / "someone-elses.txt";
+  struct Case {
+    const char* what;
+    void (*plant)(const std::filesystem::path& temporary, const std::filesystem::path& outside);
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const auto& temporary, const auto&) { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }},
+      {"a link to another file",
+       [](const auto& temporary, const auto& outside) { std::filesystem::create_symlink(outside, temporary); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(outside, {'k', 'e', 'e', 'p'});
+    std::filesystem::remove(file.TemporaryPath());
+    c.plant(file.TemporaryPath(), outside);
+    std::future<std::string> write = std::async(std::launch::async, [&] { return WriteError(file, GoodSaveData()); });
+    if (write.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      // A reader lets the blocked open return, and stays until the save is done with the pipe.
+      const int reader = ::open(file.TemporaryPath().c_str(), O_RDONLY | O_NONBLOCK);
+      write.wait();
+      ::close(reader);
+      ADD_FAILURE() << "the save waited on what sat at its temporary name";
+      continue;
+    }
+    EXPECT_EQ(write.get(), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath()))) << Listing();
+    EXPECT_EQ(ReadBytes(SavePath()), GoodSaveBytes());
+    EXPECT_EQ(ReadBytes(outside), Bytes({'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file.TemporaryPath()))) << Listing();
+  }
+}
+
 TEST_F(SaveFileTest, AnUnreadableFileIsMovedAsideBeforeTheNextSaveAndNeverWrittenOver) {
   const SaveFile file(SavePath());
   Bytes broken = GoodSaveBytes();
