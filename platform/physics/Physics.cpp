@@ -260,14 +260,12 @@ void Physics::Step(float seconds) {
 void Physics::DispatchNotifications() { contacts_->Dispatch(); }
 
 // Bullet moves what has not moved for two steps (the city's scenery, sleeping bodies) into a tree
-// of its own, one insertion at a time, which leaves it lopsided; every ray and every pair search
-// walks it. It is rebuilt whole (about 25 microseconds for a city) once the world's bodies and
-// colliders have settled after a change, and whenever it has grown or shrunk by a tenth.
+// of its own, one insertion at a time, which leaves it lopsided after a scene load; every ray and
+// every pair search walks it. It is rebuilt whole once it has grown or shrunk by a tenth: a
+// rebuild of the city's costs about a millisecond, too much to follow every body that comes or goes.
 void Physics::KeepRestingTreeBalanced() {
   btDbvt& resting = bullet_->broadphase.m_sets[1];
-  const bool settled = ++stepsSinceStructure_ == kStepsToSettle;
-  const int drift = std::abs(resting.m_leaves - balancedRestingLeaves_);
-  if (!settled && drift <= std::max(balancedRestingLeaves_, 64) / 10) return;
+  if (std::abs(resting.m_leaves - balancedRestingLeaves_) <= std::max(balancedRestingLeaves_, 64) / 10) return;
   resting.optimizeTopDown();
   balancedRestingLeaves_ = resting.m_leaves;
 }
@@ -361,7 +359,6 @@ void Physics::Teleport(Rigidbody& body) {
 void Physics::ApplyStructureChanges() {
   if (!structureChanged_) return;
   structureChanged_ = false;
-  stepsSinceStructure_ = 0;
   RebuildAttachments();
 }
 

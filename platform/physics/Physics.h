@@ -101,10 +101,6 @@ class Physics {
   std::uint32_t nextId_ = 1;
   bool structureChanged_ = false;
   int balancedRestingLeaves_ = 0;  // the size of Bullet's tree of resting things when last rebuilt
-  // Steps since bodies or colliders last entered or left; what stays put reaches the resting
-  // tree two steps after it last moved.
-  int stepsSinceStructure_ = 0;
-  static constexpr int kStepsToSettle = 3;
 };
 
 }  // namespace ravelmoor
