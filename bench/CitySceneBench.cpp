@@ -3,14 +3,16 @@
 // drawing, on this machine's GL, software where there is no GPU; CPU time is this process's),
 // draw calls (goals: at most 60 isometric, 80 third-person, shadows included), instances, the
 // pieces drawn see-through before the player and heap allocations per frame, in all and split
-// between the GL driver's and ours (goal: none of ours).
+// between the GL driver's and ours (goal: none of ours in a steady frame, the median one).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "cameras/GamePlayCameraSwitch.h"
@@ -98,17 +100,26 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   const double now = scene.engine->GetClock().Time();
   for (double later : {0.1, 0.2, 0.3}) scene.renderer->RenderFrame({kWidth, kHeight}, now + later);
   state.counters["draw_calls_without_fade"] = scene.renderer->LastFrameStats().drawCalls;
-  // A second more of frames, their allocations told apart: the GL driver's, and ours.
+  // A second more of frames, their allocations told apart: the GL driver's, and ours. The median
+  // frame is the steady one; the mean also carries whatever entered the scene in that second.
   constexpr int kAttributedFrames = 59;
-  BeginAttributingAllocations();
+  std::vector<double> ours;
+  ours.reserve(kAttributedFrames);
+  AllocationSplit total;
   for (int frame = 0; frame < kAttributedFrames; ++frame) {
+    BeginAttributingAllocations();
     scene.engine->RunFrame(kFrameSeconds);
     scene.renderer->RenderFrame({kWidth, kHeight}, scene.engine->GetClock().Time());
     scene.renderer->Finish();
+    const AllocationSplit split = EndAttributingAllocations();
+    total.driver += split.driver;
+    total.ours += split.ours;
+    ours.push_back(static_cast<double>(split.ours));
   }
-  const AllocationSplit split = EndAttributingAllocations();
-  state.counters["driver_allocations_per_frame"] = static_cast<double>(split.driver) / kAttributedFrames;
-  state.counters["our_allocations_per_frame"] = static_cast<double>(split.ours) / kAttributedFrames;
+  std::nth_element(ours.begin(), ours.begin() + kAttributedFrames / 2, ours.end());
+  state.counters["driver_allocations_per_frame"] = static_cast<double>(total.driver) / kAttributedFrames;
+  state.counters["our_allocations_per_frame"] = static_cast<double>(total.ours) / kAttributedFrames;
+  state.counters["our_allocations_median_frame"] = ours[kAttributedFrames / 2];
 }
 BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);

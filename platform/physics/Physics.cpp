@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
@@ -250,12 +251,24 @@ void Physics::Step(float seconds) {
   for (LooseCollider& loose : looseColliders_) SyncLooseCollider(loose);
   contacts_->BeginStep();
   bullet_->world.stepSimulation(seconds, 0, seconds);
+  KeepRestingTreeBalanced();
   for (Rigidbody* body : bodies_) WriteBodyBack(*body);
   CollectContacts();
   contacts_->EndStep();
 }
 
 void Physics::DispatchNotifications() { contacts_->Dispatch(); }
+
+// Bullet moves what has not moved for two steps (the city's scenery, sleeping bodies) into a tree
+// of its own, one insertion at a time, which leaves it lopsided after a scene load; every ray and
+// every pair search walks it. It is rebuilt whole once it has grown or shrunk by a tenth: a
+// rebuild of the city's costs about a millisecond, too much to follow every body that comes or goes.
+void Physics::KeepRestingTreeBalanced() {
+  btDbvt& resting = bullet_->broadphase.m_sets[1];
+  if (std::abs(resting.m_leaves - balancedRestingLeaves_) <= std::max(balancedRestingLeaves_, 64) / 10) return;
+  resting.optimizeTopDown();
+  balancedRestingLeaves_ = resting.m_leaves;
+}
 
 void Physics::Register(Rigidbody& body) {
   if (!body.state_) {

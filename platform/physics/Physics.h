@@ -64,6 +64,7 @@ class Physics {
   std::size_t BodyCount() const { return bodies_.size(); }
 
  private:
+  void KeepRestingTreeBalanced();
   void RebuildAttachments();
   void RebuildBody(Rigidbody& body, std::vector<Collider*>& children);
   void SyncBodyBeforeStep(Rigidbody& body, float seconds);
@@ -99,6 +100,7 @@ class Physics {
   std::vector<WheelCollider*> scratchWheels_;
   std::uint32_t nextId_ = 1;
   bool structureChanged_ = false;
+  int balancedRestingLeaves_ = 0;  // the size of Bullet's tree of resting things when last rebuilt
 };
 
 }  // namespace ravelmoor
