@@ -270,9 +270,8 @@ TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveH
                                      folder_);
   ASSERT_EQ(dump.exitStatus, 0) << dump.err;
   std::map<std::string, nlohmann::json> saved;
-  for (const nlohmann::json& member : nlohmann::json::parse(dump.out)["members"]) {
-    saved[member["name"].get<std::string>()] = member["value"];
-  }
+  const nlohmann::json record = nlohmann::json::parse(dump.out);
+  for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
   EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), flags(vehicles, "carName", owned));
   EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), flags(vehicles, "carName", {selected}));
   EXPECT_EQ(saved["envPurchased"].get<std::vector<bool>>(), flags(environments, "enviornmentName", places));

@@ -375,6 +375,13 @@ TEST_F(ReplayTest, TheReplayControlPlaysTheRunAndComesBackToTheScreenAsItStood) 
   engine->GetInput().PointerUp();
   for (int i = 0; i < 59 * 10 && !LookOf().replay; ++i) frame(false);
   for (int i = 0; i < 30; ++i) frame(false);
+  // The death's interstitial advert, if one was loaded, is closed as a player closes it.
+  for (int i = 0; i < 59 * 10 && engine->GetWorld().FindActiveByName("AdvertCanvas"); ++i) {
+    if (engine->GetWorld().FindActiveByName("CloseAdButton")) {
+      engine->GetUi().PressButton("CloseAdButton");
+    }
+    frame(false);
+  }
   const GameOverLook before = LookOf();
   ASSERT_TRUE(before.replay && before.retry && before.menu);
   const std::string state = StateOf(*engine);
