@@ -18,10 +18,12 @@ VALLEY_Z, SHELF_Z = -100.0, -13.0    # centre lines of the two long roads
 VILLAGE_SOUTH_Z, VILLAGE_NORTH_Z = 76.0, 130.0
 RAMP_XS = (-120.0, 0.0, 120.0)       # where the ramps climb north
 VILLAGE_XS = (-120.0, -40.0, 40.0, 120.0)
-HALF_ROAD = 6.0                      # roads are 12 wide
+HALF_ROAD = 7.0                      # roads are 14 wide, as in the town
 EDGE_X = 126.0                       # the roads' outer edges; the fell rises beyond
 ROAD_DEPTH = 3.0                     # level roads are deep slabs: their sides read as retaining walls
 KERB = 0.15
+ROCK_SET_BACK = 2.0                  # from the road's edge to the cutting's and tunnel's rock
+ROCK_END = 8.0                       # along the middle ramps, from either end to the rock
 
 
 def r(v):
@@ -165,8 +167,6 @@ def walls():
     for x in RAMP_XS:
         for slope, label in ((LOWER, "Lower"), (UPPER, "Upper")):
             for side in (-1, 1):
-                if x == 0:
-                    continue  # the cutting and the tunnel wall the middle ramps in rock
                 out.append(slope.slab("WallRamp%s_%d_%s" % (label, x, "W" if side < 0 else "E"), x + side * edge,
                                       thick, height + 0.5, "FellStone", lift=height, start=0.5,
                                       end=slope.length - 0.5, tag="Obstacle"))
@@ -211,19 +211,21 @@ def cutting_and_tunnel():
     out = []
     for side in (-1, 1):
         tag = "W" if side < 0 else "E"
-        out.append(LOWER.slab("CuttingFace_%s" % tag, side * (HALF_ROAD + 5.2), 10, 12, "FellRock", lift=6,
-                              start=-1, end=LOWER.length + 1, tag="Obstacle"))
-        out.append(LOWER.slab("CuttingBrow_%s" % tag, side * (HALF_ROAD + 7.5), 6, 0.4, "FellSnow", lift=6.2,
-                              start=8, end=LOWER.length - 8, collider=False))
-        out.append(UPPER.slab("TunnelSide_%s" % tag, side * (HALF_ROAD + 5.2), 10, 12, "FellRock", lift=6,
-                              start=-1, end=UPPER.length + 1, tag="Obstacle"))
+        # Set back behind the road's walls and ending short of the level roads, so the junctions
+        # at either end are as open as any other.
+        out.append(LOWER.slab("CuttingFace_%s" % tag, side * (HALF_ROAD + ROCK_SET_BACK + 5), 10, 12, "FellRock",
+                              lift=6, start=ROCK_END, end=LOWER.length - ROCK_END, tag="Obstacle"))
+        out.append(LOWER.slab("CuttingBrow_%s" % tag, side * (HALF_ROAD + ROCK_SET_BACK + 7), 6, 0.4, "FellSnow",
+                              lift=6.2, start=ROCK_END + 6, end=LOWER.length - ROCK_END - 6, collider=False))
+        out.append(UPPER.slab("TunnelSide_%s" % tag, side * (HALF_ROAD + ROCK_SET_BACK + 5), 10, 12, "FellRock",
+                              lift=6, start=ROCK_END, end=UPPER.length - ROCK_END, tag="Obstacle"))
     start, end = UPPER.length * 0.35, UPPER.length * 0.62
-    out.append(UPPER.slab("TunnelRoof", 0, 2 * HALF_ROAD + 2, 3, "FellRock", lift=8.5, start=start, end=end,
+    out.append(UPPER.slab("TunnelRoof", 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 2, 3, "FellRock", lift=8.5, start=start, end=end,
                           tag="Obstacle"))
-    out.append(UPPER.slab("TunnelSnowCap", 0, 2 * HALF_ROAD + 10, 0.4, "FellSnow", lift=8.7, start=start + 1,
+    out.append(UPPER.slab("TunnelSnowCap", 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 10, 0.4, "FellSnow", lift=8.7, start=start + 1,
                           end=end - 1, collider=False))
     for name, s in (("TunnelPortalSouth", start), ("TunnelPortalNorth", end - 0.6)):
-        out.append(UPPER.slab(name, 0, 2 * HALF_ROAD + 1.6, 1.6, "FellDam", lift=6.1, start=s, end=s + 0.6,
+        out.append(UPPER.slab(name, 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 1.6, 1.6, "FellDam", lift=6.1, start=s, end=s + 0.6,
                               collider=False))
     return out
 
@@ -285,12 +287,16 @@ def village():
                     continue  # the green in front of the chapel
                 out.append(prop("FellCottage" if (i + row + b) % 3 else "FellBarn", "Cottage_%d_%d_%d" % (b, row, i),
                                 (x + 2.5, y + KERB, zz), yaw))
-        for i, x in enumerate(range(int(x0) + 8, int(x1) - 4, 16)):
-            lamps.append(prop("FellLamp", "Lamp_%d_S%d" % (b, i), (x, y + KERB, z0 + 1.6), 180))
-            lamps.append(prop("FellLamp", "Lamp_%d_N%d" % (b, i), (x + 8, y + KERB, z1 - 1.6), 0))
-        for i, z in enumerate((z0 + 10, z1 - 10)):
-            lamps.append(prop("FellLamp", "Lamp_%d_W%d" % (b, i), (x0 + 1.6, y + KERB, z), 270))
-            lamps.append(prop("FellLamp", "Lamp_%d_E%d" % (b, i), (x1 - 1.6, y + KERB, z), 90))
+        # As in the town, 2.5 in from the kerb: a wheel run onto the yard in a wide turn misses them.
+        # None where the edge ramps come up: a vehicle swinging off a ramp's top runs wide there.
+        for i, x in enumerate(range(int(x0) + 10, int(x1) - 8, 22)):
+            if abs(x) < EDGE_X - 2 * HALF_ROAD - 30:
+                lamps.append(prop("FellLamp", "Lamp_%d_S%d" % (b, i), (x, y + KERB, z0 + 2.5), 180))
+            lamps.append(prop("FellLamp", "Lamp_%d_N%d" % (b, i), (x + 11, y + KERB, z1 - 2.5), 0))
+        if xa != VILLAGE_XS[0]:
+            lamps.append(prop("FellLamp", "Lamp_%d_W" % b, (x0 + 2.5, y + KERB, (z0 + z1) / 2), 270))
+        if xb != VILLAGE_XS[-1]:
+            lamps.append(prop("FellLamp", "Lamp_%d_E" % b, (x1 - 2.5, y + KERB, (z0 + z1) / 2), 90))
         for i in range(3):
             props.append(prop("CityTree", "YardTree_%d_%d" % (b, i), (cx - 14 + i * 14, y + KERB, cz + (i % 2) * 3)))
         props.append(prop("CityFence", "YardFence_%d_a" % b, (cx - 6, y + KERB, cz - 5)))
