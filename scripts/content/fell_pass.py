@@ -2,8 +2,9 @@
 """Writes content/templates/FellPass.json, the High Fell Pass: three road levels joined by ramps.
 
 The valley road runs along the reservoir, a shelf road crosses the fellside half way up, and a
-village of a few streets sits at the top. Ramps climb north between them at both edges and in
-the middle (a cutting below, a tunnel above), so the drive up zig-zags from level to level.
+village of a few streets sits at the top. Ramps climb north from the valley at both edges and
+through a cutting in the middle, and from the shelf to the village at the edges only, so the
+drive up zig-zags from level to level. The shelf road passes through a short tunnel.
 Only roads and the village yards are "Drivable"; fellside, rock and snow are scenery, so what
 lies beside a road is never taken for road, whatever its height.
 
@@ -16,7 +17,9 @@ import os
 LEVELS = (-6.0, 0.0, 6.0)            # road tops: valley, shelf, village
 VALLEY_Z, SHELF_Z = -100.0, -13.0    # centre lines of the two long roads
 VILLAGE_SOUTH_Z, VILLAGE_NORTH_Z = 76.0, 130.0
-RAMP_XS = (-120.0, 0.0, 120.0)       # where the ramps climb north
+LOWER_RAMP_XS = (-120.0, 0.0, 120.0)  # where the ramps climb north: from the valley to the shelf,
+UPPER_RAMP_XS = (-120.0, 120.0)       # and from the shelf to the village at both edges
+TUNNEL_X0, TUNNEL_X1 = 40.0, 72.0     # the shelf road runs through a rock spur here
 VILLAGE_XS = (-120.0, -40.0, 40.0, 120.0)
 HALF_ROAD = 7.0                      # roads are 14 wide, as in the town
 EDGE_X = 126.0                       # the roads' outer edges; the fell rises beyond
@@ -86,6 +89,7 @@ class Slope:
 
 LOWER = Slope(VALLEY_Z + HALF_ROAD, LEVELS[0], SHELF_Z - HALF_ROAD, LEVELS[1])
 UPPER = Slope(SHELF_Z + HALF_ROAD, LEVELS[1], VILLAGE_SOUTH_Z - HALF_ROAD, LEVELS[2])
+RAMPS = ((LOWER, "Lower", LOWER_RAMP_XS), (UPPER, "Upper", UPPER_RAMP_XS))
 
 
 def level_road(name, x0, x1, z0, z1, y):
@@ -101,8 +105,8 @@ def roads():
     for x in VILLAGE_XS:
         out.append(level_road("VillageStreet_%d" % x, x - HALF_ROAD, x + HALF_ROAD, VILLAGE_SOUTH_Z + HALF_ROAD,
                               VILLAGE_NORTH_Z - HALF_ROAD, LEVELS[2]))
-    for x in RAMP_XS:
-        for slope, label in ((LOWER, "Lower"), (UPPER, "Upper")):
+    for slope, label, xs in RAMPS:
+        for x in xs:
             # The low end runs a little under the level road so the joint has no seam.
             out.append(slope.slab("Ramp%s_%d" % (label, x), x, 2 * HALF_ROAD, 0.5, "FellRoad", extend_low=0.4,
                                   layer="Drivable", shadows=False))
@@ -116,13 +120,13 @@ def markings():
         x = -EDGE_X + 4
         i = 0
         while x < EDGE_X - 4:
-            if all(abs(x - rx) > HALF_ROAD + 2 for rx in RAMP_XS + VILLAGE_XS):
+            if all(abs(x - rx) > HALF_ROAD + 2 for rx in LOWER_RAMP_XS + VILLAGE_XS):
                 out.append(box("Dash%s_%d" % (name, i), (x, y + 0.01, z), (3, 0.02, 0.25), "FellLaneMark",
                                layer="Default", collider=False, shadows=False))
                 i += 1
             x += 8
-    for x in RAMP_XS:
-        for slope, label in ((LOWER, "Lower"), (UPPER, "Upper")):
+    for slope, label, xs in RAMPS:
+        for x in xs:
             s, i = 4.0, 0
             while s < slope.length - 4:
                 out.append(slope.slab("DashRamp%s_%d_%d" % (label, x, i), x, 0.25, 0.02, "FellLaneMark", lift=0.02,
@@ -161,11 +165,13 @@ def walls():
         run("WallValleyNorth_%d" % i, a, b, VALLEY_Z + edge, LEVELS[0])
     for i, (a, b) in enumerate(spans(-EDGE_X + 2 * HALF_ROAD, EDGE_X - 2 * HALF_ROAD, [0])):
         run("WallShelfSouth_%d" % i, a, b, SHELF_Z - edge, LEVELS[1])
-        run("WallShelfNorth_%d" % i, a, b, SHELF_Z + edge, LEVELS[1])
-        run("WallVillageSouth_%d" % i, a, b, VILLAGE_SOUTH_Z - edge, LEVELS[2])
+    # The tunnel's rock stands where the shelf's walls would.
+    run("WallShelfNorth_0", -EDGE_X + 2 * HALF_ROAD, TUNNEL_X0, SHELF_Z + edge, LEVELS[1])
+    run("WallShelfNorth_1", TUNNEL_X1, EDGE_X - 2 * HALF_ROAD, SHELF_Z + edge, LEVELS[1])
+    run("WallVillageSouth", -EDGE_X + 2 * HALF_ROAD, EDGE_X - 2 * HALF_ROAD, VILLAGE_SOUTH_Z - edge, LEVELS[2])
     run("WallVillageNorth", -EDGE_X, EDGE_X, VILLAGE_NORTH_Z + edge, LEVELS[2])
-    for x in RAMP_XS:
-        for slope, label in ((LOWER, "Lower"), (UPPER, "Upper")):
+    for slope, label, xs in RAMPS:
+        for x in xs:
             for side in (-1, 1):
                 out.append(slope.slab("WallRamp%s_%d_%s" % (label, x, "W" if side < 0 else "E"), x + side * edge,
                                       thick, height + 0.5, "FellStone", lift=height, start=0.5,
@@ -181,7 +187,8 @@ def fellside():
         # road below, a drop below the road above.
         za, zb = slope.za + 0.8, slope.zb - 0.8
         bank = Slope(za, slope.height(za) + low_lift, zb, slope.height(zb) + high_lift)
-        for i, (a, b) in enumerate(spans(-EDGE_X + 2 * HALF_ROAD + 0.8, EDGE_X - 2 * HALF_ROAD - 0.8, [0],
+        gaps = [0] if slope is LOWER else []
+        for i, (a, b) in enumerate(spans(-EDGE_X + 2 * HALF_ROAD + 0.8, EDGE_X - 2 * HALF_ROAD - 0.8, gaps,
                                          margin=HALF_ROAD + 0.8)):
             material = "FellGrass" if slope is LOWER else "FellMoor"
             out.append(bank.slab("Fellside%s_%d" % (label, i), (a + b) / 2, b - a, 4, material, tag="Obstacle"))
@@ -207,7 +214,7 @@ def fellside():
 
 
 def cutting_and_tunnel():
-    """Rock walls either side of the lower middle ramp, and a tunnel bored through the upper one."""
+    """Rock walls either side of the middle ramp, and a tunnel bored through a spur on the shelf."""
     out = []
     for side in (-1, 1):
         tag = "W" if side < 0 else "E"
@@ -217,16 +224,18 @@ def cutting_and_tunnel():
                               lift=6, start=ROCK_END, end=LOWER.length - ROCK_END, tag="Obstacle"))
         out.append(LOWER.slab("CuttingBrow_%s" % tag, side * (HALF_ROAD + ROCK_SET_BACK + 7), 6, 0.4, "FellSnow",
                               lift=6.2, start=ROCK_END + 6, end=LOWER.length - ROCK_END - 6, collider=False))
-        out.append(UPPER.slab("TunnelSide_%s" % tag, side * (HALF_ROAD + ROCK_SET_BACK + 5), 10, 12, "FellRock",
-                              lift=6, start=ROCK_END, end=UPPER.length - ROCK_END, tag="Obstacle"))
-    start, end = UPPER.length * 0.35, UPPER.length * 0.62
-    out.append(UPPER.slab("TunnelRoof", 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 2, 3, "FellRock", lift=8.5, start=start, end=end,
-                          tag="Obstacle"))
-    out.append(UPPER.slab("TunnelSnowCap", 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 10, 0.4, "FellSnow", lift=8.7, start=start + 1,
-                          end=end - 1, collider=False))
-    for name, s in (("TunnelPortalSouth", start), ("TunnelPortalNorth", end - 0.6)):
-        out.append(UPPER.slab(name, 0, 2 * (HALF_ROAD + ROCK_SET_BACK) + 1.6, 1.6, "FellDam", lift=6.1, start=s, end=s + 0.6,
-                              collider=False))
+    # The spur: rock above the road and on both sides of it, where the walls would stand.
+    cx, length = (TUNNEL_X0 + TUNNEL_X1) / 2, TUNNEL_X1 - TUNNEL_X0
+    y = LEVELS[1]
+    out.append(box("TunnelRoof", (cx, y + 7.5, SHELF_Z), (length, 3, 2 * HALF_ROAD + 4), "FellRock", tag="Obstacle"))
+    out.append(box("TunnelSnowCap", (cx, y + 9.2, SHELF_Z + 2), (length - 4, 0.4, 2 * HALF_ROAD + 8), "FellSnow",
+                   collider=False))
+    for side, label in ((-1, "South"), (1, "North")):
+        out.append(box("TunnelSide" + label, (cx, y + 3, SHELF_Z + side * (HALF_ROAD + 3)), (length, 12, 6),
+                       "FellRock", tag="Obstacle"))
+    for label, x in (("West", TUNNEL_X0), ("East", TUNNEL_X1)):
+        out.append(box("TunnelPortal" + label, (x, y + 6.5, SHELF_Z), (0.8, 1.2, 2 * HALF_ROAD + 1.6), "FellDam",
+                       collider=False))
     return out
 
 
@@ -312,10 +321,8 @@ def village():
 def roadside():
     """Snow poles beyond the walls, hay and drums in the lay-bys, breakable fences by the ramps."""
     posts, props = [], []
-    for x in RAMP_XS:
-        if x == 0:
-            continue
-        for slope, label in ((LOWER, "Lower"), (UPPER, "Upper")):
+    for slope, label, xs in RAMPS:
+        for x in (x for x in xs if x != 0):
             for i, s in enumerate((0.2, 0.5, 0.8)):
                 z = slope.za + (slope.zb - slope.za) * s
                 out = 1 if x > 0 else -1
