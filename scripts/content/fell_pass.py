@@ -193,10 +193,10 @@ def fellside():
             material = "FellGrass" if slope is LOWER else "FellMoor"
             out.append(bank.slab("Fellside%s_%d" % (label, i), (a + b) / 2, b - a, 4, material, tag="Obstacle"))
         # Outcrops and patches sit on the bank, scattered by a fixed pattern so the file is stable.
-        for k in range(14):
+        for k in range(40):
             t = (k * 0.618) % 1.0
             side = -1 if k % 2 == 0 else 1
-            x = side * (18 + ((k * 37) % 90))
+            x = side * (12 + ((k * 37) % 98))
             s = bank.length * (0.15 + 0.7 * t)
             if slope is UPPER and k % 3 == 0:
                 out.append(bank.slab("Snow%s_%d" % (label, k), x, 9 + k % 4 * 3, 0.3, "FellSnow", lift=0.1,
@@ -242,10 +242,19 @@ def cutting_and_tunnel():
 def boundary():
     """Crags at the sides, snowy tops to the north, the reservoir and its dam to the south."""
     out = []
+    # The crags rise in buttresses of different heights; every one keeps its face on the road's edge.
     for side, label in ((-1, "West"), (1, "East")):
-        out.append(box("Crag" + label, (side * (EDGE_X + 6), 2, 15), (12, 28, 270), "FellRock", tag="Obstacle"))
-        out.append(box("Crag%sSnow" % label, (side * (EDGE_X + 6), 16.1, 15), (12.4, 0.4, 270.4), "FellSnow",
-                       collider=False))
+        z = -120.0
+        for i in range(9):
+            depth = 26 + (i * 7) % 11
+            top = 12 + (i * 5 + (3 if side > 0 else 0)) % 13
+            width = 12 + (i * 3) % 7
+            cz = min(z + depth / 2, 150 - depth / 2)
+            out.append(box("Crag%s_%d" % (label, i), (side * (EDGE_X + width / 2), (top - 12) / 2, cz),
+                           (width, top + 12, depth + 1), "FellRock", tag="Obstacle"))
+            out.append(box("Crag%sSnow_%d" % (label, i), (side * (EDGE_X + width / 2 + 0.3), top + 0.2, cz),
+                           (width - 0.6, 0.4, depth + 1.2), "FellSnow", collider=False))
+            z += depth
     out.append(box("FellTopRock", (0, 10, VILLAGE_NORTH_Z + HALF_ROAD + 8), (2 * EDGE_X + 24, 16, 14), "FellRock",
                    tag="Obstacle"))
     for i, (x, w, h) in enumerate(((-95, 70, 22), (-25, 60, 30), (40, 70, 26), (100, 60, 20))):
