@@ -1,7 +1,8 @@
 // The whole game, headless, at the moments that cost most and least, and the bot's own share:
 //
 //   first_frame       the run scene's first frame, with an empty data folder and again with the
-//                     one the first start left (its navigation mesh kept)
+//                     one the first start left (its navigation mesh kept); any run scene may be
+//                     named after the rounds, the town ("GameScene") by default
 //   pursuit           20 police after the standing player on the run scene (its own spawner
 //                     silenced), all in approach (path agents) or all in chase (raycast vehicles)
 //   bot               the autopilot's decision before each frame of a run, alone
@@ -40,6 +41,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 59;
 int rounds = 5;
+std::string sceneName = "GameScene";  // the run scene first_frame starts
 constexpr int kPolice = 20;
 
 using Clock = std::chrono::steady_clock;
@@ -76,8 +78,8 @@ class RunEngine {
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine_->GetLog().SetStderrEnabled(false);
     RegisterGameTypes(engine_->GetTypes());
-    loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow("GameScene");
-    if (!loaded_) std::fprintf(stderr, "GameScene does not load\n");
+    loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow(sceneName);
+    if (!loaded_) std::fprintf(stderr, "%s does not load\n", sceneName.c_str());
   }
   bool Loaded() const { return loaded_; }
   Engine& Get() { return *engine_; }
@@ -112,7 +114,7 @@ void FirstFrame() {
     }
     std::filesystem::remove_all(folder);
   }
-  std::printf("first_frame cold_ms=%.1f warm_ms=%.1f\n", Median(cold), Median(warm));
+  std::printf("first_frame scene=%s cold_ms=%.1f warm_ms=%.1f\n", sceneName.c_str(), Median(cold), Median(warm));
 }
 
 // From 3.2 s in (approach) or 1 s in (chase), one second measured: none has reached the player.
@@ -203,10 +205,12 @@ void BotAndGameOver() {
 }  // namespace
 }  // namespace ravelmoor
 
-// PursuitFrameBench [PART [ROUNDS]]: PART is first_frame, pursuit, or bot (with the idle frame).
+// PursuitFrameBench [PART [ROUNDS [SCENE]]]: PART is first_frame, pursuit, or bot (with the idle
+// frame); SCENE, for first_frame only, is the run scene to start.
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   if (argc > 2) ravelmoor::rounds = std::max(1, std::atoi(argv[2]));
+  if (argc > 3 && only == "first_frame") ravelmoor::sceneName = argv[3];
   if (only.empty() || only == "first_frame") ravelmoor::FirstFrame();
   if (only.empty() || only == "pursuit") {
     ravelmoor::Pursuit(false);
