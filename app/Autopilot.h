@@ -17,7 +17,8 @@ class GameObject;
 // frame it holds the primary pointer on the left or right half of the screen, or lifts it to go
 // straight, and may hold "Space" to slide through a hairpin. It sees the world only through the
 // player object's pose and velocity and through ray casts: whiskers ahead find what is in the
-// way, rays down find where the road is (roads lie lower than kerbs). Same seed, same drive.
+// way, rays down find where the road is (roads lie lower than kerbs; a slope is a ramp, road at
+// any height). Same seed, same drive.
 class Autopilot {
  public:
   // Candidate headings, degrees from straight ahead; positive turns right.
