@@ -18,7 +18,8 @@
 namespace ravelmoor::testing {
 
 // An engine on the shipped content with its own data folder and the game's types, the run scene
-// "GameScene" loaded; warnings and errors are kept, frames are stepped at the game's 59 a second.
+// "GameScene" (or the one a derived fixture names in `sceneName_`) loaded; warnings and errors
+// are kept, frames are stepped at the game's 59 a second.
 class ShippedGameScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +35,7 @@ class ShippedGameScene : public ::testing::Test {
     });
     RegisterGameTypes(engine_->GetTypes());
     ASSERT_TRUE(engine_->GetContent().LoadProject());
-    ASSERT_TRUE(engine_->GetWorld().LoadSceneNow("GameScene")) << (problems.empty() ? "" : problems.back());
+    ASSERT_TRUE(engine_->GetWorld().LoadSceneNow(sceneName_)) << (problems.empty() ? "" : problems.back());
   }
 
   void TearDown() override {
@@ -50,6 +51,7 @@ class ShippedGameScene : public ::testing::Test {
   }
 
   std::uint64_t seed_ = 1;
+  std::string sceneName_ = "GameScene";
   std::vector<std::string> problems;  // warning and error lines logged
 
  private:
