@@ -18,8 +18,12 @@
 #include "platform/Input.h"
 #include "platform/input/SceneTapRouter.h"
 #include "platform/render/Material.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "services/AdvertPanel.h"
+#include "services/OutsideServices.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
@@ -261,6 +265,29 @@ TEST_F(ShippedGarageTest, KeysAndAControllerWorkTheScreen) {
   key("Escape");
   Game().RunSeconds(1);
   EXPECT_EQ(Game().Scene(), "MainMenu") << "Escape is BACK";
+}
+
+// The free cash of the garage: a rewarded advert watched to its end pays 100, which the bank
+// label shows, and the reward window says so.
+TEST_F(ShippedGarageTest, ARewardedAdvertWatchedInTheGaragePaysItsCash) {
+  OutsideServices::Install(Game().GetEngine(), ServicesMode::Online, 7);
+  OpenGarage();
+  const double before = State().totalCurrency;
+  const auto usable = [this](std::string_view name) {
+    const GameObject* object = ShownButton(name);
+    return object && object->GetComponent<Button>()->interactable;
+  };
+  for (int frame = 0; frame < 59 * 10 && !usable("RewardCashButton"); ++frame) Game().RunFrame();
+  ASSERT_TRUE(usable("RewardCashButton")) << "a rewarded advert loads";
+  ASSERT_EQ(Press("RewardCashButton"), UiSystem::PressResult::Pressed);
+  const AdvertPanel* panel = Game().GetWorld().FindComponent<AdvertPanel>();
+  ASSERT_TRUE(panel && panel->IsShowing() && panel->IsRewarded());
+  Game().RunSeconds(panel->rewardedLength + 0.2);
+  EXPECT_EQ(State().totalCurrency, before + 100);
+  EXPECT_NE(ShownButton("RewardOkButton"), nullptr) << "the reward window";
+  ASSERT_EQ(Press("CloseAdButton"), UiSystem::PressResult::Pressed);
+  Game().RunSeconds(0.1);
+  EXPECT_EQ(Game().Get<Text>("Canvas/TopBar/BankText").text, std::to_string(static_cast<int>(before) + 100));
 }
 
 }  // namespace
