@@ -49,10 +49,6 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kGroundCell = 0.5f;     // world units: the ground grid's spacing
 constexpr int kGroundCells = 800;       // per side, centred on the origin: 400 units across
 constexpr float kGroundTop = 8;         // rays for the grid start this high and look twice as far down
-// Ground whose face tilts more than this (about 3.6 degrees) is a road on its way up or down:
-// kerbs, pavements and yards are level, so a slope is never a step up off the road. Rays that
-// land near a box's corner come back tilted by up to two degrees, so the bar sits above that.
-constexpr float kLevelNormal = 0.998f;
 
 LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
   LayerMask mask;
@@ -155,14 +151,10 @@ void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward,
   const Vector3 position = player.GetTransform().Position();
   const float reach = std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach);
   float under = 0;
-  onRamp_ = false;
-  roadHeight_ =
-      GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under, &onRamp_) ? under : position.y;
+  roadHeight_ = GroundHeight(engine, position + Vector3::Up() * kGroundProbeHeight, under) ? under : position.y;
   // Roads lie lowest; the level is remembered, so a vehicle in a yard with no road in sight
-  // still knows the yard is not road. It drifts up slowly for towns on a slope, and on a ramp it
-  // is the ramp: the level at its top or foot is where the vehicle gets to.
+  // still knows the yard is not road. It drifts up slowly for towns on a slope.
   roadLevel_ = levelKnown_ ? std::min(roadLevel_ + kLevelRise * seconds, roadHeight_) : roadHeight_;
-  if (onRamp_) roadLevel_ = roadHeight_;
   levelKnown_ = true;
   // Whiskers run at a fixed height over the ground, whatever height the vehicle's origin has.
   const Vector3 origin = Vector3{position.x, roadHeight_ + kWhiskerHeight, position.z} + forward * kWhiskerStart;
@@ -192,9 +184,8 @@ float Autopilot::ProbeSideRoom(Engine& engine, const GameObject& player, Vector3
   float room = kSideRoom;
   for (const float step : kSteps) {
     float height = 0;
-    bool sloped = false;
     const Vector3 above = position + outward * step + Vector3::Up() * kGroundProbeHeight;
-    if (!GroundHeight(engine, above, height, &sloped) || (!sloped && height > roadLevel_ + kKerbStep)) {
+    if (!GroundHeight(engine, above, height) || height > roadLevel_ + kKerbStep) {
       room = step;
       break;
     }
@@ -221,9 +212,7 @@ float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector
 
 // The share of ground samples along the heading, and beside it where the wheels would run, that
 // lie at road level: roads lie lowest, a kerb is a step up from the lowest ground in sight.
-// A ramp's slope is road at any height and sets no level; from a ramp, the level ground ahead
-// (the road the ramp meets) is judged by itself. Missing ground (the world's edge) counts as
-// off the road.
+// Missing ground (the world's edge) counts as off the road.
 float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach,
                                 float clear) {
   constexpr int kAlong = 4;
@@ -232,50 +221,46 @@ float Autopilot::ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 directio
   const float spacing = std::min(reach, std::max(clear, 6.0f)) / kAlong;
   std::array<float, kSamples> heights{};
   std::array<bool, kSamples> found{};
-  std::array<bool, kSamples> sloped{};
   int count = 0;
   for (int s = 0; s < kAlong; ++s) {
     const Vector3 above =
         origin + direction * (spacing * static_cast<float>(s + 1)) + Vector3::Up() * kGroundProbeHeight;
-    found[count] = GroundHeight(engine, above, heights[count], &sloped[count]);
+    found[count] = GroundHeight(engine, above, heights[count]);
     ++count;
     if (s >= kBeside) continue;
     for (const Vector3 offset : {side, side * -1.0f}) {
-      found[count] = GroundHeight(engine, above + offset, heights[count], &sloped[count]);
+      found[count] = GroundHeight(engine, above + offset, heights[count]);
       ++count;
     }
   }
-  float lowest = onRamp_ ? std::numeric_limits<float>::infinity() : roadLevel_;
+  float lowest = roadLevel_;
   for (int s = 0; s < kSamples; ++s) {
-    if (found[s] && !sloped[s]) lowest = std::min(lowest, heights[s]);
+    if (found[s]) lowest = std::min(lowest, heights[s]);
   }
-  if (!onRamp_) roadLevel_ = lowest;
+  roadLevel_ = lowest;
   int onRoad = 0;
   for (int s = 0; s < kSamples; ++s) {
-    if (found[s] && (sloped[s] || heights[s] < lowest + kKerbStep)) ++onRoad;
+    if (found[s] && heights[s] < lowest + kKerbStep) ++onRoad;
   }
   return static_cast<float>(onRoad) / kSamples;
 }
 
-bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height, bool* sloped) {
+bool Autopilot::GroundHeight(Engine& engine, Vector3 above, float& height) {
   float top = 0;
-  bool tilted = false;
-  if (GroundAt(engine, above.x, above.z, top, tilted)) {
+  if (GroundAt(engine, above.x, above.z, top)) {
     if (std::isnan(top) || top > above.y || top < above.y - kGroundProbeHeight * 2) return false;
     height = top;
-    if (sloped) *sloped = tilted;
     return true;
   }
   RaycastHit hit;
   if (!engine.GetPhysics().Raycast(above, Vector3::Down(), kGroundProbeHeight * 2, groundMask_, hit)) return false;
   height = hit.point.y;
-  if (sloped) *sloped = hit.normal.y < kLevelNormal;
   return true;
 }
 
 // The highest drivable ground at the centre of the grid cell holding (x, z); false outside the
 // grid, where the caller casts its own ray.
-bool Autopilot::GroundAt(Engine& engine, float x, float z, float& height, bool& sloped) {
+bool Autopilot::GroundAt(Engine& engine, float x, float z, float& height) {
   const GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
   if (player != groundFor_ || groundHeights_.empty()) {
     groundHeights_.assign(static_cast<std::size_t>(kGroundCells) * kGroundCells, 0);
@@ -293,10 +278,9 @@ bool Autopilot::GroundAt(Engine& engine, float x, float z, float& height, bool& 
     RaycastHit hit;
     const bool found = engine.GetPhysics().Raycast(centre, Vector3::Down(), kGroundTop * 2, groundMask_, hit);
     groundHeights_[cell] = found ? hit.point.y : std::numeric_limits<float>::quiet_NaN();
-    groundKnown_[cell] = found && hit.normal.y < kLevelNormal ? kSlopedCell : kLevelCell;
+    groundKnown_[cell] = 1;
   }
   height = groundHeights_[cell];
-  sloped = groundKnown_[cell] == kSlopedCell;
   return true;
 }
 

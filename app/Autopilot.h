@@ -17,8 +17,7 @@ class GameObject;
 // frame it holds the primary pointer on the left or right half of the screen, or lifts it to go
 // straight, and may hold "Space" to slide through a hairpin. It sees the world only through the
 // player object's pose and velocity and through ray casts: whiskers ahead find what is in the
-// way, rays down find where the road is (roads lie lower than kerbs; a slope is a ramp, road at
-// any height). Same seed, same drive.
+// way, rays down find where the road is (roads lie lower than kerbs). Same seed, same drive.
 class Autopilot {
  public:
   // Candidate headings, degrees from straight ahead; positive turns right.
@@ -55,9 +54,8 @@ class Autopilot {
   float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
   float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
   float LaneCorrection() const;
-  // `sloped`, if given, is set when the ground found tilts: a ramp.
-  bool GroundHeight(Engine& engine, Vector3 above, float& height, bool* sloped = nullptr);
-  bool GroundAt(Engine& engine, float x, float z, float& height, bool& sloped);
+  bool GroundHeight(Engine& engine, Vector3 above, float& height);
+  bool GroundAt(Engine& engine, float x, float z, float& height);
   void ChooseJunctionTurn(float seconds);
   float BestHeading(float reach) const;
   float TurnLeft() const;
@@ -76,7 +74,6 @@ class Autopilot {
   float roadHeight_ = 0;  // ground under the vehicle
   float roadLevel_ = 0;   // the lowest ground seen lately: the roads
   bool levelKnown_ = false;
-  bool onRamp_ = false;   // the ground under the vehicle slopes
   float speed_ = 0;          // forward, world units per second
   float chosen_ = 0;         // last chosen heading, degrees from straight ahead
   float yaw_ = 0;            // the vehicle's heading, degrees clockwise from +z seen from above
@@ -95,8 +92,6 @@ class Autopilot {
   double runStartTime_ = -1;  // game time of the run's first frame: the start's grace counts from it
   // The drivable ground never moves: its height is looked up once per cell of a grid over the
   // town and remembered, so most of the rays down cost nothing. NaN: no ground there.
-  static constexpr std::uint8_t kLevelCell = 1;   // groundKnown_: looked up, level ground or none
-  static constexpr std::uint8_t kSlopedCell = 2;  // looked up, a ramp
   std::vector<float> groundHeights_;
   std::vector<std::uint8_t> groundKnown_;
   const GameObject* groundFor_ = nullptr;  // the player the grid was filled for: a new run starts afresh
