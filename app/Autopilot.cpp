@@ -52,15 +52,17 @@ constexpr float kTurnReachGuess = 0.95f;  // seconds of travel a turn carries on
 // A turn that carried on less or further than these was cut short or knocked off its line.
 constexpr float kTurnReachMin = 0.5f;
 constexpr float kTurnReachMax = 1.5f;
-constexpr float kCrossBeyondKerb = 6;  // world units past the kerb where a side road's ground lies
-constexpr float kCrossLook = 50;       // world units ahead looked for side roads
-constexpr float kChoiceLead = 0.7f;    // seconds before the turn must start that the way is picked
-constexpr float kJunctionPassed = 20;  // world units past a junction's middle that end it anyway
-constexpr float kLateShare = 0.7f;     // of the turn's start distance: a side road nearer is too late
-constexpr float kTurnAcross = 75;      // degrees the way of travel has turned when a turn is done
-constexpr float kGroundCell = 0.5f;    // world units: the ground grid's spacing
-constexpr int kGroundCells = 800;      // per side, centred on the origin: 400 units across
-constexpr float kGroundTop = 8;        // rays for the grid start this high and look twice as far down
+constexpr float kCrossBeyondKerb = 6;      // world units past the kerb where a side road's ground lies
+constexpr float kCrossLook = 50;           // world units ahead looked for side roads
+constexpr float kCrossRunsOn = 16;         // world units further out that a side road still lies at road level
+constexpr float kSlantFreeSeconds = 0.3f;  // of travel free where a turn into a side road begins
+constexpr float kChoiceLead = 0.7f;        // seconds before the turn must start that the way is picked
+constexpr float kJunctionPassed = 20;      // world units past a junction's middle that end it anyway
+constexpr float kLateShare = 0.7f;         // of the turn's start distance: a side road nearer is too late
+constexpr float kTurnAcross = 75;          // degrees the way of travel has turned when a turn is done
+constexpr float kGroundCell = 0.5f;        // world units: the ground grid's spacing
+constexpr int kGroundCells = 800;          // per side, centred on the origin: 400 units across
+constexpr float kGroundTop = 8;            // rays for the grid start this high and look twice as far down
 
 LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
   LayerMask mask;
@@ -210,8 +212,16 @@ float Autopilot::ProbeCrossRoad(Engine& engine, Vector3 position, Vector3 forwar
   const float nearEdge = along;
   while (along <= kCrossLook && roadAt(along)) along += kStep;
   // Its far side out of sight: take it for as wide as the road we are on.
-  if (along > kCrossLook) return nearEdge + (leftRoom_ + rightRoom_) / 2;
-  return (nearEdge + along) / 2;
+  const float middle = along > kCrossLook ? nearEdge + (leftRoom_ + rightRoom_) / 2 : (nearEdge + along) / 2;
+  // A verge's corner or a yard may lie at road level for a few units; a road runs on.
+  for (const float further : {kCrossRunsOn / 2, kCrossRunsOn}) {
+    float height = 0;
+    const Vector3 above = line + forward * middle + outward * further;
+    if (!GroundHeight(engine, above, height) || height >= roadLevel_ + kKerbStep) {
+      return std::numeric_limits<float>::infinity();
+    }
+  }
+  return middle;
 }
 
 // World units short of a side road's middle where a full-lock turn must start to end on it.
@@ -376,16 +386,21 @@ void Autopilot::ChooseJunctionTurn(float seconds) {
   auto timely = [&](float cross) { return cross >= start * kLateShare && cross <= start + kChoiceLead * speed_; };
   const bool leftTimely = timely(leftCross_);
   const bool rightTimely = timely(rightCross_);
+  // An opening the whiskers see whose side road the ground shows further on waits for it; one
+  // the ground shows nearer, or not at all (it is beside the vehicle already), is late.
+  auto late = [&](bool seen, float cross) { return seen && (cross < start * kLateShare || !std::isfinite(cross)); };
+  const bool leftLate = late(leftSeen, leftCross_);
+  const bool rightLate = late(rightSeen, rightCross_);
   if (turnSeconds_ > 0 || junctionCooldown_ > 0 || !junctionArmed_ ||
-      !(leftSeen || rightSeen || leftTimely || rightTimely)) {
+      !(leftLate || rightLate || leftTimely || rightTimely)) {
     return;
   }
   const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.95f;
   // A side only the whiskers saw is already too near to turn into cleanly; it is taken only
   // when there is no other way.
   const bool anyTimely = leftTimely || rightTimely || aheadOpen;
-  const bool leftOpen = leftTimely || (leftSeen && !anyTimely);
-  const bool rightOpen = rightTimely || (rightSeen && !anyTimely);
+  const bool leftOpen = leftTimely || (leftLate && !anyTimely);
+  const bool rightOpen = rightTimely || (rightLate && !anyTimely);
   // Straight on is the likelier way at a crossing: a turn at full speed cuts a corner.
   std::array<float, 4> ways{};
   int count = 0;
@@ -415,7 +430,9 @@ void Autopilot::ChooseJunctionTurn(float seconds) {
 bool Autopilot::TurnIsOpen(float yawRate) const {
   const float left = TurnLeft();
   // Let go once the turning already under way carries the rest.
-  const float carried = left * yawRate > 0 ? std::fabs(yawRate) * kYawLead : 0;
+  // Not while something stands in the way straight ahead: then the turn is held to its end.
+  const bool aheadClear = headings_[kHeadingCount / 2].clearDistance > std::max(speed_, 1.0f);
+  const float carried = left * yawRate > 0 && aheadClear ? std::fabs(yawRate) * kYawLead : 0;
   if (turnSeconds_ <= 0 || std::fabs(left) - carried < kTurnLocked) return false;
   int nearest = 0;
   for (int i = 1; i < kHeadingCount; ++i) {
@@ -432,7 +449,10 @@ bool Autopilot::TurnIsOpen(float yawRate) const {
   // The side road's middle as near as this vehicle's turn carries it on: lock now, whatever
   // the whiskers see yet.
   const float cross = left < 0 ? leftCross_ : rightCross_;
-  if (std::fabs(left) > 45 && cross <= TurnStartDistance()) return true;
+  // Unless something stands close by in the way the turn begins (a road block in the lane).
+  const int slant = left < 0 ? kHeadingCount / 2 - 2 : kHeadingCount / 2 + 2;
+  const bool slantFree = headings_[slant].clearDistance > std::max(speed_, 1.0f) * kSlantFreeSeconds;
+  if (std::fabs(left) > 45 && cross <= TurnStartDistance() && slantFree) return true;
   return open(nearest) || open(nearest + toward) || (deadEnd && open(nearest + 2 * toward));
 }
 
