@@ -26,29 +26,43 @@ constexpr float kHalfWidth = 1.5f;      // half a vehicle's width and room for i
 constexpr float kSideRoom = 5;          // world units looked sideways for the lane's edges
 constexpr float kMinReach = 14;         // world units looked ahead when slow
 constexpr float kMaxReach = 40;
-constexpr float kReachPerSpeed = 1.3f;   // seconds of travel looked ahead
-constexpr float kKerbStep = 0.07f;       // ground this much above the lowest seen is off the road
-constexpr float kLevelRise = 0.02f;      // world units per second the remembered road level rises
-constexpr float kGroundProbeHeight = 3;  // rays down start this far above the whisker
-constexpr float kSteerDeadBand = 5;      // degrees of heading error driven straight through
-constexpr float kYawLead = 0.3f;         // seconds of turning the steering allows for
-constexpr float kStuckSpeed = 1.5f;      // world units per second
-constexpr float kStuckLimit = 0.8f;      // seconds crawling before turning out of it
-constexpr float kRecoveryTime = 1.5f;    // seconds of full lock to get free
-constexpr float kSharpCorner = 120;      // degrees; a sharper turn than a junction's
-constexpr float kSlideSpeed = 15;        // world units per second
-constexpr float kSlideClearance = 25;    // world units free ahead to slide into
-constexpr float kJunctionHold = 4;       // seconds a picked turn is preferred at most
-constexpr float kTurnDone = 12;          // degrees from the picked way that count as turned
-constexpr float kDeadEnd = 36;           // world units: a wall this close ahead ends the road
-constexpr float kTurnLocked = 5;         // degrees from the picked way held at full lock
-constexpr float kJunctionCooldown = 2;   // seconds at least between two junction choices
-constexpr float kClosedStretch = 0.6f;   // seconds between closed sides that end a junction
-constexpr float kSideOpening = 12;       // world units of free road sideways that make a junction
+constexpr float kReachPerSpeed = 1.3f;     // seconds of travel looked ahead
+constexpr float kKerbStep = 0.07f;         // ground this much above the lowest seen is off the road
+constexpr float kLevelRise = 0.02f;        // world units per second the remembered road level rises
+constexpr float kGroundProbeHeight = 3;    // rays down start this far above the whisker
+constexpr float kSteerDeadBand = 5;        // degrees of heading error driven straight through
+constexpr float kYawLead = 0.3f;           // seconds of turning the steering allows for
+constexpr float kStuckSpeed = 1.5f;        // world units per second
+constexpr float kStuckLimit = 0.8f;        // seconds crawling before turning out of it
+constexpr float kRecoveryTime = 1.5f;      // seconds of full lock to get free
+constexpr float kSharpCorner = 120;        // degrees; a sharper turn than a junction's
+constexpr float kSlideSpeed = 15;          // world units per second
+constexpr float kSlideClearance = 25;      // world units free ahead to slide into
+constexpr float kJunctionHold = 4;         // seconds a picked turn is preferred at most
+constexpr float kTurnDone = 12;            // degrees from the picked way that count as turned
+constexpr float kDeadEnd = 36;             // world units: a wall this close ahead ends the road
+constexpr float kTurnLocked = 5;           // degrees from the picked way held at full lock
+constexpr float kJunctionCooldown = 1.2f;  // seconds at least between two junction choices
+// World units of road with closed sides that end a junction: a distance, so that a fast
+// vehicle is ready for the next one as soon as a slow one.
+constexpr float kClosedStretch = 8;
+constexpr float kSideOpening = 12;  // world units of free road sideways that make a junction
 constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kGroundCell = 0.5f;     // world units: the ground grid's spacing
-constexpr int kGroundCells = 800;       // per side, centred on the origin: 400 units across
-constexpr float kGroundTop = 8;         // rays for the grid start this high and look twice as far down
+constexpr float kTurnReachGuess = 0.95f;  // seconds of travel a turn carries on, until one is seen
+// A turn that carried on less or further than these was cut short or knocked off its line.
+constexpr float kTurnReachMin = 0.5f;
+constexpr float kTurnReachMax = 1.5f;
+constexpr float kCrossBeyondKerb = 6;      // world units past the kerb where a side road's ground lies
+constexpr float kCrossLook = 50;           // world units ahead looked for side roads
+constexpr float kCrossRunsOn = 16;         // world units further out that a side road still lies at road level
+constexpr float kSlantFreeSeconds = 0.3f;  // of travel free where a turn into a side road begins
+constexpr float kChoiceLead = 0.7f;        // seconds before the turn must start that the way is picked
+constexpr float kJunctionPassed = 20;      // world units past a junction's middle that end it anyway
+constexpr float kLateShare = 0.7f;         // of the turn's start distance: a side road nearer is too late
+constexpr float kTurnAcross = 75;          // degrees the way of travel has turned when a turn is done
+constexpr float kGroundCell = 0.5f;        // world units: the ground grid's spacing
+constexpr int kGroundCells = 800;          // per side, centred on the origin: 400 units across
+constexpr float kGroundTop = 8;            // rays for the grid start this high and look twice as far down
 
 LayerMask MaskOf(const ContentStore& content, std::initializer_list<const char*> names) {
   LayerMask mask;
@@ -70,7 +84,8 @@ Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
 
-Autopilot::Autopilot(std::uint64_t seed) : random_(seed * 0x9e3779b97f4a7c15ull + 0x5bd1e995u) {}
+Autopilot::Autopilot(std::uint64_t seed)
+    : random_(seed * 0x9e3779b97f4a7c15ull + 0x5bd1e995u), turnReach_(kTurnReachGuess) {}
 
 bool Autopilot::ResolveLayers(Engine& engine) {
   if (layersResolved_) return true;
@@ -117,7 +132,9 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
 
   chosen_ = BestHeading(std::clamp(kMinReach + speed * kReachPerSpeed, kMinReach, kMaxReach));
   const float yawRate = body ? body->angularVelocity().y * kRadiansToDegrees : 0;
-  if (TurnIsOpen(yawRate)) {
+  const bool locked = TurnIsOpen(yawRate);
+  LearnTurn(transform.Position(), velocity, locked);
+  if (locked) {
     // In the junction with the picked way free: the tightest turn there is, full lock.
     chosen_ = TurnLeft();
     Steer(engine, TurnLeft() > 0 ? 90.0f : -90.0f, speed);
@@ -175,6 +192,64 @@ void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward,
   const Vector3 right = Vector3::Cross(Vector3::Up(), forward);
   leftRoom_ = ProbeSideRoom(engine, player, right * -1.0f);
   rightRoom_ = ProbeSideRoom(engine, player, right);
+  leftCross_ = ProbeCrossRoad(engine, position, forward, right * -1.0f, leftRoom_);
+  rightCross_ = ProbeCrossRoad(engine, position, forward, right, rightRoom_);
+}
+
+// The middle of the first side road ahead on one side: the stretch along the way where the
+// ground a little past the kerb lies at road level. The ground grid makes these looks cheap.
+float Autopilot::ProbeCrossRoad(Engine& engine, Vector3 position, Vector3 forward, Vector3 outward, float room) {
+  constexpr float kStep = 1;
+  const Vector3 line = position + outward * (room + kCrossBeyondKerb) + Vector3::Up() * kGroundProbeHeight;
+  auto roadAt = [&](float along) {
+    float height = 0;
+    return GroundHeight(engine, line + forward * along, height) && height < roadLevel_ + kKerbStep;
+  };
+  float along = 0;
+  while (along <= kCrossLook && roadAt(along)) along += kStep;  // the one beside us is behind the turn point
+  while (along <= kCrossLook && !roadAt(along)) along += kStep;
+  if (along > kCrossLook) return std::numeric_limits<float>::infinity();
+  const float nearEdge = along;
+  while (along <= kCrossLook && roadAt(along)) along += kStep;
+  // Its far side out of sight: take it for as wide as the road we are on.
+  const float middle = along > kCrossLook ? nearEdge + (leftRoom_ + rightRoom_) / 2 : (nearEdge + along) / 2;
+  // A verge's corner or a yard may lie at road level for a few units; a road runs on.
+  for (const float further : {kCrossRunsOn / 2, kCrossRunsOn}) {
+    float height = 0;
+    const Vector3 above = line + forward * middle + outward * further;
+    if (!GroundHeight(engine, above, height) || height >= roadLevel_ + kKerbStep) {
+      return std::numeric_limits<float>::infinity();
+    }
+  }
+  return middle;
+}
+
+// World units short of a side road's middle where a full-lock turn must start to end on it.
+float Autopilot::TurnStartDistance() const { return turnReach_ * std::max(speed_, kStuckSpeed); }
+
+// How far a full-lock turn carries the vehicle on: from the lock's start to the moment its way
+// of travel has turned most of the way across, in seconds of its mean speed meanwhile.
+void Autopilot::LearnTurn(Vector3 position, Vector3 velocity, bool locked) {
+  if (locked && !turnMeasuring_ && speed_ > kSlideSpeed * 0.5f && std::fabs(TurnLeft()) > 60) {
+    turnMeasuring_ = true;
+    turnStart_ = position;
+    turnStartForward_ = Vector3{std::sin(yaw_ / kRadiansToDegrees), 0, std::cos(yaw_ / kRadiansToDegrees)};
+    turnStartSpeed_ = speed_;
+    return;
+  }
+  if (!turnMeasuring_) return;
+  const Vector3 travel = Flat(velocity);
+  if (travel.SquaredLength() < kStuckSpeed * kStuckSpeed) {
+    turnMeasuring_ = false;  // stopped: nothing learnt
+    return;
+  }
+  const float across = std::acos(std::clamp(Vector3::Dot(travel.Normalized(), turnStartForward_), -1.0f, 1.0f));
+  // In seconds of the turn's mean speed: a vehicle still gathering speed carries on further.
+  const float meanSpeed = (turnStartSpeed_ + std::max(speed_, travel.Length())) / 2;
+  const float carried = Vector3::Dot(Flat(position - turnStart_), turnStartForward_) / meanSpeed;
+  if (across * kRadiansToDegrees < kTurnAcross && carried <= kTurnReachMax) return;
+  if (carried >= kTurnReachMin && carried <= kTurnReachMax) turnReach_ = 0.5f * turnReach_ + 0.5f * carried;
+  turnMeasuring_ = false;
 }
 
 // How far the vehicle can drift sideways before a kerb, the world's edge or an obstacle.
@@ -294,14 +369,38 @@ void Autopilot::ChooseJunctionTurn(float seconds) {
     return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
   };
   const Heading& ahead = headings_[kHeadingCount / 2];
-  const bool leftOpen = open(0) || open(1);
-  const bool rightOpen = open(kHeadingCount - 1) || open(kHeadingCount - 2);
-  // One choice per junction: the next waits for a stretch of road with closed sides.
-  closedSeconds_ = leftOpen || rightOpen ? 0 : closedSeconds_ + seconds;
-  if (closedSeconds_ > kClosedStretch) junctionArmed_ = true;
-  if (junctionCooldown_ > 0 || !junctionArmed_ || !(leftOpen || rightOpen)) return;
-  junctionArmed_ = false;
+  const bool leftSeen = open(0) || open(1);
+  const bool rightSeen = open(kHeadingCount - 1) || open(kHeadingCount - 2);
+  // One choice per junction: the next waits until the vehicle is past the one it chose for
+  // and on a stretch of road with closed sides, or well past it (a yard beside the road shows
+  // an open side for a while).
+  closedStretch_ = leftSeen || rightSeen ? 0 : closedStretch_ + std::fabs(speed_) * seconds;
+  sinceChoice_ += std::fabs(speed_) * seconds;
+  if (sinceChoice_ > choiceAhead_ &&
+      (closedStretch_ > kClosedStretch || sinceChoice_ > choiceAhead_ + kJunctionPassed)) {
+    junctionArmed_ = true;
+  }
+  // A side road seen on the ground while there is still room to turn into it: a vehicle that
+  // turns wide has to pick its way further out than the whiskers see the opening.
+  const float start = TurnStartDistance();
+  auto timely = [&](float cross) { return cross >= start * kLateShare && cross <= start + kChoiceLead * speed_; };
+  const bool leftTimely = timely(leftCross_);
+  const bool rightTimely = timely(rightCross_);
+  // An opening the whiskers see whose side road the ground shows further on waits for it; one
+  // the ground shows nearer, or not at all (it is beside the vehicle already), is late.
+  auto late = [&](bool seen, float cross) { return seen && (cross < start * kLateShare || !std::isfinite(cross)); };
+  const bool leftLate = late(leftSeen, leftCross_);
+  const bool rightLate = late(rightSeen, rightCross_);
+  if (turnSeconds_ > 0 || junctionCooldown_ > 0 || !junctionArmed_ ||
+      !(leftLate || rightLate || leftTimely || rightTimely)) {
+    return;
+  }
   const bool aheadOpen = ahead.clearDistance > kSideOpening && ahead.roadShare > 0.95f;
+  // A side only the whiskers saw is already too near to turn into cleanly; it is taken only
+  // when there is no other way.
+  const bool anyTimely = leftTimely || rightTimely || aheadOpen;
+  const bool leftOpen = leftTimely || (leftLate && !anyTimely);
+  const bool rightOpen = rightTimely || (rightLate && !anyTimely);
   // Straight on is the likelier way at a crossing: a turn at full speed cuts a corner.
   std::array<float, 4> ways{};
   int count = 0;
@@ -309,16 +408,31 @@ void Autopilot::ChooseJunctionTurn(float seconds) {
   if (aheadOpen) ways[count++] = 0;
   if (aheadOpen) ways[count++] = 0;
   if (rightOpen) ways[count++] = 90;
-  turnTargetYaw_ = yaw_ + ways[random_.Range(0, count)];
+  if (count == 0) return;
+  const float way = ways[random_.Range(0, count)];
+  turnTargetYaw_ = yaw_ + way;
   turnSeconds_ = kJunctionHold;
   junctionCooldown_ = kJunctionCooldown;
+  junctionArmed_ = false;
+  sinceChoice_ = 0;
+  // The junction's middle, as far as the ground shows it; one only the whiskers saw is here.
+  if (way < 0 && leftTimely) {
+    choiceAhead_ = leftCross_;
+  } else if (way > 0 && rightTimely) {
+    choiceAhead_ = rightCross_;
+  } else {
+    choiceAhead_ = std::min(leftTimely ? leftCross_ : kCrossLook, rightTimely ? rightCross_ : kCrossLook);
+    if (!leftTimely && !rightTimely) choiceAhead_ = 0;
+  }
 }
 
 // A picked turn is still wanted and the whisker nearest its way is free.
 bool Autopilot::TurnIsOpen(float yawRate) const {
   const float left = TurnLeft();
   // Let go once the turning already under way carries the rest.
-  const float carried = left * yawRate > 0 ? std::fabs(yawRate) * kYawLead : 0;
+  // Not while something stands in the way straight ahead: then the turn is held to its end.
+  const bool aheadClear = headings_[kHeadingCount / 2].clearDistance > std::max(speed_, 1.0f);
+  const float carried = left * yawRate > 0 && aheadClear ? std::fabs(yawRate) * kYawLead : 0;
   if (turnSeconds_ <= 0 || std::fabs(left) - carried < kTurnLocked) return false;
   int nearest = 0;
   for (int i = 1; i < kHeadingCount; ++i) {
@@ -332,7 +446,25 @@ bool Autopilot::TurnIsOpen(float yawRate) const {
     return headings_[index].clearDistance > kSideOpening && headings_[index].roadShare > 0.95f;
   };
   const bool deadEnd = headings_[kHeadingCount / 2].clearDistance < kDeadEnd;
+  // The side road's middle as near as this vehicle's turn carries it on: lock now, whatever
+  // the whiskers see yet.
+  const float cross = left < 0 ? leftCross_ : rightCross_;
+  // Unless something stands close by in the way the turn begins (a road block in the lane).
+  const int slant = left < 0 ? kHeadingCount / 2 - 2 : kHeadingCount / 2 + 2;
+  const bool slantFree = headings_[slant].clearDistance > std::max(speed_, 1.0f) * kSlantFreeSeconds;
+  if (std::fabs(left) > 45 && cross <= TurnStartDistance() && slantFree) return true;
   return open(nearest) || open(nearest + toward) || (deadEnd && open(nearest + 2 * toward));
+}
+
+// The picked way is straight on, or its side road is as near as the turn must start: before
+// that, leaning into it would cut the corner.
+bool Autopilot::TurnIsDue() const {
+  const float left = TurnLeft();
+  if (std::fabs(left) <= 45) return true;
+  const float cross = left < 0 ? leftCross_ : rightCross_;
+  if (cross <= TurnStartDistance()) return true;
+  // A side road the ground does not show (the far side of a yard): the whiskers decide.
+  return !std::isfinite(cross);
 }
 
 // Degrees still to turn toward the picked way, −180 to 180.
@@ -355,7 +487,7 @@ float Autopilot::Score(int index, float reach) const {
   const float secondsToHit = sensed.clearDistance / std::max(speed_, 1.0f);
   if (sensed.clearDistance < headingReach && secondsToHit < 1) score -= 3 * (1 - secondsToHit);
   // A picked turn outweighs keeping straight on while its way is free.
-  if (turnSeconds_ > 0) score += 2 * std::max(0.0f, 1 - std::fabs(heading - TurnLeft()) / 60);
+  if (turnSeconds_ > 0 && TurnIsDue()) score += 2 * std::max(0.0f, 1 - std::fabs(heading - TurnLeft()) / 60);
   return score;
 }
 

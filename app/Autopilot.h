@@ -53,6 +53,9 @@ class Autopilot {
   float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
   float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
   float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
+  float ProbeCrossRoad(Engine& engine, Vector3 position, Vector3 forward, Vector3 outward, float room);
+  float TurnStartDistance() const;
+  void LearnTurn(Vector3 position, Vector3 velocity, bool locked);
   float LaneCorrection() const;
   bool GroundHeight(Engine& engine, Vector3 above, float& height);
   bool GroundAt(Engine& engine, float x, float z, float& height);
@@ -60,6 +63,7 @@ class Autopilot {
   float BestHeading(float reach) const;
   float TurnLeft() const;
   bool TurnIsOpen(float yawRate) const;
+  bool TurnIsDue() const;
   float Score(int index, float reach) const;
   void UpdateStuck(float speed, float seconds);
   void Steer(Engine& engine, float headingDegrees, float speed);
@@ -71,6 +75,17 @@ class Autopilot {
   std::array<Heading, kHeadingCount> headings_{};
   float leftRoom_ = 0;  // world units to the lane's edge on either side, up to a few
   float rightRoom_ = 0;
+  // World units ahead to the middle of a side road on either side, seen on the ground beyond
+  // the kerb; infinity when none is in sight.
+  float leftCross_ = 0;
+  float rightCross_ = 0;
+  // Seconds of travel a full-lock turn carries the vehicle on along its old way before it runs
+  // across it: how wide this vehicle turns, learnt from its own turns.
+  float turnReach_ = 0;
+  bool turnMeasuring_ = false;
+  Vector3 turnStart_ = Vector3::Zero();
+  Vector3 turnStartForward_ = Vector3::Zero();
+  float turnStartSpeed_ = 0;
   float roadHeight_ = 0;  // ground under the vehicle
   float roadLevel_ = 0;   // the lowest ground seen lately: the roads
   bool levelKnown_ = false;
@@ -81,7 +96,9 @@ class Autopilot {
   float turnSeconds_ = 0;    // left to prefer it
   float junctionCooldown_ = 0;
   bool junctionArmed_ = true;
-  float closedSeconds_ = 0;
+  float closedStretch_ = 0;  // world units driven since a side was last open
+  float sinceChoice_ = 0;    // world units driven since the last junction choice
+  float choiceAhead_ = 0;    // how far ahead the junction of that choice was
   float stuckSeconds_ = 0;
   float recoverySeconds_ = 0;
   int recoverySteer_ = 1;

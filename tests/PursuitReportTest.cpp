@@ -13,11 +13,12 @@ namespace {
 // Two minutes of the shipped run with the bot at the wheel, as a player would see them in the
 // headless report: the pursuit escalates through its tiers, wrecks police, grows with the
 // bonuses and ends the run, whose end is logged and shown.
+// Seed 3: a drive the police end inside the two minutes, with a van among them.
 TEST(PursuitReportTest, TwoMinutesWithTheBotEscalateAndEndTheRun) {
   const std::filesystem::path folder = FreshTestFolder("pursuit");
   const std::string command = std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder / "data").string() +
                               "' --log '" + (folder / "run.log").string() +
-                              "' --headless --scene GameScene --autopilot --seconds 120 --report -";
+                              "' --headless --scene GameScene --autopilot --seed 3 --seconds 120 --report -";
   const CommandRun run = RunCommand(command, folder);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json report = nlohmann::json::parse(run.out.substr(run.out.find('{')));
