@@ -348,7 +348,7 @@ def roadside():
     props.append(prop("CityFence", "ValleyFenceA", (-30, LEVELS[0], VALLEY_Z + HALF_ROAD - 0.5)))
     props.append(prop("CityFence", "ValleyFenceB", (30, LEVELS[0], VALLEY_Z + HALF_ROAD - 0.5)))
     props.append(prop("CityCrates", "ValleyCrates", (60, LEVELS[0], VALLEY_Z - HALF_ROAD + 1)))
-    props.append(prop("CityFuelDrum", "ValleyDrum", (-100, LEVELS[0], VALLEY_Z - HALF_ROAD + 0.6)))
+    props.append(prop("CityFuelDrum", "ValleyDrum", (-66, LEVELS[0], VALLEY_Z - HALF_ROAD + 0.6)))
     return posts, props
 
 
