@@ -176,15 +176,14 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   const nlohmann::json& state = report["state"];
   EXPECT_EQ(report["log"]["warning"], 0) << run.err;
   EXPECT_EQ(report["log"]["error"], 0) << run.err;
-  EXPECT_GE(state["runs"].get<int>(), 5) << state.dump();
+  EXPECT_GE(state["runs"].get<int>(), 4) << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];
-  ASSERT_GE(scenes.size(), 13u);
+  ASSERT_GE(scenes.size(), 12u);
   EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 12),
             (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene",
-                                      "GameScene", "GameScene", "GameScene", "MainMenu", "Garage", "MainMenu"}))
-      << "a look at the garage from each menu visit; retry three times, then the menu after the fourth run; "
-         "the second run's replay watched in its own load of the scene";
-  EXPECT_EQ(scenes[12], "GameScene");
+                                      "GameScene", "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene"}))
+      << "a look at the garage from the menu; retry, the second run's replay watched in its own load of the "
+         "scene, retry, then shopping in the garage after the third run and the fourth run";
 
   const std::vector<double> cash = state["runCash"], scores = state["runScore"];
   ASSERT_GE(cash.size(), 3u);

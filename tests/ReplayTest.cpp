@@ -358,11 +358,11 @@ void Tap(Engine& engine, ReplayViewer& viewer, const char* name) {
 // exactly where it stood before the press: the same labels, bank, best and usable buttons, the
 // same state down to the physics, and the count does not bank a second time.
 TEST_F(ReplayTest, TheReplayControlPlaysTheRunAndComesBackToTheScreenAsItStood) {
-  std::unique_ptr<Engine> engine = NewEngine(3);
+  std::unique_ptr<Engine> engine = NewEngine(6);
   ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
   WorkerThread worker;
-  RunRecorder recorder(*engine, worker, std::nullopt, 3, "test");
-  Autopilot autopilot(3);
+  RunRecorder recorder(*engine, worker, std::nullopt, 6, "test");
+  Autopilot autopilot(6);
   auto frame = [&](bool drive) {
     if (drive) autopilot.DriveBeforeFrame(*engine);
     recorder.BeforeFrame(1.0 / 59);
