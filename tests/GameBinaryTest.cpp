@@ -35,6 +35,29 @@ class GameBinaryTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  // The report of a headless whole-game journey that ran clean: status 0, no warning or error.
+  nlohmann::json CleanJourney(const std::string& arguments) {
+    const CommandRun run = Run("--headless --autopilot --report - " + arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(report.is_discarded()) << run.out;
+    EXPECT_EQ(report["log"]["warning"], 0) << run.err;
+    EXPECT_EQ(report["log"]["error"], 0) << run.err;
+    return report;
+  }
+  // The save file's members by name, as ravelmoor-save dumps them.
+  std::map<std::string, nlohmann::json> SavedMembers() {
+    const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
+                                           (folder_ / "data" / "Ravelmoor.dat").string() + "'",
+                                       folder_);
+    EXPECT_EQ(dump.exitStatus, 0) << dump.err;
+    std::map<std::string, nlohmann::json> saved;
+    const nlohmann::json record = nlohmann::json::parse(dump.out, nullptr, false);
+    if (record.contains("members")) {
+      for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
+    }
+    return saved;
+  }
 
   std::filesystem::path folder_;
 };
@@ -170,12 +193,8 @@ TEST_F(GameBinaryTest, ARunSceneStillStartsOnItsOwn) {
 // every run's cash reaches the bank once, less what the garage took, the best run is kept, and
 // the save file holds the money and the vehicles as the report shows them.
 TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
-  const CommandRun run = Run("--headless --autopilot --seconds 300 --report -");
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const nlohmann::json report = nlohmann::json::parse(run.out);
+  const nlohmann::json report = CleanJourney("--seconds 300");
   const nlohmann::json& state = report["state"];
-  EXPECT_EQ(report["log"]["warning"], 0) << run.err;
-  EXPECT_EQ(report["log"]["error"], 0) << run.err;
   EXPECT_GE(state["runs"].get<int>(), 4) << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];
   ASSERT_GE(scenes.size(), 12u);
@@ -214,13 +233,8 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   EXPECT_EQ(state["bank"].get<double>(), banked + 100 * state["services"]["rewardsGranted"].get<double>() - spent);
   EXPECT_EQ(state["best"].get<double>(), best);
 
-  const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
-                                         (folder_ / "data" / "Ravelmoor.dat").string() + "'",
-                                     folder_);
-  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
-  std::map<std::string, nlohmann::json> saved;
-  const nlohmann::json record = nlohmann::json::parse(dump.out);
-  for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
+  std::map<std::string, nlohmann::json> saved = SavedMembers();
+  ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved["currency"].get<double>(), state["bank"].get<double>());
   EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), ownedFlags) << "the save holds what the report shows";
   EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), selectedFlags);
@@ -232,12 +246,8 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
 // vehicle and plays a run in a place it bought, and the save file holds exactly the catalogues'
 // state that the report shows.
 TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveHoldsThem) {
-  const CommandRun run = Run("--headless --autopilot --seconds 900 --report -");
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const nlohmann::json report = nlohmann::json::parse(run.out);
+  const nlohmann::json report = CleanJourney("--seconds 900");
   const nlohmann::json& state = report["state"];
-  EXPECT_EQ(report["log"]["warning"], 0) << run.err;
-  EXPECT_EQ(report["log"]["error"], 0) << run.err;
 
   const std::vector<std::string> owned = state["vehiclesOwned"], places = state["envsOwned"];
   const std::string selected = state["selectedVehicle"];
@@ -264,13 +274,8 @@ TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveH
   const nlohmann::json environments =
       nlohmann::json::parse(ReadWholeFile(data / "data/EnvironmentCatalogue.json"))["enviornments"];
 
-  const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
-                                         (folder_ / "data" / "Ravelmoor.dat").string() + "'",
-                                     folder_);
-  ASSERT_EQ(dump.exitStatus, 0) << dump.err;
-  std::map<std::string, nlohmann::json> saved;
-  const nlohmann::json record = nlohmann::json::parse(dump.out);
-  for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
+  std::map<std::string, nlohmann::json> saved = SavedMembers();
+  ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), flags(vehicles, "carName", owned));
   EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), flags(vehicles, "carName", {selected}));
   EXPECT_EQ(saved["envPurchased"].get<std::vector<bool>>(), flags(environments, "enviornmentName", places));
