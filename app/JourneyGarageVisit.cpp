@@ -117,8 +117,8 @@ Action JourneyGarageVisit::ChooseTarget(Engine& engine) {
   const double cash = game && catalogue ? SpendableCash(engine, *game, *catalogue) : 0;
   // An upgrade only: a vehicle dearer than the one it drives.
   int driven = 0;
-  for (std::size_t i = 0; catalogue && i < catalogue->players.size(); ++i) {
-    if (catalogue->players[i].selected) driven = catalogue->players[i].price;
+  if (catalogue) {
+    for (const Players& entry : catalogue->players) driven = entry.selected ? entry.price : driven;
   }
   for (std::size_t i = 0; game && catalogue && i < catalogue->players.size(); ++i) {
     const Players& entry = catalogue->players[i];

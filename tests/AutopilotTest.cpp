@@ -18,10 +18,8 @@
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/physics/Rigidbody.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PointerCar.h"
@@ -56,20 +54,7 @@ class AutopilotTest : public ShippedGameScene {
   }
 
   GameObject& PlaceCar(Vector3 position, float headingDegrees) {
-    GameObject& car = GetWorld().CreateObject("TestCar");
-    car.SetTag("Player");
-    car.SetLayer(GetEngine().GetContent().LayerIndex("Vehicle"));
-    car.GetTransform().SetPositionAndRotation(position, Quaternion::Euler(0, headingDegrees, 0));
-    car.AddComponent<Rigidbody>().mass = 1000;
-    // Lying along the car, a capsule rides up kerbs as wheels would.
-    CapsuleCollider& shape = car.AddComponent<CapsuleCollider>();
-    shape.center = {0, 0.6f, 0};
-    shape.radius = 0.6f;
-    shape.height = 4;
-    shape.direction = 2;
-    car.AddComponent<PointerCar>();
-    PlayerSpawner::instance->UpdatePlayer(&car);
-    return car;
+    return PointerCar::Place(GetEngine(), position, headingDegrees);
   }
 
   DriveTrace Drive(Autopilot& autopilot, GameObject& car, double seconds) {

@@ -12,13 +12,11 @@
 #include "garage/EnviornmentData.h"
 #include "platform/ContentStore.h"
 #include "platform/GameObject.h"
-#include "platform/Quaternion.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -76,20 +74,8 @@ class HighFellPassTest : public ShippedGameScene {
   // A bare test car the bot drives, in place of the catalogue's vehicle, with the police held back.
   GameObject& PlaceCar(Vector3 position, float headingDegrees) {
     PoliceSpawner::instance->numberOfCarsToSpawn = 0;
-    GameObject& car = GetWorld().CreateObject("TestCar");
-    car.SetTag("Player");
-    car.SetLayer(GetEngine().GetContent().LayerIndex("Vehicle"));
-    car.GetTransform().SetPositionAndRotation(position, Quaternion::Euler(0, headingDegrees, 0));
-    car.AddComponent<Rigidbody>().mass = 1000;
-    CapsuleCollider& shape = car.AddComponent<CapsuleCollider>();
-    shape.center = {0, 0.6f, 0};
-    shape.radius = 0.6f;
-    shape.height = 4;
-    shape.direction = 2;
-    car.AddComponent<PointerCar>();
     if (GameObject* spawned = PlayerSpawner::instance->player.Get()) spawned->SetActive(false);
-    PlayerSpawner::instance->UpdatePlayer(&car);
-    return car;
+    return PointerCar::Place(GetEngine(), position, headingDegrees);
   }
 };
 

@@ -5,11 +5,33 @@
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
+#include "platform/ContentStore.h"
 #include "platform/Input.h"
+#include "platform/Quaternion.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor::testing {
+
+GameObject& PointerCar::Place(Engine& engine, Vector3 position, float headingDegrees) {
+  GameObject& car = engine.GetWorld().CreateObject("TestCar");
+  car.SetTag("Player");
+  car.SetLayer(engine.GetContent().LayerIndex("Vehicle"));
+  car.GetTransform().SetPositionAndRotation(position, Quaternion::Euler(0, headingDegrees, 0));
+  car.AddComponent<Rigidbody>().mass = 1000;
+  // Lying along the car, a capsule rides up kerbs as wheels would.
+  CapsuleCollider& shape = car.AddComponent<CapsuleCollider>();
+  shape.center = {0, 0.6f, 0};
+  shape.radius = 0.6f;
+  shape.height = 4;
+  shape.direction = 2;
+  car.AddComponent<PointerCar>();
+  PlayerSpawner::instance->UpdatePlayer(&car);
+  return car;
+}
 
 void PointerCar::FixedUpdate() {
   const Input& input = GetEngine().GetInput();

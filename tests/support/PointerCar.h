@@ -2,6 +2,12 @@
 
 #include "platform/Component.h"
 #include "platform/TypeBuilder.h"
+#include "platform/Vector3.h"
+
+namespace ravelmoor {
+class Engine;
+class GameObject;
+}  // namespace ravelmoor
 
 namespace ravelmoor::testing {
 
@@ -15,6 +21,10 @@ class PointerCar : public Component {
   float turnRate = 1.4f;   // radians per second at full steer
 
   int steer = 0;  // this step's reading: −1, 0 or +1
+
+  // A bare pointer car on the player's layer at that pose, made the player spawner's player so
+  // the bot drives it. The type must be registered under "PointerCar".
+  static GameObject& Place(Engine& engine, Vector3 position, float headingDegrees);
 
   void FixedUpdate() override;
   static void Describe(TypeBuilder<PointerCar>& type);
