@@ -42,6 +42,7 @@ constexpr double kFrameSeconds = 1.0 / 59;
 int rounds = 5;
 std::string scene = "GameScene";  // the run scene measured
 constexpr int kPolice = 20;
+constexpr double kServicesSettle = 4;  // seconds
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,7 +117,8 @@ void FirstFrame() {
   std::printf("first_frame cold_ms=%.1f warm_ms=%.1f\n", Median(cold), Median(warm));
 }
 
-// From 3.2 s in (approach) or 1 s in (chase), one second measured: none has reached the player.
+// After the services have settled, from 3.2 s of police in (approach) or 1 s in (chase), one
+// second measured: none has reached the player.
 void Pursuit(bool chase) {
   // Room for every round up front: a figure noted before the allocation count is read would
   // otherwise count its own list's growth.
@@ -133,6 +135,11 @@ void Pursuit(bool chase) {
       engine.RunFrame(kFrameSeconds);
       testing::HoldPlayer();
       PoliceSpawner::instance->numberOfCarsToSpawn = 0;
+      // The outside services answer the scene's first requests within a few seconds; those
+      // answers are the start of a run, not its pursuit, so they land before anyone is measured.
+      for (int frame = 0; frame < static_cast<int>(kServicesSettle / kFrameSeconds); ++frame) {
+        engine.RunFrame(kFrameSeconds);
+      }
       const std::vector<Vector3> roads = OuterRoads();
       for (int i = 0; i < kPolice; ++i) {
         testing::BringInPolice(engine, i % 3 == 2 ? "PoliceVan" : "PoliceCar",

@@ -103,8 +103,8 @@ TEST_F(CitySceneTest, TheGroundHasNoHolesAndTheRoadsLieLowestAtZero) {
       const bool road = UnderRoads(hit.object);
       roads += road;
       const float expected = road ? 0.0f : 0.15f;  // pavements are a kerb's height up
-      // Ray casts on large boxes come back up to a couple of hundredths off their faces.
-      if (std::fabs(hit.point.y - expected) > 0.03f) {
+      // Rays meet boxes exactly, so a face a millimetre off is a misplaced tile.
+      if (std::fabs(hit.point.y - expected) > 0.001f) {
         ++misplaced;
         example = hit.object->Path() + " at height " + std::to_string(hit.point.y);
       }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/Engine.h"
@@ -63,7 +64,7 @@ TEST_F(PhysicsRaycastTest, RaysHonourTheLayerMaskAndTheMaximumDistance) {
 
 // A box 2 wide and 4 long turned 45° about up, its centre 10 along +z: a level ray meets the face
 // it enters exactly, from either side, and misses the box it starts in.
-TEST_F(PhysicsRaycastTest, ALevelRayMeetsATurnedBoxOnTheFaceItEntersAndMissesFromInside) {
+TEST_F(PhysicsRaycastTest, ARayMeetsATurnedBoxOnTheFaceItEntersAndMissesFromInside) {
   ASSERT_TRUE(LoadScene(R"({"objects": [
     {"name": "Block", "position": [0, 0, 10], "rotation": [0, 45, 0], "scale": [2, 1, 4],
      "components": [{"type": "BoxCollider"}]}]})"));
@@ -83,6 +84,8 @@ TEST_F(PhysicsRaycastTest, ALevelRayMeetsATurnedBoxOnTheFaceItEntersAndMissesFro
       {{0, 0, 10}, {0, 0, 1}, false, 0, {}},
       {{5, 0, 0}, {0, 0, 1}, false, 0, {}},
       {{0, 0.6f, 0}, {0, 0, 1}, false, 0, {}},  // over its top
+      {{0, 2.5f, 10}, {0, -1, 0}, true, 2, {0, 1, 0}},  // down onto its top, as a wheel's ray
+      {{0, 0.75f * (10 - entry), 0}, {0, -0.6f, 0.8f}, true, (10 - entry) / 0.8f, {side, 0, -side}},  // slanting down
   };
   Physics& physics = GetEngine().GetPhysics();
   for (const Case& c : cases) {
@@ -91,8 +94,27 @@ TEST_F(PhysicsRaycastTest, ALevelRayMeetsATurnedBoxOnTheFaceItEntersAndMissesFro
     RaycastHit hit;
     ASSERT_EQ(physics.Raycast(c.origin, c.direction, 30, LayerMask::Everything(), hit), c.hits) << what;
     if (!c.hits) continue;
-    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << what;
+    // Boxes are met a tenth of a millimetre proud of their faces, so that seams hold.
+    EXPECT_NEAR(hit.distance, c.distance, 2e-4f) << what;
     EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-4f) << what;
+  }
+}
+
+// A road and a turned pavement meet edge to edge at x = 61, as in the town. In each one's own
+// axes a ray straight down the seam lies outside by a rounding error, so without a little slack a
+// wheel's ray slips between them.
+TEST_F(PhysicsRaycastTest, ARayDownTheSeamBetweenTwoTilesMeetsOne) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Road", "layer": "Drivable", "position": [54, -0.25, 27], "scale": [14, 0.5, 40],
+     "components": [{"type": "BoxCollider"}]},
+    {"name": "Pavement", "layer": "Drivable", "position": [81, -0.175, 27], "rotation": [0, 180, 0],
+     "scale": [40, 0.65, 40], "components": [{"type": "BoxCollider"}]}]})"));
+  RunFrames(1);
+  Physics& physics = GetEngine().GetPhysics();
+  for (const float z : {38.5f, 43.5f, 46.0f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({61, 10, z}, {0, -1, 0}, 20, kDrivable, hit)) << "at z " << z;
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
   }
 }
 

@@ -80,12 +80,12 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask_;
 };
 
-// A level ray walked through the broadphase. A box standing on its own is met with an exact slab
-// test, many times cheaper than the convex cast Bullet runs for every convex shape and closer to
-// its faces; everything else goes to Bullet's own single-object test.
-class LevelRayCast : public btBroadphaseRayCallback {
+// A ray walked through the broadphase. A box standing on its own (the roads, kerbs and walls) is
+// met with an exact slab test, many times cheaper than the convex cast Bullet runs for every
+// convex shape and closer to its faces; everything else goes to Bullet's own single-object test.
+class BoxAwareRayCast : public btBroadphaseRayCallback {
  public:
-  LevelRayCast(const btVector3& from, const btVector3& to, LayerMask mask)
+  BoxAwareRayCast(const btVector3& from, const btVector3& to, LayerMask mask)
       : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
     btVector3 direction = to - from;
     direction.normalize();
@@ -113,10 +113,12 @@ class LevelRayCast : public btBroadphaseRayCallback {
 
  private:
   // The ray's entry into the box, in the box's own axes. A ray that starts inside misses it, as
-  // Bullet's cast does.
+  // Bullet's cast does. The box is grown by a hair so that a ray down the seam between two road
+  // tiles, outside both by a rounding error, still meets one.
   void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+    constexpr btScalar kSeam = 1e-4f;
     const btTransform& pose = object.getWorldTransform();
-    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 half = box.getHalfExtentsWithMargin() + btVector3(kSeam, kSeam, kSeam);
     const btVector3 start = pose.invXform(from_.getOrigin());
     const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
     btScalar enter = 0;
@@ -227,14 +229,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
-  LayeredRayCallback callback(from, to, mask);
-  if (unit.y == 0) {
-    LevelRayCast cast(from, to, mask);
-    bullet_->broadphase.rayTest(from, to, cast);
-    callback = cast.result;
-  } else {
-    bullet_->world.rayTest(from, to, callback);
-  }
+  BoxAwareRayCast cast(from, to, mask);
+  bullet_->broadphase.rayTest(from, to, cast);
+  const LayeredRayCallback& callback = cast.result;
   if (!callback.hasHit() || !callback.hitCollider) return false;
   hit.point = FromBullet(callback.m_hitPointWorld);
   hit.distance = callback.m_closestHitFraction * length;
