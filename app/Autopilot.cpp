@@ -181,10 +181,14 @@ void Autopilot::Sense(Engine& engine, const GameObject& player, Vector3 forward,
     const float headingReach = reach * (1 - 0.4f * std::fabs(kHeadings[i]) / 90);
     // Whiskers across the vehicle's width, close enough that a street light's pole cannot slip
     // between two of them; one ray alone slips past the end of a road block.
-    float clear = headingReach;
     const Vector3 halfSide = side * 0.5f;
-    for (const Vector3 start : {origin, origin + halfSide, origin - halfSide, origin + side, origin - side}) {
-      clear = std::min(clear, ProbeClearance(engine, player, start, direction, headingReach));
+    const std::array<Vector3, 5> starts = {origin, origin + halfSide, origin - halfSide, origin + side, origin - side};
+    std::array<RaycastHit, starts.size()> hits;
+    std::array<bool, starts.size()> found{};
+    engine.GetPhysics().RaycastParallel(starts, direction, headingReach, obstacleMask_, hits, found);
+    float clear = headingReach;
+    for (std::size_t w = 0; w < starts.size(); ++w) {
+      if (found[w]) clear = std::min(clear, Clearance(hits[w], player, headingReach));
     }
     headings_[i].clearDistance = clear;
     headings_[i].roadShare = ProbeRoadShare(engine, origin, direction, side, reach, clear);
@@ -279,8 +283,13 @@ float Autopilot::ProbeClearance(Engine& engine, const GameObject& player, Vector
                                 float reach) {
   RaycastHit hit;
   if (!engine.GetPhysics().Raycast(origin, direction, reach, obstacleMask_, hit)) return reach;
+  return Clearance(hit, player, reach);
+}
+
+// How far a whisker that met something sees free: its own vehicle hides nothing, and a street
+// light or a fuel drum ends the run, so it counts as twice as near as it is.
+float Autopilot::Clearance(const RaycastHit& hit, const GameObject& player, float reach) {
   if (IsPartOf(hit.object, player)) return reach;
-  // A street light or a fuel drum ends the run, so it counts as twice as near as it is.
   const bool deadly = hit.object && (hit.object->CompareTag("StreetLight") || hit.object->CompareTag("BlastObstacle"));
   return deadly ? hit.distance * 0.5f : hit.distance;
 }

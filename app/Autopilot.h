@@ -12,6 +12,7 @@ namespace ravelmoor {
 
 class Engine;
 class GameObject;
+struct RaycastHit;
 
 // A driving bot for demos, soak tests and benchmarks. It plays as a person does: before each
 // frame it holds the primary pointer on the left or right half of the screen, or lifts it to go
@@ -51,6 +52,7 @@ class Autopilot {
   bool ResolveLayers(Engine& engine);
   void Sense(Engine& engine, const GameObject& player, Vector3 forward, float speed, float seconds);
   float ProbeClearance(Engine& engine, const GameObject& player, Vector3 origin, Vector3 direction, float reach);
+  static float Clearance(const RaycastHit& hit, const GameObject& player, float reach);
   float ProbeRoadShare(Engine& engine, Vector3 origin, Vector3 direction, Vector3 side, float reach, float clear);
   float ProbeSideRoom(Engine& engine, const GameObject& player, Vector3 outward);
   float ProbeCrossRoad(Engine& engine, Vector3 position, Vector3 forward, Vector3 outward, float room);

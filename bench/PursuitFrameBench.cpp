@@ -4,7 +4,8 @@
 //                     one the first start left (its navigation mesh kept)
 //   pursuit           20 police after the standing player on the run scene (its own spawner
 //                     silenced), all in approach (path agents) or all in chase (raycast vehicles)
-//   bot               the autopilot's decision before each frame of a run, alone
+//   bot               the autopilot's decision before each frame of a run, alone, for at most
+//                     150 s (a bot still alive then is wrecked where it stands)
 //   idle_game_over    a frame after the bot's run has ended and the game-over screen shows
 //
 // Each figure is the median of five rounds, in microseconds (first_frame in milliseconds), with
@@ -25,6 +26,7 @@
 #include "app/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/CityRoads.h"
+#include "crashes/PlayerCollisionCheck.h"
 #include "game/GameManager.h"
 #include "game/GameTypes.h"
 #include "game/LevelManager.h"
@@ -32,8 +34,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/GameObject.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/PoliceInTheCity.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
 namespace {
@@ -189,6 +193,13 @@ void BotAndGameOver() {
       }
       bot.push_back(botMicroseconds / driven);
       botFrames.push_back(driven);
+      // A bot still alive after the time is wrecked where it stands: the idle frame needs a run
+      // that is over.
+      GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
+      if (PlayerCollisionCheck* crash = player ? player->GetComponent<PlayerCollisionCheck>() : nullptr;
+          crash && !GameManager::instance->dead) {
+        crash->HideThisGO();
+      }
       // Past the game-over screen's delay, the run is over and nothing is left to chase.
       for (int frame = 0; frame < 6 * 59; ++frame) engine.RunFrame(kFrameSeconds);
       const LevelManager* level = LevelManager::Instance.Get();

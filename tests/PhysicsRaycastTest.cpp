@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -129,6 +131,66 @@ TEST_F(PhysicsRaycastTest, ARayPicksTheLayerOfTheChildColliderItMeets) {
   ASSERT_NE(hit.rigidbody, nullptr);
   EXPECT_EQ(hit.rigidbody->Object().Name(), "Car");
   EXPECT_FALSE(GetEngine().GetPhysics().Raycast({0, 0, 30}, {0, 0, -1}, 100, LayerMask{1u << 6}));
+}
+
+// A lamp post of two boxes on one body: each ray names the part it meets, on the layer asked for.
+TEST_F(PhysicsRaycastTest, ARayMeetsTheBoxesOfABodyAndNamesThePartItHits) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Post", "position": [2, 0, 8], "components": [{"type": "Rigidbody", "isKinematic": true}],
+     "children": [
+       {"name": "Pole", "scale": [0.4, 4, 0.4], "components": [{"type": "BoxCollider"}]},
+       {"name": "Sign", "layer": "Drivable", "position": [0, 0, -1], "components": [{"type": "BoxCollider"}]}]}]})"));
+  RunFrames(1);
+  struct Case {
+    LayerMask mask;
+    const char* part;
+    float distance;
+  };
+  const Case cases[] = {{kDefault, "Pole", 7.8f}, {kDrivable, "Sign", 6.5f}, {LayerMask::Everything(), "Sign", 6.5f}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(GetEngine().GetPhysics().Raycast({2, 0, 0}, Vector3::Forward(), 20, c.mask, hit)) << c.part;
+    EXPECT_EQ(hit.object->Name(), c.part);
+    EXPECT_NEAR(hit.distance, c.distance, 2e-4f) << c.part;
+    EXPECT_EQ(hit.rigidbody->Object().Name(), "Post");
+  }
+}
+
+// A fan of parallel rays, more than share one walk, across walls at every distance, a trigger, a
+// body of boxes and a sphere: each ray finds exactly what a ray of its own finds.
+TEST_F(PhysicsRaycastTest, ParallelRaysEachFindWhatTheirOwnRayFinds) {
+  ASSERT_TRUE(LoadScene(R"({"objects": [
+    {"name": "Mist", "position": [0, 0, 2], "scale": [8, 1, 1], "components": [{"type": "BoxCollider", "isTrigger": true}]},
+    {"name": "Near", "position": [-2.5, 0, 3], "scale": [1, 1, 0.5], "components": [{"type": "BoxCollider"}]},
+    {"name": "Turned", "position": [1, 0, 9], "rotation": [0, 30, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Far", "position": [0, 0, 30], "scale": [5, 1, 1], "components": [{"type": "BoxCollider"}]},
+    {"name": "Ball", "position": [2.6, 0, 14], "components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false}]},
+    {"name": "Post", "position": [-1.2, 0, 20], "components": [{"type": "Rigidbody", "isKinematic": true}],
+     "children": [{"name": "Pole", "scale": [0.3, 3, 0.3], "components": [{"type": "BoxCollider"}]}]}]})"));
+  RunFrames(1);
+  Physics& physics = GetEngine().GetPhysics();
+  std::vector<Vector3> origins;
+  for (float x = -3; x <= 3.01f; x += 0.5f) origins.push_back({x, 0.1f, 0});
+  ASSERT_GT(origins.size(), 8u);
+  for (const LayerMask mask : {LayerMask::Everything(), kDrivable}) {
+    for (const float reach : {25.0f, 40.0f}) {
+      std::vector<RaycastHit> hits(origins.size());
+      std::unique_ptr<bool[]> found(new bool[origins.size()]);
+      physics.RaycastParallel(origins, Vector3::Forward(), reach, mask, hits, {found.get(), origins.size()});
+      int met = 0;
+      for (std::size_t i = 0; i < origins.size(); ++i) {
+        SCOPED_TRACE("x " + std::to_string(origins[i].x) + ", reach " + std::to_string(reach));
+        RaycastHit alone;
+        ASSERT_EQ(found[i], physics.Raycast(origins[i], Vector3::Forward(), reach, mask, alone));
+        if (!found[i]) continue;
+        ++met;
+        EXPECT_EQ(hits[i].collider, alone.collider);
+        EXPECT_EQ(hits[i].distance, alone.distance);
+        EXPECT_EQ(hits[i].normal, alone.normal);
+      }
+      EXPECT_EQ(met == 0, mask.bits == kDrivable.bits) << "the fan meets the walls, and nothing on the drivable layer";
+    }
+  }
 }
 
 TEST_F(PhysicsRaycastTest, AMovedOrDisabledColliderIsSeenByTheNextRay) {

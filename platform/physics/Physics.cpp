@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <array>
+#include <cstddef>
+#include <optional>
 
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/physics/BroadphaseRayWalk.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collider.h"
@@ -80,44 +83,56 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask_;
 };
 
-// A ray walked through the broadphase. A box standing on its own (the roads, kerbs and walls) is
-// met with an exact slab test, many times cheaper than the convex cast Bullet runs for every
-// convex shape and closer to its faces; everything else goes to Bullet's own single-object test.
-class BoxAwareRayCast : public btBroadphaseRayCallback {
+// One ray's nearest hit, object by object as the broadphase walk hands them over. Boxes (the
+// roads, kerbs and walls, and bodies built of boxes) are met with an exact slab test, many times
+// cheaper than the convex cast Bullet runs for every convex shape and closer to its faces;
+// everything else goes to Bullet's own single-object test.
+class BoxAwareRay {
  public:
-  BoxAwareRayCast(const btVector3& from, const btVector3& to, LayerMask mask)
-      : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
-    btVector3 direction = to - from;
-    direction.normalize();
-    for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-    }
-    m_lambda_max = direction.dot(to - from);
-  }
+  BoxAwareRay(const btVector3& from, const btVector3& to, btScalar length, LayerMask mask)
+      : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to),
+        length_(length) {}
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result.m_closestHitFraction == 0) return false;
+  // World units along the ray within which a hit is still nearer than the nearest so far.
+  btScalar Reach() const { return result.m_closestHitFraction * length_; }
+
+  void Test(btBroadphaseProxy* proxy) {
+    if (result.m_closestHitFraction == 0) return;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!result.needsCollision(proxy)) return;
     const btCollisionShape* shape = object->getCollisionShape();
-    if (object->getUserIndex() == kOwnerCollider && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      HitBox(*object, static_cast<const btBoxShape&>(*shape));
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      HitBox(*object, object->getWorldTransform(), static_cast<const btBoxShape&>(*shape), nullptr);
+    } else if (shape->isCompound() && OnlyBoxes(static_cast<const btCompoundShape&>(*shape))) {
+      // A body of boxes (a vehicle's chassis, a crate, a lamp post): each part met exactly, and
+      // named by its index, as Bullet names the parts it hits.
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo part{-1, i};
+        HitBox(*object, object->getWorldTransform() * compound.getChildTransform(i),
+               static_cast<const btBoxShape&>(*compound.getChildShape(i)), &part);
+      }
     } else {
       btCollisionWorld::rayTestSingle(from_, to_, object, shape, object->getWorldTransform(), result);
     }
-    return true;
   }
 
   LayeredRayCallback result;
 
  private:
-  // The ray's entry into the box, in the box's own axes. A ray that starts inside misses it, as
-  // Bullet's cast does. The box is grown by a hair so that a ray down the seam between two road
-  // tiles, outside both by a rounding error, still meets one.
-  void HitBox(const btCollisionObject& object, const btBoxShape& box) {
+  static bool OnlyBoxes(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    }
+    return true;
+  }
+
+  // The ray's entry into the box at `pose`, in the box's own axes. A ray that starts inside misses
+  // it, as Bullet's cast does. The box is grown by a hair so that a ray down the seam between two
+  // road tiles, outside both by a rounding error, still meets one.
+  void HitBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box,
+              btCollisionWorld::LocalShapeInfo* part) {
     constexpr btScalar kSeam = 1e-4f;
-    const btTransform& pose = object.getWorldTransform();
     const btVector3 half = box.getHalfExtentsWithMargin() + btVector3(kSeam, kSeam, kSeam);
     const btVector3 start = pose.invXform(from_.getOrigin());
     const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
@@ -143,12 +158,13 @@ class BoxAwareRayCast : public btBroadphaseRayCallback {
     if (enterAxis < 0 || enter >= result.m_closestHitFraction) return;
     btVector3 normal(0, 0, 0);
     normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
-    btCollisionWorld::LocalRayResult hit(&object, nullptr, pose.getBasis() * normal, enter);
+    btCollisionWorld::LocalRayResult hit(&object, part, pose.getBasis() * normal, enter);
     result.addSingleResult(hit, true);
   }
 
   btTransform from_;
   btTransform to_;
+  btScalar length_;
 };
 
 bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
@@ -228,10 +244,65 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   if (structureChanged_) ApplyStructureChanges();
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBullet(origin);
-  const btVector3 to = ToBullet(origin + unit * length);
-  BoxAwareRayCast cast(from, to, mask);
-  bullet_->broadphase.rayTest(from, to, cast);
-  const LayeredRayCallback& callback = cast.result;
+  BoxAwareRay ray(from, ToBullet(origin + unit * length), length, mask);
+  WalkRayThroughBroadphase(
+      bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
+      [&ray](const btDbvtNode* leaf) { ray.Test(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  return ReadHit(ray.result, length, hit);
+}
+
+void Physics::RaycastParallel(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
+                              LayerMask mask, std::span<RaycastHit> hits, std::span<bool> found) {
+  const std::size_t count = std::min({origins.size(), hits.size(), found.size()});
+  std::fill(found.begin(), found.end(), false);
+  const Vector3 unit = direction.Normalized();
+  if (count == 0 || unit == Vector3::Zero() || !(maxDistance > 0)) return;
+  if (structureChanged_) ApplyStructureChanges();
+  for (std::size_t first = 0; first < count; first += kBundle) {
+    const std::size_t size = std::min(kBundle, count - first);
+    RaycastBundle(origins.subspan(first, size), unit, std::min(maxDistance, kLongestRay), mask,
+                  hits.subspan(first, size), found.subspan(first, size));
+  }
+}
+
+void Physics::RaycastBundle(std::span<const Vector3> origins, const Vector3& unit, float length, LayerMask mask,
+                            std::span<RaycastHit> hits, std::span<bool> found) {
+  // The rays spread around the first one; every node is grown by that spread, so the one walk
+  // along the first ray meets every object any of them can.
+  Vector3 spread = Vector3::Zero();
+  for (const Vector3& origin : origins) {
+    const Vector3 offset = origin - origins[0];
+    spread = {std::max(spread.x, std::fabs(offset.x)), std::max(spread.y, std::fabs(offset.y)),
+              std::max(spread.z, std::fabs(offset.z))};
+  }
+  std::array<std::optional<BoxAwareRay>, kBundle> rays;
+  std::array<btVector3, kBundle> starts;
+  const std::size_t count = origins.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    starts[i] = ToBullet(origins[i]);
+    rays[i].emplace(starts[i], ToBullet(origins[i] + unit * length), length, mask);
+  }
+  const btVector3 inverse = InverseDirection(ToBullet(unit));
+  WalkRayThroughBroadphase(
+      bullet_->broadphase, starts[0], ToBullet(unit), ToBullet(spread),
+      [&rays, count] {
+        btScalar farthest = 0;
+        for (std::size_t i = 0; i < count; ++i) farthest = std::max(farthest, rays[i]->Reach());
+        return farthest;
+      },
+      [&](const btDbvtNode* leaf) {
+        // Only the rays that enter the leaf itself: each meets what its own walk would.
+        for (std::size_t i = 0; i < count; ++i) {
+          btScalar enter = 0;
+          if (RayEntersBounds(leaf->volume.Mins(), leaf->volume.Maxs(), starts[i], inverse, rays[i]->Reach(), enter)) {
+            rays[i]->Test(static_cast<btBroadphaseProxy*>(leaf->data));
+          }
+        }
+      });
+  for (std::size_t i = 0; i < count; ++i) found[i] = ReadHit(rays[i]->result, length, hits[i]);
+}
+
+bool Physics::ReadHit(const LayeredRayCallback& callback, float length, RaycastHit& hit) {
   if (!callback.hasHit() || !callback.hitCollider) return false;
   hit.point = FromBullet(callback.m_hitPointWorld);
   hit.distance = callback.m_closestHitFraction * length;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/LayerMask.h"
@@ -14,6 +16,7 @@ namespace ravelmoor {
 class Collider;
 class ContactTracker;
 class GameObject;
+class LayeredRayCallback;
 class Log;
 class Rigidbody;
 class WheelCollider;
@@ -34,6 +37,10 @@ class Physics {
   // volumes are not hit. `direction` need not be of unit length.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask, RaycastHit& hit);
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask);
+  // Rays of one direction and length from several origins, each found and hit as Raycast gives
+  // them, for the price of little more than one: a sensor's whiskers across a vehicle's width.
+  void RaycastParallel(std::span<const Vector3> origins, const Vector3& direction, float maxDistance, LayerMask mask,
+                       std::span<RaycastHit> hits, std::span<bool> found);
 
   Vector3 Gravity() const;
   void SetGravity(Vector3 gravity);  // world units per second squared; (0, -9.81, 0)
@@ -64,6 +71,10 @@ class Physics {
   std::size_t BodyCount() const { return bodies_.size(); }
 
  private:
+  static constexpr std::size_t kBundle = 8;  // rays that share one walk of the broadphase
+  void RaycastBundle(std::span<const Vector3> origins, const Vector3& unit, float length, LayerMask mask,
+                     std::span<RaycastHit> hits, std::span<bool> found);
+  static bool ReadHit(const LayeredRayCallback& callback, float length, RaycastHit& hit);
   void KeepRestingTreeBalanced();
   void RebuildAttachments();
   void RebuildBody(Rigidbody& body, std::vector<Collider*>& children);
