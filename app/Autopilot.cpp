@@ -34,6 +34,7 @@ constexpr float kSteerDeadBand = 5;        // degrees of heading error driven st
 constexpr float kYawLead = 0.3f;           // seconds of turning the steering allows for
 constexpr float kStuckSpeed = 1.5f;        // world units per second
 constexpr float kStuckLimit = 0.8f;        // seconds crawling before turning out of it
+constexpr float kStallRoom = 5;            // world units the vehicle must get from a spot to be going anywhere
 constexpr float kRecoveryTime = 1.5f;      // seconds of full lock to get free
 constexpr float kSharpCorner = 120;        // degrees; a sharper turn than a junction's
 constexpr float kSlideSpeed = 15;          // world units per second
@@ -125,6 +126,14 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
   const float speed = Vector3::Dot(velocity, forward.Normalized());
   speed_ = speed;
 
+  const Vector3 position = transform.Position();
+  if (!stallAnchored_ || Vector3::Distance(Flat(position), Flat(stallAnchor_)) > kStallRoom) {
+    stallAnchor_ = position;
+    stallAnchored_ = true;
+    stalledSeconds_ = 0;
+  } else {
+    stalledSeconds_ += seconds;
+  }
   yaw_ = std::atan2(forward.x, forward.z) * kRadiansToDegrees;
   Sense(engine, *player, forward.Normalized(), speed, seconds);
   ChooseJunctionTurn(seconds);

@@ -42,6 +42,9 @@ class Autopilot {
   bool BrakeHeld() const { return brake_; }
   // Seconds the vehicle has been crawling (below the stuck speed) without a break.
   float StuckSeconds() const { return stuckSeconds_; }
+  // Seconds of game time since the vehicle was last further than a few units from where it
+  // stood: wedged nose first in a corner, with no reverse gear, it stays there for good.
+  float StalledSeconds() const { return stalledSeconds_; }
 
  private:
   struct Heading {
@@ -102,6 +105,9 @@ class Autopilot {
   float sinceChoice_ = 0;    // world units driven since the last junction choice
   float choiceAhead_ = 0;    // how far ahead the junction of that choice was
   float stuckSeconds_ = 0;
+  float stalledSeconds_ = 0;
+  Vector3 stallAnchor_ = Vector3::Zero();
+  bool stallAnchored_ = false;
   float recoverySeconds_ = 0;
   int recoverySteer_ = 1;
   int recoveries_ = 0;

@@ -119,6 +119,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   }
   if (adverts_.WatchOne(press)) return;
   if (HandleRunScreens(engine)) return;
+  if (TryToGiveUp(engine)) return;
   driver_.DriveBeforeFrame(engine);
   TryToPause(engine);
 }
@@ -137,6 +138,7 @@ void AutopilotJourney::NoticeRun(Engine& engine) {
   if (runsSeen_ > 0) driver_.StartNewRun();
   ++runsSeen_;
   pauseDone_ = false;
+  givingUp_ = false;
   pausedAt_ = -1;
   straightFrames_ = 0;
   runStart_ = engine.GetClock().Time();
@@ -199,9 +201,32 @@ bool AutopilotJourney::HandleRunScreens(Engine& engine) {
     pausedAt_ = -1;
     return false;
   }
+  if (givingUp_) {
+    PressOnce(engine, backToMenu ? "MainMenuButton" : "RestartButton");
+    return true;
+  }
   const double now = engine.GetClock().UnscaledTime();
   if (pausedAt_ < 0) pausedAt_ = now;
   if (now - pausedAt_ >= kPauseLength) PressOnce(engine, "ResumeButton");
+  return true;
+}
+
+// True while the bot is leaving a stalled run: its hands come off the controls in one frame,
+// the pause control is tapped in the next.
+bool AutopilotJourney::TryToGiveUp(Engine& engine) {
+  if (givingUp_ || driver_.StalledSeconds() < kGiveUpAfter) return false;
+  if (GameManager::instance && GameManager::instance->dead) return false;
+  Button* pause = FindButton(engine, "PauseButton");
+  if (!pause) return false;
+  if (engine.GetInput().IsPointerHeld() || driver_.BrakeHeld()) {
+    driver_.LetGo(engine);
+    return true;
+  }
+  Press(engine, *pause);
+  engine.GetLog().Info("autopilot: the vehicle has not got anywhere for " +
+                       std::to_string(static_cast<int>(kGiveUpAfter)) + " s; this run is given up");
+  givingUp_ = true;
+  ++runsGivenUp_;
   return true;
 }
 

@@ -20,6 +20,7 @@ class Engine;
 // The bot that plays the whole game, from the splash on: it accepts the privacy policy, presses
 // play, drives (the driving bot), pauses and resumes once a run, waits for the game-over count
 // and presses retry, and after every fourth run goes back to the main menu and plays from there.
+// A run in which its vehicle is stalled for good (kGiveUpAfter) it leaves through the pause screen.
 // At each visit to the main menu it first opens the settings and closes them, then goes to the
 // garage and back, so every screen of the journey is pressed through; after every third run it
 // goes shopping in the garage instead of looking (JourneyGarageVisit). Then it looks at the
@@ -40,6 +41,9 @@ class AutopilotJourney {
   static constexpr double kPressAgainAfter = 2;  // real seconds before a tap that did nothing is repeated
   static constexpr int kReplayAtRun = 2;          // the run whose game-over screen's REPLAY it presses
   static constexpr int kReplayShownFrames = 180;  // how long it watches, in shown frames
+  // Seconds of game time a vehicle may stand stalled before the bot gives the run up, as a
+  // player would: the pause control, then restart (or the menu, when a menu visit is due).
+  static constexpr double kGiveUpAfter = 20;
 
   // In a scene named on the command line that turns out to be a run scene, it only drives.
   AutopilotJourney(std::uint64_t seed, bool namedScene);
@@ -48,6 +52,7 @@ class AutopilotJourney {
   void DriveBeforeFrame(Engine& engine);
 
   int PausesTaken() const { return pausesTaken_; }
+  int RunsGivenUp() const { return runsGivenUp_; }
   int PlacesBought() const { return places_.PlacesBought(); }
 
  private:
@@ -63,6 +68,7 @@ class AutopilotJourney {
   void NoticeRun(Engine& engine);
   bool HandleRunScreens(Engine& engine);
   bool TryToPause(Engine& engine);
+  bool TryToGiveUp(Engine& engine);
   bool TourTheMenu(Engine& engine);
   // True while a replay is watched: this frame was its.
   bool WatchReplay(Engine& engine);
@@ -86,6 +92,8 @@ class AutopilotJourney {
   JourneyEnvironmentVisit places_;
   int runsSeen_ = 0;
   int pausesTaken_ = 0;
+  int runsGivenUp_ = 0;
+  bool givingUp_ = false;  // paused to leave this run
   bool pauseDone_ = false;  // this run's pause has been taken, or cannot be
   double runStart_ = 0;     // game time the run was first seen
   double pausedAt_ = -1;    // real time of the pause, while paused

@@ -11,6 +11,7 @@
 #include "platform/Transform.h"
 #include "police/PoliceSpawner.h"
 #include "services/AdsManager.h"
+#include "tests/support/PoliceInTheCity.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
@@ -92,6 +93,30 @@ TEST_F(AutopilotJourneyTest, APauseChangesNothingInTheRunButItsLength) {
     EXPECT_EQ(paused.police[i].z, straight.police[i].z) << "police vehicle " << i;
   }
   EXPECT_GT(straight.score, 10) << "it drove";
+}
+
+// A vehicle that gets nowhere (here held still; in play, wedged nose first in a corner with no
+// reverse gear) is given up through the pause screen after kGiveUpAfter, and the next run begins.
+TEST_F(AutopilotJourneyTest, ARunWhoseVehicleGetsNowhereIsLeftThroughThePauseScreen) {
+  ShippedEngine game(folder_ / "stalled", 4);
+  ASSERT_TRUE(game.Start("GameScene"));
+  AutopilotJourney pilot(4, false);
+  game.RunFrame();
+  const LevelManager* stalled = LevelManager::Instance.Get();
+  HoldPlayer();
+  PoliceSpawner::instance->numberOfCarsToSpawn = 0;
+  double gaveUpAt = -1;
+  while (LevelManager::Instance.Get() == stalled && game.Clock().Time() < 40) {
+    pilot.DriveBeforeFrame(game.GetEngine());
+    game.RunFrame();
+    if (gaveUpAt < 0 && pilot.RunsGivenUp() > 0) gaveUpAt = game.Clock().Time();
+  }
+  EXPECT_EQ(pilot.RunsGivenUp(), 1);
+  EXPECT_NEAR(gaveUpAt, AutopilotJourney::kGiveUpAfter, 1.0);
+  ASSERT_TRUE(LevelManager::Instance) << "the restart began a run, in " << game.Scene();
+  EXPECT_NE(LevelManager::Instance.Get(), stalled);
+  EXPECT_FALSE(GameManager::instance->paused);
+  EXPECT_EQ(game.problems, std::vector<std::string>{});
 }
 
 TEST_F(AutopilotJourneyTest, AtTheMenuItLooksAtTheProfileThenBuysAPlaceItCanAffordAndStartsThere) {
