@@ -45,6 +45,7 @@ class Autopilot {
   // Seconds of game time since the vehicle was last further than a few units from where it
   // stood: wedged nose first in a corner, with no reverse gear, it stays there for good.
   float StalledSeconds() const { return stalledSeconds_; }
+  Vector3 StalledAt() const { return stallAnchor_; }
 
  private:
   struct Heading {

@@ -1,5 +1,6 @@
 #include "app/AutopilotJourney.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -223,8 +224,11 @@ bool AutopilotJourney::TryToGiveUp(Engine& engine) {
     return true;
   }
   Press(engine, *pause);
+  const Vector3 at = driver_.StalledAt();
+  char where[64];
+  std::snprintf(where, sizeof where, " s at (%.1f, %.1f)", at.x, at.z);
   engine.GetLog().Info("autopilot: the vehicle has not got anywhere for " +
-                       std::to_string(static_cast<int>(kGiveUpAfter)) + " s; this run is given up");
+                       std::to_string(static_cast<int>(kGiveUpAfter)) + where + "; this run is given up");
   givingUp_ = true;
   ++runsGivenUp_;
   return true;
