@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/support/PoliceSizedWalker.h"
 #include "tests/support/ShippedGameScene.h"
 #include "vehicles/PlayerSpawner.h"
 
@@ -66,15 +67,8 @@ TEST_F(CitySceneTest, EveryJunctionIsOnTheNavigationMeshAndBuildingsAreNot) {
 }
 
 TEST_F(CitySceneTest, APoliceSizedAgentCrossesTheCityCornerToCorner) {
-  GameObject& walker = GetWorld().CreateObject("Walker");
-  walker.GetTransform().SetPosition({-108, 0, -108});
-  walker.SetActive(false);  // the crowd takes an agent's settings when it is enabled
-  NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
-  agent.speed = 25;
-  agent.acceleration = 20;
-  agent.angularSpeed = 360;
-  agent.radius = 1.2f;
-  walker.SetActive(true);
+  NavMeshAgent& agent = AddPoliceSizedWalker(GetWorld(), {-108, 0, -108});
+  GameObject& walker = agent.Object();
   RunFrame();
   const Vector3 goal{108, 0, 108};
   ASSERT_TRUE(agent.SetDestination(goal));

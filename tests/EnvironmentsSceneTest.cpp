@@ -1,36 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
 #include "garage/EnviornmentPurchaseSystem.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/ScreenLayoutChecks.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
 namespace {
-
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
-}
 
 // The shipped environment screen, from the main menu's PLACES.
 class EnvironmentsSceneTest : public ::testing::TestWithParam<ScreenSize> {
@@ -86,46 +72,17 @@ TEST_P(EnvironmentsSceneTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
   game.Get<Text>("Canvas/PricePanel/EnvPriceText").text = "Purchased";
 
   const UiDrawList& drawn = game.GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
-  const float tolerance = 1;
-  int glyphs = 0;
-  std::vector<UiRect> topBarGlyphs;
-  for (const UiQuad& quad : drawn.Quads()) {
-    if (quad.kind != UiQuad::Kind::Glyph || !quad.source) continue;
-    const UiRect box = quad.source->GetComponent<RectTransform>()->ScreenRect();
-    const UiRect glyph = quad.Bounds();
-    ++glyphs;
-    EXPECT_TRUE(glyph.x >= box.x - tolerance && glyph.Right() <= box.Right() + tolerance &&
-                glyph.y >= box.y - tolerance && glyph.Top() <= box.Top() + tolerance)
-        << quad.source->Path() << " \"" << quad.source->GetComponent<Text>()->text << "\" spills out of its box: glyph "
-        << glyph.x << ".." << glyph.Right() << " x " << glyph.y << ".." << glyph.Top() << " in " << box.x << ".."
-        << box.Right() << " x " << box.y << ".." << box.Top();
-    EXPECT_TRUE(glyph.x >= 0 && glyph.Right() <= GetParam().width && glyph.y >= 0 && glyph.Top() <= GetParam().height)
-        << quad.source->Path() << " is cut by the screen's edge";
-  }
-  EXPECT_GT(glyphs, 40);
+  EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 40);
 
   const char* boxes[] = {"Canvas/TopBar/EnvNameText", "Canvas/TopBar/BankText", "Canvas/TopBar/BankCaption"};
   const char* controls[] = {"Canvas/PricePanel", "Canvas/BackButton",   "Canvas/PreviousButton",
                             "Canvas/NextButton", "Canvas/SelectButton", "Canvas/TopBar"};
-  const auto checkApart = [&game](std::span<const char* const> list) {
-    for (const char* a : list) {
-      for (const char* b : list) {
-        if (a < b) {
-          EXPECT_FALSE(Overlap(game.Find(a).GetComponent<RectTransform>()->ScreenRect(),
-                               game.Find(b).GetComponent<RectTransform>()->ScreenRect()))
-              << a << " and " << b;
-        }
-      }
-    }
-  };
-  checkApart(boxes);
-  checkApart(controls);
+  const auto find = [&game](const std::string& path) -> GameObject& { return game.Find(path); };
+  ExpectApart(boxes, find);
+  ExpectApart(controls, find);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EnvironmentsSceneTest,
-                         ::testing::Values(ScreenSize{1640, 740}, ScreenSize{1230, 555}, ScreenSize{820, 370},
-                                           ScreenSize{1920, 1080}, ScreenSize{1280, 800}, ScreenSize{2400, 1080},
-                                           ScreenSize{1024, 768}, ScreenSize{1280, 1024}));
+INSTANTIATE_TEST_SUITE_P(Screens, EnvironmentsSceneTest, ScreensOfEveryShape());
 
 }  // namespace
 }  // namespace ravelmoor::testing

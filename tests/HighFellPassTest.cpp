@@ -26,6 +26,7 @@
 #include "crashes/BreakableItems.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PointerCar.h"
+#include "tests/support/PoliceSizedWalker.h"
 #include "tests/support/ShippedGameScene.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
@@ -134,15 +135,8 @@ TEST_F(HighFellPassTest, PoliceReachTheVillageFromTheValleyOverTheRamps) {
     EXPECT_LT(Vector3::Distance(nearest, at), 0.5f) << point->Path();
   }
   // From the valley's west end to the village's north-east corner: two ramps up, twelve units.
-  GameObject& walker = GetWorld().CreateObject("Walker");
-  walker.GetTransform().SetPosition(points.front()->GetTransform().Position());
-  walker.SetActive(false);
-  NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
-  agent.speed = 25;
-  agent.acceleration = 20;
-  agent.angularSpeed = 360;
-  agent.radius = 1.2f;
-  walker.SetActive(true);
+  NavMeshAgent& agent = AddPoliceSizedWalker(GetWorld(), points.front()->GetTransform().Position());
+  GameObject& walker = agent.Object();
   RunFrame();
   const Vector3 goal = points.back()->GetTransform().Position();
   ASSERT_GT(goal.y - walker.GetTransform().Position().y, 10);

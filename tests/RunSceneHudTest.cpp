@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/ScreenLayoutChecks.h"
 #include "tests/support/ShippedGameScene.h"
 
 namespace ravelmoor::testing {
@@ -76,18 +77,8 @@ TEST_F(RunSceneHudTest, TheHudShowsTheRunAndItsControlsWork) {
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 class HudLayoutTest : public RunSceneHudTest, public ::testing::WithParamInterface<ScreenSize> {};
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
-}
 
 // The widest texts the HUD can meet: the longest headline of the catalogue, a long run, a rich one.
 TEST_P(HudLayoutTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
@@ -104,38 +95,14 @@ TEST_P(HudLayoutTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
   Find("Canvas/HUD/SongButton/Label").GetComponent<Text>()->text = "Song#88";
 
   const UiDrawList& drawn = GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
-  const float tolerance = 1;
-  int glyphs = 0;
-  for (const UiQuad& quad : drawn.Quads()) {
-    if (quad.kind != UiQuad::Kind::Glyph || !quad.source) continue;
-    const UiRect box = quad.source->GetComponent<RectTransform>()->ScreenRect();
-    const UiRect glyph = quad.Bounds();
-    ++glyphs;
-    EXPECT_TRUE(glyph.x >= box.x - tolerance && glyph.Right() <= box.Right() + tolerance &&
-                glyph.y >= box.y - tolerance && glyph.Top() <= box.Top() + tolerance)
-        << quad.source->Path() << " \"" << quad.source->GetComponent<Text>()->text << "\" spills out of its box";
-    EXPECT_TRUE(glyph.x >= 0 && glyph.Right() <= GetParam().width && glyph.y >= 0 && glyph.Top() <= GetParam().height)
-        << quad.source->Path() << " is cut by the screen's edge";
-  }
-  EXPECT_GT(glyphs, 50);
+  EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 50);
 
   const char* controls[] = {"Canvas/HUD/PauseButton", "Canvas/HUD/CameraButton", "Canvas/HUD/SongButton",
                             "Canvas/HUD/ScoreDisplayer", "Canvas/HUD/NewsChannelTab", "TouchControls/Brake"};
-  for (const char* a : controls) {
-    for (const char* b : controls) {
-      if (a < b) {
-        EXPECT_FALSE(Overlap(Find(a).GetComponent<RectTransform>()->ScreenRect(),
-                             Find(b).GetComponent<RectTransform>()->ScreenRect()))
-            << a << " and " << b;
-      }
-    }
-  }
+  ExpectApart(controls, [this](const std::string& path) -> GameObject& { return Find(path); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
-                         ::testing::Values(ScreenSize{1640, 740}, ScreenSize{1230, 555}, ScreenSize{820, 370},
-                                           ScreenSize{1920, 1080}, ScreenSize{1280, 800}, ScreenSize{2400, 1080},
-                                           ScreenSize{1024, 768}, ScreenSize{1280, 1024}));
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ScreensOfEveryShape());
 
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -26,6 +26,7 @@
 #include "police/Helicopter.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/PoliceSizedWalker.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/PlayerSpawner.h"
@@ -123,15 +124,8 @@ class SaltmarshDocksCrossingTest : public SaltmarshDocksTest, public ::testing::
 
 TEST_P(SaltmarshDocksCrossingTest, APoliceSizedAgentCrossesTheBasin) {
   const Crossing& trip = GetParam();
-  GameObject& walker = Game().GetWorld().CreateObject("Walker");
-  walker.GetTransform().SetPosition(trip.from);
-  walker.SetActive(false);  // the crowd takes an agent's settings when it is enabled
-  NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
-  agent.speed = 25;
-  agent.acceleration = 20;
-  agent.angularSpeed = 360;
-  agent.radius = 1.2f;
-  walker.SetActive(true);
+  NavMeshAgent& agent = AddPoliceSizedWalker(Game().GetWorld(), trip.from);
+  GameObject& walker = agent.Object();
   Game().RunFrame();
   ASSERT_TRUE(agent.SetDestination(trip.to));
   float closestToVia = 1e9f;

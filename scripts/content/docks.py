@@ -12,6 +12,8 @@ import json
 import random
 from pathlib import Path
 
+from scenery import box, r
+
 ROOT = Path(__file__).resolve().parents[2]
 TEMPLATES = ROOT / "content" / "templates"
 DATA = ROOT / "content" / "data"
@@ -102,28 +104,8 @@ def inside(rect, x, z):
     return x0 <= x <= x1 and z0 <= z <= z1
 
 
-def r2(v):
-    return round(v, 3)
-
-
-def box(name, position, scale, material, layer="Scenery", tag=None, collider=True, static=True, shadows=True):
-    renderer = {"type": "MeshRenderer", "mesh": "Box", "material": material}
-    if static:
-        renderer["isStatic"] = True
-    if not shadows:
-        renderer["castShadows"] = False
-    obj = {"name": name}
-    if tag:
-        obj["tag"] = tag
-    obj["layer"] = layer
-    obj["position"] = [r2(v) for v in position]
-    obj["scale"] = [r2(v) for v in scale]
-    obj["components"] = [renderer] + ([{"type": "BoxCollider"}] if collider else [])
-    return obj
-
-
 def place(template, name, position, rotation=None, overrides=None):
-    obj = {"template": template, "name": name, "position": [r2(v) for v in position]}
+    obj = {"template": template, "name": name, "position": [r(v) for v in position]}
     if rotation:
         obj["rotation"] = rotation
     if overrides:
@@ -132,36 +114,36 @@ def place(template, name, position, rotation=None, overrides=None):
 
 
 def part(shape, offset, size, rotation=None):
-    p = {"shape": shape, "offset": [r2(v) for v in offset], "size": [r2(v) for v in size]}
+    p = {"shape": shape, "offset": [r(v) for v in offset], "size": [r(v) for v in size]}
     if rotation:
         p["rotation"] = rotation
     return p
 
 
 def renderer(material, parts, static=True, shadows=True):
-    r = {"type": "MeshRenderer", "material": material, "parts": parts}
+    obj = {"type": "MeshRenderer", "material": material, "parts": parts}
     if static:
-        r["isStatic"] = True
+        obj["isStatic"] = True
     if not shadows:
-        r["castShadows"] = False
-    return r
+        obj["castShadows"] = False
+    return obj
 
 
 # ---------------------------------------------------------------------------------------------
 # Ground: cut the map along every edge of a road or a piece of land, then give each cell its kind.
 
 def ground():
-    xs = sorted({-HALF, HALF} | {v for r in ROADS + LAND for v in r[:2]})
-    zs = sorted({-HALF, HALF} | {v for r in ROADS + LAND for v in r[2:]})
+    xs = sorted({-HALF, HALF} | {v for rect in ROADS + LAND for v in rect[:2]})
+    zs = sorted({-HALF, HALF} | {v for rect in ROADS + LAND for v in rect[2:]})
     xs = [x for x in xs if -HALF <= x <= HALF]
     zs = [z for z in zs if -HALF <= z <= HALF]
 
     def kind(x, z):
-        if any(inside(r, x, z) for r in ROADS):
+        if any(inside(rect, x, z) for rect in ROADS):
             return "road"
         if inside(CAUSEWAY, x, z):
             return "coping"
-        if any(inside(r, x, z) for r in LAND):
+        if any(inside(rect, x, z) for rect in LAND):
             return "yard"
         return None
 
@@ -293,32 +275,21 @@ def stacks(prefix, x0, x1, z0, z1, max_height=3, rows_along_x=True):
     """Rows of 6.1 x 2.44 containers, stacked one to max_height high, with a lane between pairs."""
     out = []
     length, width, height = 6.1, 2.44, 2.6
-    if rows_along_x:
-        nx = int((x1 - x0) // (length + 0.3))
-        row = 0
-        z = z0 + width / 2
-        while z + width / 2 <= z1:
-            for i in range(nx):
-                x = x0 + (x1 - x0 - nx * (length + 0.3)) / 2 + (length + 0.3) * (i + 0.5)
-                tall = rng.randint(1, max_height)
-                for level in range(tall):
-                    out.append(container(f"{prefix}R{row}C{i}L{level}", x, KERB + level * height, z, 0,
-                                         rng.choice(CONTAINER_COLOURS)))
-            row += 1
-            z += width + (0.2 if row % 2 else 4.0)
-    else:
-        nz = int((z1 - z0) // (length + 0.3))
-        row = 0
-        x = x0 + width / 2
-        while x + width / 2 <= x1:
-            for i in range(nz):
-                z = z0 + (z1 - z0 - nz * (length + 0.3)) / 2 + (length + 0.3) * (i + 0.5)
-                tall = rng.randint(1, max_height)
-                for level in range(tall):
-                    out.append(container(f"{prefix}R{row}C{i}L{level}", x, KERB + level * height, z, 90,
-                                         rng.choice(CONTAINER_COLOURS)))
-            row += 1
-            x += width + (0.2 if row % 2 else 4.0)
+    # Worked out along the rows and across them, then laid on the map's axes.
+    a0, a1, b0, b1 = (x0, x1, z0, z1) if rows_along_x else (z0, z1, x0, x1)
+    n = int((a1 - a0) // (length + 0.3))
+    row = 0
+    b = b0 + width / 2
+    while b + width / 2 <= b1:
+        for i in range(n):
+            a = a0 + (a1 - a0 - n * (length + 0.3)) / 2 + (length + 0.3) * (i + 0.5)
+            x, z = (a, b) if rows_along_x else (b, a)
+            tall = rng.randint(1, max_height)
+            for level in range(tall):
+                out.append(container(f"{prefix}R{row}C{i}L{level}", x, KERB + level * height, z,
+                                     0 if rows_along_x else 90, rng.choice(CONTAINER_COLOURS)))
+        row += 1
+        b += width + (0.2 if row % 2 else 4.0)
     return out
 
 
@@ -429,7 +400,7 @@ def waters():
     top, bed = -1.0, -9.0
     for name, (x0, x1, z0, z1) in WATERS.items():
         out.append({"name": name, "tag": "Breakable", "layer": "Water",
-                    "position": [r2((x0 + x1) / 2), r2((top + bed) / 2), r2((z0 + z1) / 2)],
+                    "position": [r((x0 + x1) / 2), r((top + bed) / 2), r((z0 + z1) / 2)],
                     "components": [{"type": "BoxCollider", "isTrigger": True,
                                     "size": [x1 - x0, top - bed, z1 - z0]},
                                    {"type": "DeepWater"}]})
@@ -446,7 +417,7 @@ SHIFT_X = -25
 def shifted(groups):
     for group in groups:
         for obj in group.get("children", []) if "template" not in group else [group]:
-            obj["position"][0] = r2(obj["position"][0] + SHIFT_X)
+            obj["position"][0] = r(obj["position"][0] + SHIFT_X)
     return groups
 
 

@@ -14,6 +14,8 @@ import json
 import math
 import os
 
+from scenery import box, r
+
 LEVELS = (-6.0, 0.0, 6.0)            # road tops: valley, shelf, village
 VALLEY_Z, SHELF_Z = -100.0, -13.0    # centre lines of the two long roads
 VILLAGE_SOUTH_Z, VILLAGE_NORTH_Z = 76.0, 130.0
@@ -27,29 +29,6 @@ ROAD_DEPTH = 3.0                     # level roads are deep slabs: their sides r
 KERB = 0.15
 ROCK_SET_BACK = 2.0                  # from the road's edge to the cutting's and tunnel's rock
 ROCK_END = 8.0                       # along the middle ramps, from either end to the rock
-
-
-def r(v):
-    return round(v, 3)
-
-
-def box(name, pos, scale, material, layer="Scenery", tag=None, collider=True, rot=None, static=True,
-        shadows=True):
-    renderer = {"type": "MeshRenderer", "mesh": "Box", "material": material}
-    if static:
-        renderer["isStatic"] = True
-    if not shadows:
-        renderer["castShadows"] = False
-    obj = {"name": name}
-    if tag:
-        obj["tag"] = tag
-    obj["layer"] = layer
-    obj["position"] = [r(p) for p in pos]
-    if rot:
-        obj["rotation"] = [r(a) for a in rot]
-    obj["scale"] = [r(s) for s in scale]
-    obj["components"] = [renderer] + ([{"type": "BoxCollider"}] if collider else [])
-    return obj
 
 
 def prop(template, name, pos, yaw=0):
