@@ -55,8 +55,10 @@ void BM_RecordThreeMinutes(benchmark::State& state, double (*frameTime)(int)) {
       const auto start = std::chrono::steady_clock::now();
       recorder.BeforeFrame(frameTime(frames));
       auto spent = std::chrono::steady_clock::now() - start;
-      if (frames > 0) input += spent;
-      if (frames > 0) allocations += AllocationsSoFar() - before;
+      if (frames > 0) {
+        input += spent;
+        allocations += AllocationsSoFar() - before;
+      }
       engine.RunFrame(frameTime(frames));
       const std::uint64_t afterFrame = AllocationsSoFar();
       const auto again = std::chrono::steady_clock::now();
