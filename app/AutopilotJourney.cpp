@@ -46,8 +46,7 @@ bool AutopilotJourney::PressOnce(Engine& engine, std::string_view name) {
   Button* button = FindButton(engine, name);
   if (!button) return false;
   // A tap that changed nothing is tried again after a while, as a player would.
-  if (lastPressed_.Get() == &button->Object() &&
-      engine.GetClock().UnscaledTime() - lastPressTime_ < kPressAgainAfter) {
+  if (lastPressed_.Get() == &button->Object() && engine.GetClock().UnscaledTime() - lastPressTime_ < kPressAgainAfter) {
     return false;
   }
   Press(engine, *button);

@@ -38,7 +38,7 @@ class AutopilotJourney {
   static constexpr double kPauseAfter = 6;
   static constexpr double kPauseLength = 1.5;
   static constexpr int kRunsBeforeTheMenu = 4;
-  static constexpr double kPressAgainAfter = 2;  // real seconds before a tap that did nothing is repeated
+  static constexpr double kPressAgainAfter = 2;   // real seconds before a tap that did nothing is repeated
   static constexpr int kReplayAtRun = 2;          // the run whose game-over screen's REPLAY it presses
   static constexpr int kReplayShownFrames = 180;  // how long it watches, in shown frames
   // Seconds of game time a vehicle may stand stalled before the bot gives the run up, as a
@@ -83,7 +83,7 @@ class AutopilotJourney {
   bool namedScene_;
   bool wholeGame_ = true;
   bool started_ = false;
-  bool tapHeld_ = false;        // a tap's press is down; its release comes next frame
+  bool tapHeld_ = false;         // a tap's press is down; its release comes next frame
   Ref<GameObject> lastPressed_;  // the last button tapped, and when
   double lastPressTime_ = 0;
   Ref<LevelManager> run_;
@@ -93,7 +93,7 @@ class AutopilotJourney {
   int runsSeen_ = 0;
   int pausesTaken_ = 0;
   int runsGivenUp_ = 0;
-  bool givingUp_ = false;  // paused to leave this run
+  bool givingUp_ = false;   // paused to leave this run
   bool pauseDone_ = false;  // this run's pause has been taken, or cannot be
   double runStart_ = 0;     // game time the run was first seen
   double pausedAt_ = -1;    // real time of the pause, while paused

@@ -21,8 +21,8 @@
 #include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/QuotedText.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/QuotedText.h"
 #include "platform/SceneDump.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
@@ -154,13 +154,12 @@ struct InputFeeds {
     }
     if (script) {
       // In a replay watched alone, the script's times count from the run's start, as --at does.
-      script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance,
-                      [this, &engine](const ScriptedInputEvent& event) {
-                        if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
-                          recorder->NotePress(event.name);
-                        }
-                        ScriptedInput::Deliver(event, engine);
-                      });
+      script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance, [this, &engine](const ScriptedInputEvent& event) {
+        if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
+          recorder->NotePress(event.name);
+        }
+        ScriptedInput::Deliver(event, engine);
+      });
     }
     if (autopilot) autopilot->DriveBeforeFrame(engine);
     if (viewer) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Log.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 
 namespace ravelmoor {
@@ -13,8 +13,8 @@ namespace ravelmoor {
 void EngineSoundLayers::Awake() {
   if (AudioSource* low = idle.Get()) volume_ = low->volume;
   if (!idle || !high) {
-    GetLog().WarningOnce("EngineSoundLayers.sources", "EngineSoundLayers on " + Object().Path() +
-                                                          ": idle and high must both name an AudioSource");
+    GetLog().WarningOnce("EngineSoundLayers.sources",
+                         "EngineSoundLayers on " + Object().Path() + ": idle and high must both name an AudioSource");
   }
 }
 

@@ -16,12 +16,12 @@ class Rigidbody;
 // loud smash; in between the two recordings are mixed.
 class ImpactSound : public Component {
  public:
-  Ref<AudioSource> light;  // a knock
-  Ref<AudioSource> heavy;  // a smash
-  float minSpeedChange = 1.5f;   // units a second: softer contacts make no sound
-  float fullSpeedChange = 14;    // the hardest hit, at full loudness
-  float heavyFrom = 0.35f;       // the strength from which the smash joins in
-  float repeatSeconds = 0.12f;   // one hit's many contacts make one sound
+  Ref<AudioSource> light;       // a knock
+  Ref<AudioSource> heavy;       // a smash
+  float minSpeedChange = 1.5f;  // units a second: softer contacts make no sound
+  float fullSpeedChange = 14;   // the hardest hit, at full loudness
+  float heavyFrom = 0.35f;      // the strength from which the smash joins in
+  float repeatSeconds = 0.12f;  // one hit's many contacts make one sound
 
   void Awake() override;
   void FixedUpdate() override;

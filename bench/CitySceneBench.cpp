@@ -121,8 +121,14 @@ void BM_CitySceneFrame(benchmark::State& state, bool thirdPerson, double seconds
   state.counters["our_allocations_per_frame"] = static_cast<double>(total.ours) / kAttributedFrames;
   state.counters["our_allocations_median_frame"] = ours[kAttributedFrames / 2];
 }
-BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric, false, 2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_CitySceneFrame, third_person, true, 2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 // Fifteen seconds in, a tower stands between the isometric camera and the player and is drawn see-through.
 BENCHMARK_CAPTURE(BM_CitySceneFrame, isometric_behind_tower, false, 15.0)
     ->Unit(benchmark::kMillisecond)

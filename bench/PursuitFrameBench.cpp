@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,9 +32,9 @@
 #include "game/LevelManager.h"
 #include "platform/ContentStore.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "platform/GameObject.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/PoliceInTheCity.h"
 #include "vehicles/PlayerSpawner.h"
@@ -163,8 +163,8 @@ void Pursuit(bool chase) {
     }
     std::filesystem::remove_all(folder);
   }
-  std::printf("pursuit mode=%s police=%d frame_us=%.1f allocs_per_frame=%.2f\n", chase ? "chase" : "approach",
-              kPolice, Median(times), Median(allocations));
+  std::printf("pursuit mode=%s police=%d frame_us=%.1f allocs_per_frame=%.2f\n", chase ? "chase" : "approach", kPolice,
+              Median(times), Median(allocations));
 }
 
 // The bot drives the default seed's run to its end; its decisions are timed apart from the frames.

@@ -100,8 +100,8 @@ void BM_RecordThreeMinutes(benchmark::State& state, double (*frameTime)(int)) {
     const Replay& replay = *recorder.LastRun();
     const std::size_t fileBytes = ReplayFile::Encode(replay).size();
     const double frameBytes = static_cast<double>(replay.frames.size()) / replay.frameCount;
-    const double headerBytes = static_cast<double>(fileBytes - replay.frames.size()) -
-                               static_cast<double>(replay.checkpoints.size()) * 9;
+    const double headerBytes =
+        static_cast<double>(fileBytes - replay.frames.size()) - static_cast<double>(replay.checkpoints.size()) * 9;
     state.counters["frames"] = frames;
     state.counters["runSeconds"] = runSeconds;
     state.counters["bytesPerFrame"] = frameBytes;

@@ -24,7 +24,8 @@ std::string MenuScene(int buttons) {
     if (!children.empty()) children += ",";
     children += R"({ "name": "B)" + std::to_string(i) + R"(", "components": [
         { "type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0],
-          "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "sizeDelta": [220, 90, 0] },
+          "anchoredPosition": [)" +
+                std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "sizeDelta": [220, 90, 0] },
         { "type": "Image" }, { "type": "Button" } ], "children": [
         { "name": "Label", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0] },

@@ -107,7 +107,8 @@ struct RawVehicle {
 // Bullet's pair filter, with each vehicle's trigger kept out of its own chassis.
 struct OwnTriggerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
     const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -160,22 +161,23 @@ class RawRoad {
     vehicle.centerOfMass = ToBt(rigidbody.centerOfMass);
     vehicle.chassisBox = std::make_unique<btBoxShape>(ToBt(box.size * 0.5f));
     vehicle.chassisShape = std::make_unique<btCompoundShape>();
-    vehicle.chassisShape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(box.center) - vehicle.centerOfMass),
-                                        vehicle.chassisBox.get());
+    vehicle.chassisShape->addChildShape(
+        btTransform(btQuaternion::getIdentity(), ToBt(box.center) - vehicle.centerOfMass), vehicle.chassisBox.get());
     btVector3 inertia;
     vehicle.chassisShape->calculateLocalInertia(rigidbody.mass, inertia);
     vehicle.body = std::make_unique<btRigidBody>(
         btRigidBody::btRigidBodyConstructionInfo(rigidbody.mass, nullptr, vehicle.chassisShape.get(), inertia));
-    vehicle.body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), ToBt(start) + vehicle.centerOfMass));
+    vehicle.body->setCenterOfMassTransform(
+        btTransform(btQuaternion::getIdentity(), ToBt(start) + vehicle.centerOfMass));
     vehicle.body->setActivationState(DISABLE_DEACTIVATION);
     vehicle.body->setDamping(Damping(rigidbody.drag), Damping(rigidbody.angularDrag));
     world_.addRigidBody(vehicle.body.get(), 1, 3);
 
     const GameObject& triggerObject = triggerBox->Object();
     vehicle.triggerBox = std::make_unique<btBoxShape>(ToBt(triggerBox->size * 0.5f));
-    vehicle.triggerOffset = btTransform(btQuaternion::getIdentity(), ToBt(triggerObject.GetTransform().LocalPosition() +
-                                                                          triggerBox->center) -
-                                                                         vehicle.centerOfMass);
+    vehicle.triggerOffset =
+        btTransform(btQuaternion::getIdentity(),
+                    ToBt(triggerObject.GetTransform().LocalPosition() + triggerBox->center) - vehicle.centerOfMass);
     vehicle.trigger = std::make_unique<btCollisionObject>();
     vehicle.trigger->setCollisionShape(vehicle.triggerBox.get());
     vehicle.trigger->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -191,7 +193,8 @@ class RawRoad {
       vehicle.mounts[i] = ToBt(car.rayPoints[i]->GetTransform().LocalPosition());
       vehicle.tireSpins[i] = ToBt(car.tires[i]->GetTransform().LocalRotation());
     }
-    for (std::size_t i = 0; i < 2; ++i) vehicle.pivotRotations[i] = ToBt(car.frontTireParents[i]->GetTransform().LocalRotation());
+    for (std::size_t i = 0; i < 2; ++i)
+      vehicle.pivotRotations[i] = ToBt(car.frontTireParents[i]->GetTransform().LocalRotation());
     vehicle.accelerationPoint = ToBt(car.accelerationPoint->GetTransform().LocalPosition());
     vehicle.springStiffness = car.springStiffness;
     vehicle.damperStiffness = car.damperStiffness;
@@ -294,10 +297,10 @@ class RawRoad {
     const btQuaternion steer(btVector3(0, 1, 0), vehicle.maxSteeringAngle * steerInput * degrees);
     vehicle.pivotRotations = {steer, steer};
     const float roll = steerInput > 0 ? vehicle.maxBodyRoll : steerInput < 0 ? -vehicle.maxBodyRoll : 0;
-    vehicle.bodyRoll = vehicle.bodyRoll.slerp(btQuaternion(btVector3(0, 0, 1), roll * degrees), std::min(kStep * 6, 1.0f));
+    vehicle.bodyRoll =
+        vehicle.bodyRoll.slerp(btQuaternion(btVector3(0, 0, 1), roll * degrees), std::min(kStep * 6, 1.0f));
     vehicle.skidding = isGrounded && std::fabs(velocity.x()) > vehicle.minSideSkidVelocity && ratio > 0;
-    vehicle.enginePitch =
-        vehicle.minPitch + (vehicle.maxPitch - vehicle.minPitch) * std::min(std::fabs(ratio), 1.0f);
+    vehicle.enginePitch = vehicle.minPitch + (vehicle.maxPitch - vehicle.minPitch) * std::min(std::fabs(ratio), 1.0f);
 
     // The boarding trigger rides with the chassis.
     vehicle.trigger->setWorldTransform(centre * vehicle.triggerOffset);

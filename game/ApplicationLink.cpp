@@ -34,7 +34,8 @@ void ApplicationLink::Save() {
   if (SaveLoad* save = SaveLoad::instance.Get()) {
     save->Save();
   } else {
-    GetLog().WarningOnce("ApplicationLink.save", "ApplicationLink on " + Object().Path() + ": no SaveLoad; nothing saved");
+    GetLog().WarningOnce("ApplicationLink.save",
+                         "ApplicationLink on " + Object().Path() + ": no SaveLoad; nothing saved");
   }
 }
 

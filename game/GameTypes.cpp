@@ -56,10 +56,10 @@
 #include "screens/PauseScreen.h"
 #include "screens/PrivacyPolicyScreen.h"
 #include "screens/Restart.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/SceneManagement.h"
 #include "screens/SettingsScreen.h"
 #include "screens/SplashScreen.h"
-#include "screens/SaveProblemNotice.h"
 #include "services/AdsManager.h"
 #include "services/AdvertPanel.h"
 #include "services/ConsentDialog.h"
@@ -188,8 +188,7 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("adTimer", game ? game->adTimer : 0.0f);
     const PoliceSpawner* spawner = PoliceSpawner::instance.Get();
     state.Set("policeInPlay", spawner ? static_cast<int>(spawner->policeCars.size()) : 0);
-    state.Set("policeSpawned",
-              spawner ? spawner->CarsSpawned() + spawner->VansSpawned() + spawner->TanksSpawned() : 0);
+    state.Set("policeSpawned", spawner ? spawner->CarsSpawned() + spawner->VansSpawned() + spawner->TanksSpawned() : 0);
     state.Set("policeSpawnedCars", spawner ? spawner->CarsSpawned() : 0);
     state.Set("policeSpawnedVans", spawner ? spawner->VansSpawned() : 0);
     state.Set("policeSpawnedTanks", spawner ? spawner->TanksSpawned() : 0);

@@ -38,7 +38,7 @@ Engine::Engine(EngineConfig config)
       app_(std::make_unique<AppServices>(*log_, config.dataDir)),
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       remoteWorker_(std::make_unique<RemoteWorker>(config.realTimeServices ? RemoteWorker::Pace::RealTime
-                                                                          : RemoteWorker::Pace::Simulated)),
+                                                                           : RemoteWorker::Pace::Simulated)),
       delayedCalls_(std::make_unique<DelayedCalls>(*clock_)),
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       render_(std::make_unique<RenderWorld>(*log_)),

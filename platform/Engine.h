@@ -108,7 +108,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<MainThreadQueue> mainThreadQueue_;
-  std::unique_ptr<RemoteWorker> remoteWorker_;  // posts to the queue, so it goes first
+  std::unique_ptr<RemoteWorker> remoteWorker_;                             // posts to the queue, so it goes first
   std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;  // use the worker
   std::unique_ptr<DelayedCalls> delayedCalls_;
   std::unique_ptr<RoutineRunner> routines_;

@@ -11,9 +11,9 @@
 #include "platform/GameClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/QuotedText.h"
 #include "platform/World.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/QuotedText.h"
 
 namespace ravelmoor {
 
@@ -137,7 +137,8 @@ bool ScriptedInput::ApplyToInput(const ScriptedInputEvent& event, Input& input) 
 }
 
 void ScriptedInput::DeliverDue(Engine& engine) {
-  TakeDue(engine.GetClock().UnscaledTime() + 1e-9, [&engine](const ScriptedInputEvent& event) { Deliver(event, engine); });
+  TakeDue(engine.GetClock().UnscaledTime() + 1e-9,
+          [&engine](const ScriptedInputEvent& event) { Deliver(event, engine); });
 }
 
 void ScriptedInput::Deliver(const ScriptedInputEvent& event, Engine& engine) {

@@ -15,7 +15,7 @@ void PoolManager::Start() {
 }
 
 void PoolManager::GenerateObjectByNameAddToListByName(std::string_view nameOfObj,
-                                                       std::vector<Ref<GameObject>>& listInWhichToAdd) {
+                                                      std::vector<Ref<GameObject>>& listInWhichToAdd) {
   for (const PoolObject& entry : poolObjects) {
     if (entry.objectName != nameOfObj) continue;
     for (int copy = 0; copy < entry.poolAmount; ++copy) {

@@ -19,7 +19,8 @@ void BestRunReplay::OnEnable() {
 bool BestRunReplay::HasBestRun() const {
   const std::filesystem::path& data = GetEngine().GetApp().DataFolder();
   std::error_code error;
-  return !data.empty() && std::filesystem::is_regular_file(ReplayLibrary(ReplayLibrary::FolderIn(data)).BestPath(), error);
+  return !data.empty() &&
+         std::filesystem::is_regular_file(ReplayLibrary(ReplayLibrary::FolderIn(data)).BestPath(), error);
 }
 
 void BestRunReplay::WatchBestRun() {
@@ -27,7 +28,8 @@ void BestRunReplay::WatchBestRun() {
     GetLog().Warning("BestRunReplay on " + Object().Path() + ": no best run has been kept yet; nothing to watch");
     return;
   }
-  GetEngine().GetApp().RequestReplay(ReplayLibrary(ReplayLibrary::FolderIn(GetEngine().GetApp().DataFolder())).BestPath());
+  GetEngine().GetApp().RequestReplay(
+      ReplayLibrary(ReplayLibrary::FolderIn(GetEngine().GetApp().DataFolder())).BestPath());
 }
 
 void BestRunReplay::Describe(TypeBuilder<BestRunReplay>& type) {

@@ -10,11 +10,11 @@ namespace ravelmoor {
 class OrbitView {
  public:
   static constexpr float kDistance = 16;
-  static constexpr float kLookHeight = 1;      // above the point, where the camera looks
-  static constexpr float kDragTurn = 360;      // degrees for a drag across the whole screen
-  static constexpr float kKeyTurn = 90;        // degrees a second with an arrow held
-  static constexpr float kIdleTurn = 12;       // degrees a second on its own
-  static constexpr float kIdleAfter = 1.5f;    // seconds untouched before it turns on its own
+  static constexpr float kLookHeight = 1;    // above the point, where the camera looks
+  static constexpr float kDragTurn = 360;    // degrees for a drag across the whole screen
+  static constexpr float kKeyTurn = 90;      // degrees a second with an arrow held
+  static constexpr float kIdleTurn = 12;     // degrees a second on its own
+  static constexpr float kIdleAfter = 1.5f;  // seconds untouched before it turns on its own
   static constexpr float kMinPitch = 8, kMaxPitch = 70;
 
   // A drag by this share of the screen's width and height (right and up positive).

@@ -1,7 +1,7 @@
 #include "replay/ReplayControls.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "cameras/GamePlayCameraSwitch.h"

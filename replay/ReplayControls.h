@@ -33,7 +33,7 @@ class ReplayControls : public Component {
 
   Ref<Canvas> screen;
   Ref<Camera> viewCamera;  // shows the chosen view; above every camera of the run
-  Ref<RectTransform> bar;   // where the controls are: a drag begun there turns nothing
+  Ref<RectTransform> bar;  // where the controls are: a drag begun there turns nothing
   Ref<Text> progressText;
   Ref<Image> progressFill;
   Ref<Text> cameraLabel;

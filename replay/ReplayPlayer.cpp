@@ -58,7 +58,8 @@ std::string ReplayPlayer::Begin(Engine& engine) {
   engine.GetApp().BeginPlayback(replay.start.saveRecord);
   // The clock first: whatever wakes with the scene sees the time the run began at.
   engine.GetClock().Restore(replay.start.clock);
-  if (!engine.GetWorld().LoadSceneNow(replay.scene)) return name_ + ": the run scene \"" + replay.scene + "\" does not load";
+  if (!engine.GetWorld().LoadSceneNow(replay.scene))
+    return name_ + ": the run scene \"" + replay.scene + "\" does not load";
   if (GameManager* game = GameManager::instance.Get()) {
     game->paused = replay.start.paused;
     game->gameDifficulty = static_cast<GameDifficulty>(replay.start.gameDifficulty);
@@ -110,8 +111,8 @@ void ReplayPlayer::Check(Engine& engine, std::uint32_t frame) {
   outcome_.divergentFrame = frame;
   char where[96];
   std::snprintf(where, sizeof where, "second %.2f (frame %u)", *outcome_.firstDivergence, frame + 1);
-  engine.GetLog().Warning("replay " + name_ + ": the run diverges from the recording at " + where +
-                          ": state hash " + Hex(played) + ", recorded " + Hex(recorded) + "; playing on");
+  engine.GetLog().Warning("replay " + name_ + ": the run diverges from the recording at " + where + ": state hash " +
+                          Hex(played) + ", recorded " + Hex(recorded) + "; playing on");
 }
 
 void ReplayPlayer::Conclude(Engine& engine) {

@@ -22,10 +22,10 @@ class ReplayPlayer {
  public:
   struct Outcome {
     std::uint32_t frames = 0;
-    int checked = 0;                               // state hashes compared
-    std::optional<double> firstDivergence;         // seconds into the run
+    int checked = 0;                        // state hashes compared
+    std::optional<double> firstDivergence;  // seconds into the run
     std::optional<std::uint32_t> divergentFrame;
-    ReplayFigures figures;                         // as played; compared when finished
+    ReplayFigures figures;  // as played; compared when finished
     bool figuresMatch = false;
     bool Reproduced() const { return !firstDivergence && figuresMatch; }
   };

@@ -48,12 +48,14 @@ std::string ReplayViewer::BeginAlone(Engine& engine, ReplaySpeed speed) {
 std::string ReplayViewer::Begin(Engine& engine, WayBack way) {
   way_ = way;
   const TemplateRef controls = engine.GetContent().GetTemplate(kControlsTemplate);
-  if (!controls) return "the replay's controls cannot be shown: " + engine.GetContent().WhyNoTemplate(kControlsTemplate);
+  if (!controls)
+    return "the replay's controls cannot be shown: " + engine.GetContent().WhyNoTemplate(kControlsTemplate);
   const GameManager* game = GameManager::instance.Get();
-  if (const SaveLoad* save = SaveLoad::instance.Get(); save && game) progress_ = SaveDataCodec::Encode(save->MakeRecord(*game));
+  if (const SaveLoad* save = SaveLoad::instance.Get(); save && game)
+    progress_ = SaveDataCodec::Encode(save->MakeRecord(*game));
   if (game) {
-    flags_ = {game->paused,      game->dead,        game->inGarge,           game->inCar,
-              game->gameDifficulty, game->selectedCar, game->selectedEnv, game->selectedGameMusic,
+    flags_ = {game->paused,           game->dead,        game->inGarge,     game->inCar,
+              game->gameDifficulty,   game->selectedCar, game->selectedEnv, game->selectedGameMusic,
               game->thirdPersonCamera};
   }
   clock_ = engine.GetClock().Capture();

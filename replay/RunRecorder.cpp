@@ -23,9 +23,13 @@
 
 namespace ravelmoor {
 
-RunRecorder::RunRecorder(Engine& engine, WorkerThread& worker, std::optional<ReplayLibrary> library,
-                         std::uint64_t seed, std::string gameVersion)
-    : engine_(engine), worker_(worker), library_(std::move(library)), seed_(seed), gameVersion_(std::move(gameVersion)) {}
+RunRecorder::RunRecorder(Engine& engine, WorkerThread& worker, std::optional<ReplayLibrary> library, std::uint64_t seed,
+                         std::string gameVersion)
+    : engine_(engine),
+      worker_(worker),
+      library_(std::move(library)),
+      seed_(seed),
+      gameVersion_(std::move(gameVersion)) {}
 
 namespace {
 
@@ -102,8 +106,9 @@ void RunRecorder::BeforeFrame(double seconds) {
   frameStart_ = frames_.size();
   ByteWriter out(frames_);
   if (encodeFailed_ || !encoder_.Encode(seconds, engine_.GetInput(), out)) {
-    engine_.GetLog().Warning("this run is not recorded further: its input names more keys and buttons than a "
-                             "replay keeps; the replay ends here");
+    engine_.GetLog().Warning(
+        "this run is not recorded further: its input names more keys and buttons than a "
+        "replay keeps; the replay ends here");
     frames_.resize(frameStart_);
     End(lastFigures_);
     return;
@@ -186,7 +191,8 @@ void RunRecorder::AfterFrame() {
 void RunRecorder::Finish() {
   if (!recording_ || recording_->frameCount == 0) return;
   const std::uint32_t frame = recording_->frameCount - 1;
-  if (checkpoints_.empty() || checkpoints_.back().frame != frame) checkpoints_.push_back({frame, RunState::Hash(engine_)});
+  if (checkpoints_.empty() || checkpoints_.back().frame != frame)
+    checkpoints_.push_back({frame, RunState::Hash(engine_)});
   End(RunState::Figures());
 }
 

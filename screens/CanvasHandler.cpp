@@ -70,8 +70,8 @@ void CanvasHandler::FakeUpdate() {
   if (Image* meter = heat.Get()) {
     meter->fillAmount = run->maxHeat > 0 ? run->heat / run->maxHeat : 0.0f;
   } else {
-    GetLog().WarningOnce("CanvasHandler.heat", "CanvasHandler on " + Object().Path() +
-                                                   ": heat is not set; give it the meter's Image");
+    GetLog().WarningOnce("CanvasHandler.heat",
+                         "CanvasHandler on " + Object().Path() + ": heat is not set; give it the meter's Image");
   }
 }
 

@@ -136,7 +136,8 @@ void GameOverScreen::SaveProgress() {
   if (SaveLoad* save = SaveLoad::instance.Get()) {
     save->Save();
   } else {
-    GetLog().WarningOnce("GameOverScreen.save", "GameOverScreen: no SaveLoad in the application; progress is not saved");
+    GetLog().WarningOnce("GameOverScreen.save",
+                         "GameOverScreen: no SaveLoad in the application; progress is not saved");
   }
 }
 

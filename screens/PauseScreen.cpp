@@ -29,8 +29,9 @@ void PauseScreen::OnEnable() {
     if (catalogue && index >= 0 && index < static_cast<int>(catalogue->enviornments.size())) {
       label->text = catalogue->enviornments[index].enviornmentName;
     } else {
-      GetLog().WarningOnce("PauseScreen.env", "PauseScreen: selectedEnv " + std::to_string(index) +
-                                                  " is not in the environment catalogue; the name keeps its scene text");
+      GetLog().WarningOnce("PauseScreen.env",
+                           "PauseScreen: selectedEnv " + std::to_string(index) +
+                               " is not in the environment catalogue; the name keeps its scene text");
     }
   }
 }

@@ -14,7 +14,8 @@ void Restart::RestartMethod() {
   if (click) {
     click->Play();
   } else {
-    GetLog().WarningOnce("Restart.click", "Restart: no MusicController with a buttonClick source; the restart is silent");
+    GetLog().WarningOnce("Restart.click",
+                         "Restart: no MusicController with a buttonClick source; the restart is silent");
   }
 }
 

@@ -26,7 +26,7 @@ void SettingsScreen::Start() {
 GFX* SettingsScreen::Choices() {
   if (!gfxFile) {
     GetLog().WarningOnce("SettingsScreen.gfxFile",
-                       "SettingsScreen on " + Object().Path() + ": gfxFile is not set; the settings change nothing");
+                         "SettingsScreen on " + Object().Path() + ": gfxFile is not set; the settings change nothing");
   }
   return gfxFile;
 }
@@ -65,10 +65,17 @@ void SettingsScreen::SettingResolutionOnStart() {
   const GFX* settings = Choices();
   if (!settings) return;
   switch (settings->resolution) {
-    case 0: LowResolution(); break;
-    case 1: HalfResolution(); break;
-    case 2: FullResolution(); break;
-    default: break;
+    case 0:
+      LowResolution();
+      break;
+    case 1:
+      HalfResolution();
+      break;
+    case 2:
+      FullResolution();
+      break;
+    default:
+      break;
   }
 }
 

@@ -125,7 +125,8 @@ void AdsManager::InterstitialEvents(const std::shared_ptr<InterstitialAdvert>& a
     OnMainThread(mainThread, [](AdsManager& live) { live.GetLog().Info("Interstitial ad was clicked."); });
   };
   events.fullScreenContentOpened = [&mainThread] {
-    OnMainThread(mainThread, [](AdsManager& live) { live.GetLog().Info("Interstitial ad full screen content opened."); });
+    OnMainThread(mainThread,
+                 [](AdsManager& live) { live.GetLog().Info("Interstitial ad full screen content opened."); });
   };
   events.fullScreenContentClosed = [&mainThread] {
     OnMainThread(mainThread, [](AdsManager& live) {

@@ -32,8 +32,9 @@ void GPGS_AchievementsManager::PostScoreToLeaderboard() {
   const GameManager* game = GameManager::instance.Get();
   if (!game) return;
   ++posts_;
-  OutsideServices::Of(GetEngine()).GameServices().ReportScore(LeaderboardSeconds(game->highestScore), kLeaderboardId,
-                                                              kScoreTag, nullptr);
+  OutsideServices::Of(GetEngine())
+      .GameServices()
+      .ReportScore(LeaderboardSeconds(game->highestScore), kLeaderboardId, kScoreTag, nullptr);
 }
 
 void GPGS_AchievementsManager::Describe(TypeBuilder<GPGS_AchievementsManager>& type) {

@@ -27,8 +27,9 @@ void GPGS_Manager::LoginGooglePlayGames() {
   // The reference is made, read and let go on the main thread; the services' thread only passes
   // it on. The scene, and this component with it, may be gone by the time the answer comes.
   auto self = std::make_shared<Ref<GPGS_Manager>>(this);
-  OutsideServices::Of(GetEngine()).GameServices().Authenticate(
-      [&mainThread, self = std::move(self)](SignInStatus status) mutable {
+  OutsideServices::Of(GetEngine())
+      .GameServices()
+      .Authenticate([&mainThread, self = std::move(self)](SignInStatus status) mutable {
         mainThread.Post([self = std::move(self), status] {
           if (GPGS_Manager* manager = self->Get()) manager->OnSignedIn(status);
         });
@@ -48,8 +49,9 @@ void GPGS_Manager::OnSignedIn(SignInStatus status) {
   ShowStatus("Signed in");
   MainThreadQueue& mainThread = GetEngine().GetMainThreadQueue();
   auto self = std::make_shared<Ref<GPGS_Manager>>(this);
-  OutsideServices::Of(GetEngine()).GameServices().RequestServerSideAccess(
-      true, [&mainThread, self = std::move(self)](std::string code) mutable {
+  OutsideServices::Of(GetEngine())
+      .GameServices()
+      .RequestServerSideAccess(true, [&mainThread, self = std::move(self)](std::string code) mutable {
         mainThread.Post([self = std::move(self), code = std::move(code)]() mutable {
           if (GPGS_Manager* manager = self->Get()) manager->Token = std::move(code);
         });

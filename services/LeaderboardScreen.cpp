@@ -24,8 +24,9 @@ std::string ScoreLines(const std::vector<LeaderboardScore>& scores) {
   for (std::size_t rank = 0; rank < scores.size(); ++rank) {
     const std::int64_t seconds = scores[rank].score;
     char line[96];
-    std::snprintf(line, sizeof line, "%2zu.   %02lld:%02lld   %lld s   ", rank + 1, static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60), static_cast<long long>(seconds));
+    std::snprintf(line, sizeof line, "%2zu.   %02lld:%02lld   %lld s   ", rank + 1,
+                  static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60),
+                  static_cast<long long>(seconds));
     lines += line + scores[rank].tag + "\n";
   }
   return lines;
@@ -55,19 +56,20 @@ void LeaderboardScreen::PostBestScore() {
 void LeaderboardScreen::Refresh() {
   MainThreadQueue& mainThread = GetEngine().GetMainThreadQueue();
   auto self = std::make_shared<Ref<LeaderboardScreen>>(this);
-  OutsideServices::Of(GetEngine()).GameServices().LoadScores(
-      GPGS_AchievementsManager::kLeaderboardId,
-      [&mainThread, self = std::move(self)](bool ok, std::vector<LeaderboardScore> scores) mutable {
-        mainThread.Post([self = std::move(self), ok, lines = ScoreLines(scores)] {
-          if (LeaderboardScreen* screen = self->Get()) screen->ShowScores(ok, lines);
-        });
-      });
+  OutsideServices::Of(GetEngine())
+      .GameServices()
+      .LoadScores(GPGS_AchievementsManager::kLeaderboardId,
+                  [&mainThread, self = std::move(self)](bool ok, std::vector<LeaderboardScore> scores) mutable {
+                    mainThread.Post([self = std::move(self), ok, lines = ScoreLines(scores)] {
+                      if (LeaderboardScreen* screen = self->Get()) screen->ShowScores(ok, lines);
+                    });
+                  });
 }
 
 void LeaderboardScreen::ShowScores(bool ok, const std::string& lines) {
   if (Text* label = scoresText.Get()) label->text = ok ? lines : "";
   if (Text* label = statusText.Get()) {
-    label->text = !ok              ? "The leaderboard cannot be reached. Sign in and try again."
+    label->text = !ok             ? "The leaderboard cannot be reached. Sign in and try again."
                   : lines.empty() ? "No scores posted yet. Post your best!"
                                   : "Best times on this device, in whole seconds";
   }

@@ -79,8 +79,8 @@ void LocalAdvertising::Load(const std::string& unitId, Loaded<T> done) {
   std::shared_ptr<T> advert;
   // Made here, on the main thread, and only handed over on the service's thread.
   if (answer.ok) {
-    advert = std::make_shared<typename HouseKind<T>::Type>(*this, unitId,
-                                                           conditions_.GetRandom().Range(0, kHouseAdverts));
+    advert =
+        std::make_shared<typename HouseKind<T>::Type>(*this, unitId, conditions_.GetRandom().Range(0, kHouseAdverts));
   }
   worker_.Post(answer.delay, [done = std::move(done), advert = std::move(advert)]() mutable {
     if (advert) {
@@ -133,7 +133,8 @@ bool LocalAdvertising::Present(const std::shared_ptr<Advert>& advert, bool showa
   }
   if (!showable || !presenter_ || !presenter_->Present(std::move(showing))) {
     Raise(advert, [](AdvertEvents& events) {
-      if (events.fullScreenContentFailed) events.fullScreenContentFailed({4, "The advert could not be shown full screen."});
+      if (events.fullScreenContentFailed)
+        events.fullScreenContentFailed({4, "The advert could not be shown full screen."});
     });
     return false;
   }

@@ -48,7 +48,8 @@ void LocalConsent::LoadAndShowConsentFormIfRequired(Done dismissed) {
       dismissed(ServiceError{3, "The consent form could not be loaded."});
       return;
     }
-    mainThread_.Post([this, dismissed = std::move(dismissed)]() mutable { waitingForms_.push_back(std::move(dismissed)); });
+    mainThread_.Post(
+        [this, dismissed = std::move(dismissed)]() mutable { waitingForms_.push_back(std::move(dismissed)); });
   });
 }
 

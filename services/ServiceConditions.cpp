@@ -11,9 +11,12 @@ std::optional<ServicesMode> ParseServicesMode(std::string_view text) {
 
 std::string_view ServicesModeName(ServicesMode mode) {
   switch (mode) {
-    case ServicesMode::Online: return "online";
-    case ServicesMode::Offline: return "offline";
-    case ServicesMode::Flaky: return "flaky";
+    case ServicesMode::Online:
+      return "online";
+    case ServicesMode::Offline:
+      return "offline";
+    case ServicesMode::Flaky:
+      return "flaky";
   }
   return "online";
 }
@@ -21,7 +24,8 @@ std::string_view ServicesModeName(ServicesMode mode) {
 // Mixed into the seed so the services' draws differ from the game's for the same --seed.
 constexpr std::uint64_t kServicesSalt = 0x5e4a1ce5d00dULL;
 
-ServiceConditions::ServiceConditions(ServicesMode mode, std::uint64_t seed) : mode_(mode), random_(seed ^ kServicesSalt) {}
+ServiceConditions::ServiceConditions(ServicesMode mode, std::uint64_t seed)
+    : mode_(mode), random_(seed ^ kServicesSalt) {}
 
 ServiceConditions::Answer ServiceConditions::Draw(double shortest, double longest) {
   switch (mode_) {

@@ -178,8 +178,8 @@ TEST_P(AudioLoopTest, MeetsItselfAtTheSeam) {
       const std::vector<float> around = Channel(heard, channel);
       const float seam = std::abs(around[seamAt] - around[seamAt - 1]);
       const float bend = std::abs(around[seamAt + 1] - 2 * around[seamAt] + around[seamAt - 1]);
-      EXPECT_LE(seam, Quantile(steps, 0.99)) << "a click at the seam: last " << around[seamAt - 1] << ", loop start "
-                                             << around[seamAt];
+      EXPECT_LE(seam, Quantile(steps, 0.99))
+          << "a click at the seam: last " << around[seamAt - 1] << ", loop start " << around[seamAt];
       EXPECT_LE(bend, Quantile(bends, 0.999)) << "a kink at the seam";
       // And what follows is the loop's start: over the cross-over within the codec's noise of it,
       // then frame for frame. A loop point off by a few frames joins smoothly but into the wrong

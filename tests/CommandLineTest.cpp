@@ -24,9 +24,9 @@ std::string Describe(const LaunchOptions& options) {
        << "' inputFile='" << options.inputFile << "' reportFile='" << options.reportFile << "' dumpSceneFile='"
        << options.dumpSceneFile << "' contentDir='" << options.contentDir << "' offscreen=" << options.offscreen
        << " screenshotFile='" << options.screenshotFile << "' screenshotAt=" << options.screenshotAt
-       << " screenshotAtGiven=" << options.screenshotAtGiven
-       << " silent=" << options.silent << " verbose=" << options.verbose << " exportSoundsDir='"
-       << options.exportSoundsDir << "' services=" << ServicesModeName(options.services);
+       << " screenshotAtGiven=" << options.screenshotAtGiven << " silent=" << options.silent
+       << " verbose=" << options.verbose << " exportSoundsDir='" << options.exportSoundsDir
+       << "' services=" << ServicesModeName(options.services);
   return text.str();
 }
 
@@ -63,18 +63,12 @@ TEST(CommandLineTest, EveryFlagIsStoredInBothForms) {
   expected.services = ServicesMode::Flaky;
 
   const std::vector<std::vector<std::string_view>> commandLines = {
-      {"--services", "flaky", "--headless",   "--help",
-       "--scene",      "Garage Scene",
-       "--seconds",    "12.5",
-       "--seed",       "18446744073709551615",
-       "--data-dir",   "/tmp/data",
-       "--log",        "run.log",
-       "--input",      "drive.txt",
-       "--report",     "-",
-       "--dump-scene", "scene=dump.json",
-       "--content",    "../content",
-       "--silent",     "--export-sounds",
-       "sounds",       "--verbose"},
+      {"--services",   "flaky",      "--headless", "--help",          "--scene",
+       "Garage Scene", "--seconds",  "12.5",       "--seed",          "18446744073709551615",
+       "--data-dir",   "/tmp/data",  "--log",      "run.log",         "--input",
+       "drive.txt",    "--report",   "-",          "--dump-scene",    "scene=dump.json",
+       "--content",    "../content", "--silent",   "--export-sounds", "sounds",
+       "--verbose"},
       {"-h", "--headless", "--scene=Garage Scene", "--seconds=12.5", "--seed=18446744073709551615",
        "--data-dir=/tmp/data", "--log=run.log", "--input=drive.txt", "--report=-", "--dump-scene=scene=dump.json",
        "--content=../content", "--silent", "--export-sounds=sounds", "--verbose", "--services=flaky"},
@@ -159,7 +153,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
       {{"--gles", "--headless"}, "--gles draws on OpenGL ES and --headless draws nothing: choose one"},
       {{"--replay", "r.replay", "--headless", "--input", "i.txt"},
        "--replay --headless plays the recorded input alone: it cannot take --input as well"},
-      {{"--autopilot", "--replay", "r.replay"}, "--replay plays the recorded input: it cannot take --autopilot as well"},
+      {{"--autopilot", "--replay", "r.replay"},
+       "--replay plays the recorded input: it cannot take --autopilot as well"},
       {{"--replay=r.replay", "--scene", "Sandbox"},
        "--replay plays the scene it was recorded in: it cannot take --scene as well"},
       {{"--replay", "r.replay", "--speed", "3"}, "--speed: '3' is not 0.5, 1, 2 or 4"},
@@ -178,9 +173,9 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrong) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: ravelmoor [options]\n")) << usage;
-  const char* flags[] = {"--headless",     "-h, --help",  "--scene NAME",      "--seconds S",   "--seed N",
-                         "--data-dir DIR", "--log FILE",  "--input FILE",      "--report FILE", "--dump-scene FILE",
-                         "--content DIR",  "--offscreen", "--screenshot FILE", "--at S",        "--silent",
+  const char* flags[] = {"--headless",         "-h, --help",  "--scene NAME",      "--seconds S",   "--seed N",
+                         "--data-dir DIR",     "--log FILE",  "--input FILE",      "--report FILE", "--dump-scene FILE",
+                         "--content DIR",      "--offscreen", "--screenshot FILE", "--at S",        "--silent",
                          "--export-sounds DIR"};
   for (const char* flag : flags) {
     EXPECT_NE(usage.find(std::string("  ") + flag + " "), std::string::npos) << "missing " << flag << " in:\n" << usage;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -116,9 +115,8 @@ TEST_F(ContentRobustnessTest, DeepNestingIsRefusedWithOneLine) {
     const char* what;
     std::string scene;
   } cases[] = {
-      {"a colour nested 100000 deep",
-       R"({"objects": [{"name": "All", "components": [{"type": "Everything", "tint": )" + Nested(100000, "1") +
-           "}]}]}"},
+      {"a colour nested 100000 deep", R"({"objects": [{"name": "All", "components": [{"type": "Everything", "tint": )" +
+                                          Nested(100000, "1") + "}]}]}"},
       {"a chain of 50000 children", R"({"objects": [)" + ChildChain(50000) + "]}"},
   };
   for (const auto& c : cases) {

@@ -63,13 +63,13 @@ TEST_P(DeepWaterTest, WhatDrivesIntoTheWaterIsLostAsACrashLosesItWithoutAnExplos
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fallers, DeepWaterTest,
-    ::testing::Values(FallCase{"TheDrivenVehicle", DrivableJson(false), false, true, true, 1, 0},
-                      FallCase{"AParkedVehicle", DrivableJson(true), false, true, false, 1, 0},
-                      FallCase{"APoliceCar", PoliceJson("Faller", 20, 0, "Car", 90), true, true, false, 0, 1},
-                      FallCase{"ALooseCrate", kCrate, false, false, false, 0, 0}),
-    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fallers, DeepWaterTest,
+                         ::testing::Values(FallCase{"TheDrivenVehicle", DrivableJson(false), false, true, true, 1, 0},
+                                           FallCase{"AParkedVehicle", DrivableJson(true), false, true, false, 1, 0},
+                                           FallCase{"APoliceCar", PoliceJson("Faller", 20, 0, "Car", 90), true, true,
+                                                    false, 0, 1},
+                                           FallCase{"ALooseCrate", kCrate, false, false, false, 0, 0}),
+                         [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-
-#include <unistd.h>
 
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
@@ -47,9 +46,9 @@ class GameBinaryTest : public ::testing::Test {
   }
   // The save file's members by name, as ravelmoor-save dumps them.
   std::map<std::string, nlohmann::json> SavedMembers() {
-    const CommandRun dump = RunCommand(std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" +
-                                           (folder_ / "data" / "Ravelmoor.dat").string() + "'",
-                                       folder_);
+    const CommandRun dump = RunCommand(
+        std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" + (folder_ / "data" / "Ravelmoor.dat").string() + "'",
+        folder_);
     EXPECT_EQ(dump.exitStatus, 0) << dump.err;
     std::map<std::string, nlohmann::json> saved;
     const nlohmann::json record = nlohmann::json::parse(dump.out, nullptr, false);
@@ -126,7 +125,8 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
 // "PreviewCamera", high over the town with the sky above, and without the interface over it.
 TEST_F(GameBinaryTest, TheEnvironmentPicturesShowEachPlaceFromItsPreviewCamera) {
   const std::filesystem::path pictures = folder_ / "pictures";
-  const CommandRun run = Run("--content '" RAVELMOOR_CONTENT_DIR "' --environment-pictures '" + pictures.string() + "'");
+  const CommandRun run =
+      Run("--content '" RAVELMOOR_CONTENT_DIR "' --environment-pictures '" + pictures.string() + "'");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const PngImage town = PngImage::Read(pictures / "GameScene.png");
   ASSERT_EQ(town.width, 1230);
@@ -146,8 +146,8 @@ TEST_F(GameBinaryTest, TheEnvironmentPicturesShowEachPlaceFromItsPreviewCamera) 
         << scene << " is pictured or named as missing: " << run.err;
   }
 
-  const CommandRun noCatalogue = Run("--content '" RAVELMOOR_TEST_CONTENT_DIR "' --environment-pictures '" +
-                                     (folder_ / "other").string() + "'");
+  const CommandRun noCatalogue =
+      Run("--content '" RAVELMOOR_TEST_CONTENT_DIR "' --environment-pictures '" + (folder_ / "other").string() + "'");
   EXPECT_EQ(noCatalogue.exitStatus, 1);
   EXPECT_THAT(noCatalogue.err, HasSubstr("no environment catalogue EnvironmentCatalogue"));
 }
@@ -199,8 +199,8 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
   const std::vector<std::string> scenes = state["scenesVisited"];
   ASSERT_GE(scenes.size(), 12u);
   EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 12),
-            (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene",
-                                      "GameScene", "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene"}))
+            (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene", "GameScene",
+                                      "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene"}))
       << "a look at the garage from the menu; retry, the second run's replay watched in its own load of the "
          "scene, retry, then shopping in the garage after the third run and the fourth run";
 
@@ -452,7 +452,8 @@ TEST_F(GameBinaryTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
 
   if (geteuid() != 0) {  // the superuser writes anywhere
     std::filesystem::create_directories(folder_ / "locked");
-    std::filesystem::permissions(folder_ / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder_ / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const CommandRun run = Run(sandbox + "--report " + (folder_ / "locked" / "r.json").string());
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, HasSubstr("the folder " + (folder_ / "locked").string() + " is not writable"));
@@ -494,7 +495,8 @@ TEST_F(GameBinaryTest, InfoLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
 TEST_F(GameBinaryTest, AScriptedPressPressesTheRunsViewButton) {
   auto cameraEnabled = [this](const std::string& arguments, const std::string& cameraObject) {
     std::filesystem::remove_all(folder_ / "data");  // the choice of camera is saved
-    const CommandRun run = Run("--headless --scene GameScene --seconds 1 --dump-scene " + (folder_ / "dump.json").string() + " " + arguments);
+    const CommandRun run = Run("--headless --scene GameScene --seconds 1 --dump-scene " +
+                               (folder_ / "dump.json").string() + " " + arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
     for (const nlohmann::json& object : dump["objects"]) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "crashes/BreakableItems.h"
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
 #include "platform/ContentStore.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Text.h"
 #include "police/Helicopter.h"
 #include "police/PoliceSpawner.h"
-#include "crashes/BreakableItems.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PointerCar.h"
 #include "tests/support/PoliceSizedWalker.h"
@@ -145,7 +145,8 @@ TEST_F(HighFellPassTest, PoliceReachTheVillageFromTheValleyOverTheRamps) {
     RunFrame();
   }
   const Vector3 reached = walker.GetTransform().Position();
-  EXPECT_LT(Vector3::Distance(reached, goal), 1) << "stopped at " << reached.x << ", " << reached.y << ", " << reached.z;
+  EXPECT_LT(Vector3::Distance(reached, goal), 1)
+      << "stopped at " << reached.x << ", " << reached.y << ", " << reached.z;
 }
 
 // The bot on a ramp: the slopes join the levels without a seam or a step, and a ramp is not so

@@ -154,10 +154,9 @@ TEST_F(InputTranslatorTest, KeysAreHeldByOurNamesAndRepeatsChangeNothing) {
     SDL_Keycode key;
     const char* name;
   };
-  const Case cases[] = {{SDLK_LEFT, "Left"}, {SDLK_RIGHT, "Right"}, {SDLK_a, "A"},
-                        {SDLK_d, "D"},       {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"},
-                        {SDLK_UP, "Up"},     {SDLK_DOWN, "Down"},   {SDLK_RETURN, "Return"},
-                        {SDLK_KP_ENTER, "Keypad Enter"}};
+  const Case cases[] = {{SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},          {SDLK_a, "A"},   {SDLK_d, "D"},
+                        {SDLK_SPACE, "Space"},   {SDLK_ESCAPE, "Escape"},        {SDLK_UP, "Up"}, {SDLK_DOWN, "Down"},
+                        {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Keypad Enter"}};
   for (const Case& c : cases) {
     Send(Key(SDL_KEYDOWN, c.key));
     EXPECT_TRUE(input.IsKeyHeld(c.name)) << c.name;

@@ -35,9 +35,7 @@ struct GlideCase {
   float fraction;  // of the way to the chosen pose covered in one step
 };
 
-void PrintTo(const GlideCase& c, std::ostream* out) {
-  *out << "rate " << c.timeMultiplier << " step " << c.deltaTime;
-}
+void PrintTo(const GlideCase& c, std::ostream* out) { *out << "rate " << c.timeMultiplier << " step " << c.deltaTime; }
 
 class MenuCameraGlideTest : public MainMenuCameraControlsTest, public ::testing::WithParamInterface<GlideCase> {};
 

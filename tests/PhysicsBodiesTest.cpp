@@ -61,10 +61,17 @@ TEST_F(PhysicsBodiesTest, ABodyLongAtRestMovesWhenPushedSetMovingMovedOrStruck) 
   };
   const Case cases[] = {
       {"pushed", false,
-       [](GameObject& box, GameObject&) { box.GetComponent<Rigidbody>()->AddForce({0, 0, 400}, ForceMode::Impulse); }},
-      {"given a velocity", false, [](GameObject& box, GameObject&) { box.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4}); }},
+       [](GameObject& box, GameObject&) {
+         box.GetComponent<Rigidbody>()->AddForce({0, 0, 400}, ForceMode::Impulse);
+       }},
+      {"given a velocity", false,
+       [](GameObject& box, GameObject&) {
+         box.GetComponent<Rigidbody>()->SetVelocity({0, 0, 4});
+       }},
       {"struck", false,
-       [](GameObject&, GameObject& ball) { ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 12}); }},
+       [](GameObject&, GameObject& ball) {
+         ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 12});
+       }},
       {"turned dynamic and pushed", true,
        [](GameObject& box, GameObject&) {
          Rigidbody& body = *box.GetComponent<Rigidbody>();
@@ -75,7 +82,8 @@ TEST_F(PhysicsBodiesTest, ABodyLongAtRestMovesWhenPushedSetMovingMovedOrStruck) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(LoadScene(OnGround(std::string(R"({"name": "Box", "position": [0, 0.5, 0], "components": [
-        {"type": "Rigidbody", "mass": 100, "isKinematic": )") + (c.kinematic ? "true" : "false") + R"(},
+        {"type": "Rigidbody", "mass": 100, "isKinematic": )") +
+                                   (c.kinematic ? "true" : "false") + R"(},
         {"type": "BoxCollider"}]},
       {"name": "Ball", "position": [0, 0.5, -6], "components": [
         {"type": "Rigidbody", "mass": 400}, {"type": "SphereCollider", "radius": 0.5}]})")));

@@ -85,7 +85,7 @@ TEST_F(PhysicsRaycastTest, ARayMeetsATurnedBoxOnTheFaceItEntersAndMissesFromInsi
       {{0, 0, 20}, {0, 0, -1}, true, 10 - entry, {-side, 0, side}},
       {{0, 0, 10}, {0, 0, 1}, false, 0, {}},
       {{5, 0, 0}, {0, 0, 1}, false, 0, {}},
-      {{0, 0.6f, 0}, {0, 0, 1}, false, 0, {}},  // over its top
+      {{0, 0.6f, 0}, {0, 0, 1}, false, 0, {}},          // over its top
       {{0, 2.5f, 10}, {0, -1, 0}, true, 2, {0, 1, 0}},  // down onto its top, as a wheel's ray
       {{0, 0.75f * (10 - entry), 0}, {0, -0.6f, 0.8f}, true, (10 - entry) / 0.8f, {side, 0, -side}},  // slanting down
   };

@@ -357,10 +357,12 @@ class SeeThroughListTest : public RenderBatchTest {
     const MergedPiece& piece = Piece(name);
     float alpha = -1;
     for (const SeeThroughRange& range : list_.SeeThrough()) {
-      if (range.firstIndex <= piece.firstIndex && piece.firstIndex < range.firstIndex + range.indexCount) alpha = range.alpha;
+      if (range.firstIndex <= piece.firstIndex && piece.firstIndex < range.firstIndex + range.indexCount)
+        alpha = range.alpha;
     }
     for (const DrawRange& range : list_.MergedRanges()) {
-      if (range.firstIndex <= piece.firstIndex && piece.firstIndex + piece.indexCount <= range.firstIndex + range.indexCount) {
+      if (range.firstIndex <= piece.firstIndex &&
+          piece.firstIndex + piece.indexCount <= range.firstIndex + range.indexCount) {
         EXPECT_EQ(alpha, -1) << name << " is drawn twice";
         alpha = 1;
       }

@@ -53,14 +53,16 @@ class ReplayBinaryTest : public ::testing::Test {
 };
 
 TEST_F(ReplayBinaryTest, SixtySecondsOfAutopilotPlayBackHeadlessAsTheyRan) {
-  const CommandRun recorded = Run("--headless --scene GameScene --autopilot --seconds 60 --report " + At("recorded.json"));
+  const CommandRun recorded =
+      Run("--headless --scene GameScene --autopilot --seconds 60 --report " + At("recorded.json"));
   ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
   const std::filesystem::path replay = data_ / "replays" / "run-000001.replay";
   ASSERT_TRUE(std::filesystem::exists(replay));
   EXPECT_EQ(ReadWholeFile(replay), ReadWholeFile(data_ / "replays" / "best.replay"));
   const std::vector<std::string> before = Listing(data_);
 
-  const CommandRun played = Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
+  const CommandRun played =
+      Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
   EXPECT_EQ(played.exitStatus, 0) << played.err;
   EXPECT_THAT(played.out, HasSubstr("3540 frames, 60 state hashes checked: reproduced exactly"));
   EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
@@ -72,8 +74,10 @@ TEST_F(ReplayBinaryTest, ScriptedTouchesKeysAndPressesPlayBack) {
   std::ofstream(folder_ / "drive.txt") << "0.1 down 1300 300\n0.5 key Space down\n0.9 key Space up\n"
                                           "1.2 press CameraButton\n1.3 up\n1.4 axis Horizontal -0.8\n2.2 down 200 250\n"
                                           "2.25 move 210 260\n2.6 up\n";
-  ASSERT_EQ(Run("--headless --scene GameScene --input " + At("drive.txt") + " --seconds 3 --report " + At("recorded.json")).exitStatus,
-            0);
+  ASSERT_EQ(
+      Run("--headless --scene GameScene --input " + At("drive.txt") + " --seconds 3 --report " + At("recorded.json"))
+          .exitStatus,
+      0);
   const CommandRun played =
       Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
   EXPECT_EQ(played.exitStatus, 0) << played.err;
@@ -120,7 +124,8 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
 
 TEST_F(ReplayBinaryTest, AMomentOfAReplayCanBePictured) {
   ASSERT_EQ(Run("--headless --scene GameScene --autopilot --seed 2 --seconds 3").exitStatus, 0);
-  const CommandRun shot = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --screenshot " + At("shot.png") + " --at 2");
+  const CommandRun shot = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --screenshot " +
+                              At("shot.png") + " --at 2");
   EXPECT_EQ(shot.exitStatus, 0) << shot.err;
   EXPECT_THAT(shot.out, HasSubstr("stopped before the end"));
   EXPECT_GT(std::filesystem::file_size(folder_ / "shot.png"), 1000u);

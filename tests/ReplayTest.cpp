@@ -313,8 +313,8 @@ struct GameOverLook {
   bool operator==(const GameOverLook&) const = default;
 };
 void PrintTo(const GameOverLook& look, std::ostream* out) {
-  *out << look.score << " | " << look.cash << " | " << look.bank << (look.newBest ? " | new best" : "") << " | usable:"
-       << (look.retry ? " retry" : "") << (look.menu ? " menu" : "") << (look.replay ? " replay" : "");
+  *out << look.score << " | " << look.cash << " | " << look.bank << (look.newBest ? " | new best" : "")
+       << " | usable:" << (look.retry ? " retry" : "") << (look.menu ? " menu" : "") << (look.replay ? " replay" : "");
 }
 GameOverLook LookOf() {
   const GameObject* screen = LevelManager::Instance ? LevelManager::Instance->gameOverScreen.Get() : nullptr;
@@ -569,14 +569,45 @@ TEST(OrbitViewTest, DragsKeysAndIdleTimeTurnIt) {
     float yaw, pitch;
   };
   const Case cases[] = {
-      {"a quarter of the width to the right", [](OrbitView& o) { o.Drag(0.25f, 0); o.Advance(0.1f); }, 90, 28},
-      {"to the left, round past zero", [](OrbitView& o) { o.Drag(-0.125f, 0); o.Advance(0.1f); }, 315, 28},
-      {"up tilts it down, no lower than its least", [](OrbitView& o) { o.Drag(0, 0.5f); o.Advance(0.1f); }, 0, OrbitView::kMinPitch},
-      {"the right arrow for a second", [](OrbitView& o) { o.Turn(1, 1); o.Advance(1); }, OrbitView::kKeyTurn, 28},
+      {"a quarter of the width to the right",
+       [](OrbitView& o) {
+         o.Drag(0.25f, 0);
+         o.Advance(0.1f);
+       },
+       90, 28},
+      {"to the left, round past zero",
+       [](OrbitView& o) {
+         o.Drag(-0.125f, 0);
+         o.Advance(0.1f);
+       },
+       315, 28},
+      {"up tilts it down, no lower than its least",
+       [](OrbitView& o) {
+         o.Drag(0, 0.5f);
+         o.Advance(0.1f);
+       },
+       0, OrbitView::kMinPitch},
+      {"the right arrow for a second",
+       [](OrbitView& o) {
+         o.Turn(1, 1);
+         o.Advance(1);
+       },
+       OrbitView::kKeyTurn, 28},
       {"left alone, still at first", [](OrbitView& o) { o.Advance(1); }, 0, 28},
-      {"left alone for longer, turning slowly", [](OrbitView& o) { o.Advance(1); o.Advance(1); }, OrbitView::kIdleTurn, 28},
+      {"left alone for longer, turning slowly",
+       [](OrbitView& o) {
+         o.Advance(1);
+         o.Advance(1);
+       },
+       OrbitView::kIdleTurn, 28},
       {"touched again, it waits again",
-       [](OrbitView& o) { o.Advance(2); o.Drag(0, 0); o.Advance(0.1f); o.Advance(1); }, 2 * OrbitView::kIdleTurn, 28},
+       [](OrbitView& o) {
+         o.Advance(2);
+         o.Drag(0, 0);
+         o.Advance(0.1f);
+         o.Advance(1);
+       },
+       2 * OrbitView::kIdleTurn, 28},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -629,16 +660,48 @@ TEST(ReplayInputFramesTest, EveryInputChangeComesBackWhole) {
   };
   const Step steps[] = {
       {"nothing", [](Input&, InputFrameEncoder&) {}},
-      {"a tap within one frame", [](Input& in, InputFrameEncoder&) { in.PointerDown(10.25f, 20); in.PointerUp(); }},
-      {"a press held and moved", [](Input& in, InputFrameEncoder&) { in.PointerDown(400, 300); in.PointerMove(401.5f, 290); }},
-      {"a second finger", [](Input& in, InputFrameEncoder&) { in.TouchAt(7, 1500, 100); in.TouchAt(-3, 12, 13); }},
+      {"a tap within one frame",
+       [](Input& in, InputFrameEncoder&) {
+         in.PointerDown(10.25f, 20);
+         in.PointerUp();
+       }},
+      {"a press held and moved",
+       [](Input& in, InputFrameEncoder&) {
+         in.PointerDown(400, 300);
+         in.PointerMove(401.5f, 290);
+       }},
+      {"a second finger",
+       [](Input& in, InputFrameEncoder&) {
+         in.TouchAt(7, 1500, 100);
+         in.TouchAt(-3, 12, 13);
+       }},
       {"a finger lifted", [](Input& in, InputFrameEncoder&) { in.TouchUp(7); }},
-      {"keys", [](Input& in, InputFrameEncoder&) { in.SetKey("Space", true); in.SetKey("Left", true); }},
-      {"a key up, a new one down", [](Input& in, InputFrameEncoder&) { in.SetKey("Space", false); in.SetKey("Keypad Enter", true); }},
-      {"the stick", [](Input& in, InputFrameEncoder&) { in.SetStickX(-0.35f); in.SetStickY(1); }},
+      {"keys",
+       [](Input& in, InputFrameEncoder&) {
+         in.SetKey("Space", true);
+         in.SetKey("Left", true);
+       }},
+      {"a key up, a new one down",
+       [](Input& in, InputFrameEncoder&) {
+         in.SetKey("Space", false);
+         in.SetKey("Keypad Enter", true);
+       }},
+      {"the stick",
+       [](Input& in, InputFrameEncoder&) {
+         in.SetStickX(-0.35f);
+         in.SetStickY(1);
+       }},
       {"the screen", [](Input& in, InputFrameEncoder&) { in.SetScreenSize(820, 370); }},
-      {"presses", [](Input&, InputFrameEncoder& e) { e.NotePress("VIEW"); e.NotePress("Left"); }},
-      {"a release and a new press", [](Input& in, InputFrameEncoder&) { in.PointerUp(); in.PointerDown(5, 6); }},
+      {"presses",
+       [](Input&, InputFrameEncoder& e) {
+         e.NotePress("VIEW");
+         e.NotePress("Left");
+       }},
+      {"a release and a new press",
+       [](Input& in, InputFrameEncoder&) {
+         in.PointerUp();
+         in.PointerDown(5, 6);
+       }},
   };
   Input recorded;
   InputFrameEncoder encoder;
@@ -672,7 +735,8 @@ TEST(ReplayInputFramesTest, EveryInputChangeComesBackWhole) {
       EXPECT_EQ(played.TouchFinger(t), expected.TouchFinger(t));
       EXPECT_EQ(played.TouchPosition(t).x, expected.TouchPosition(t).x);
     }
-    for (const char* key : {"Space", "Left", "Keypad Enter", "Escape"}) EXPECT_EQ(played.IsKeyHeld(key), expected.IsKeyHeld(key)) << key;
+    for (const char* key : {"Space", "Left", "Keypad Enter", "Escape"})
+      EXPECT_EQ(played.IsKeyHeld(key), expected.IsKeyHeld(key)) << key;
     EXPECT_EQ(played.StickX(), expected.StickX());
     EXPECT_EQ(played.StickY(), expected.StickY());
     EXPECT_EQ(played.ScreenWidth(), expected.ScreenWidth());

@@ -77,7 +77,6 @@ TEST_F(RunSceneHudTest, TheHudShowsTheRunAndItsControlsWork) {
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-
 class HudLayoutTest : public RunSceneHudTest, public ::testing::WithParamInterface<ScreenSize> {};
 
 // The widest texts the HUD can meet: the longest headline of the catalogue, a long run, a rich one.
@@ -97,7 +96,7 @@ TEST_P(HudLayoutTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
   const UiDrawList& drawn = GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
   EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 50);
 
-  const char* controls[] = {"Canvas/HUD/PauseButton", "Canvas/HUD/CameraButton", "Canvas/HUD/SongButton",
+  const char* controls[] = {"Canvas/HUD/PauseButton",    "Canvas/HUD/CameraButton",   "Canvas/HUD/SongButton",
                             "Canvas/HUD/ScoreDisplayer", "Canvas/HUD/NewsChannelTab", "TouchControls/Brake"};
   ExpectApart(controls, [this](const std::string& path) -> GameObject& { return Find(path); });
 }

@@ -70,7 +70,8 @@ TEST_F(RunSceneTest, TheSelectedVehicleDrivesOffWithTheCamerasBehindItAndTheVehi
   EXPECT_GT(travelled.z, 40) << "the vehicle drives off by itself";
   EXPECT_LT(std::fabs(travelled.x), 1) << "and straight on with no steering";
   // A follower lags by its speed over followSpeed: 21 / 4 units at the Tin Can's top speed.
-  const Vector3 lag = Flat(car->GetTransform().Position() + startOffset - Find("IsometricCamera").GetTransform().Position());
+  const Vector3 lag =
+      Flat(car->GetTransform().Position() + startOffset - Find("IsometricCamera").GetTransform().Position());
   EXPECT_LT(lag.Length(), 6.5f) << "the isometric camera keeps up";
   EXPECT_GT(lag.Length(), 3.5f) << "and trails, smoothed";
   const Vector3 behind = car->GetTransform().Position() - Find("ThirdPersonCamera").GetTransform().Position();
@@ -91,8 +92,8 @@ TEST_F(RunSceneTest, OnFootTheDriverBoardsTheVehicleParkedBesideTheSpawnPoint) {
   HoldRight(false);
   GameObject& vehicle = Find("ParkedMoorRunner");
   for (int frame = 0; frame < 59 * 4 && driver.IsActiveSelf(); ++frame) RunFrame();
-  ASSERT_FALSE(driver.IsActiveSelf()) << "he never reached it; he is at " << driver.GetTransform().Position().x
-                                      << ", " << driver.GetTransform().Position().z;
+  ASSERT_FALSE(driver.IsActiveSelf()) << "he never reached it; he is at " << driver.GetTransform().Position().x << ", "
+                                      << driver.GetTransform().Position().z;
   EXPECT_EQ(Player(), &vehicle);
   EXPECT_TRUE(GameManager::instance->inCar);
   EXPECT_TRUE(vehicle.GetComponent<CarController>()->IsEnabled());
@@ -103,8 +104,7 @@ TEST_F(RunSceneTest, OnFootTheDriverBoardsTheVehicleParkedBesideTheSpawnPoint) {
   EXPECT_NEAR(LevelManager::Instance->score - scoreAtBoarding, 2, 0.05);
   EXPECT_GT(Vector3::Distance(vehicle.GetTransform().Position(), parkedAt), 10) << "the boarded vehicle drives";
   EXPECT_LT(Vector3::Distance(Find("Listener").GetTransform().Position(), vehicle.GetTransform().Position()), 1e-3f);
-  const Vector3 cameraToCar =
-      vehicle.GetTransform().Position() - Find("ThirdPersonCamera").GetTransform().Position();
+  const Vector3 cameraToCar = vehicle.GetTransform().Position() - Find("ThirdPersonCamera").GetTransform().Position();
   EXPECT_LT(Flat(cameraToCar).Length(), 12) << "the third-person camera came along";
   EXPECT_TRUE(problems.empty()) << problems.front();
 }

@@ -24,8 +24,11 @@ TEST(BankDisplayTest, RoundsTheBalanceAsAFloatHalvesToEven) {
     double balance;
     const char* shown;
   } cases[] = {
-      {0, "Bank : 0"},          {2.5, "Bank : 2"},     {3.5, "Bank : 4"},
-      {7.25, "Bank : 7"},       {1234567, "Bank : 1234567"},
+      {0, "Bank : 0"},
+      {2.5, "Bank : 2"},
+      {3.5, "Bank : 4"},
+      {7.25, "Bank : 7"},
+      {1234567, "Bank : 1234567"},
       {16777217, "Bank : 16777216"},  // past float's whole numbers the float's value shows
       {-2.5, "Bank : -2"},
   };

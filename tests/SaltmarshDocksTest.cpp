@@ -84,9 +84,9 @@ class SaltmarshDocksTest : public ::testing::Test {
 TEST_F(SaltmarshDocksTest, LoadsCleanlyWithTheRunScreensAndShowsItsHeadline) {
   ASSERT_FALSE(headline_.empty()) << "the catalogue names the docks";
   EXPECT_EQ(Game().Get<Text>("Canvas/HUD/NewsChannelTab/Headline").text, headline_);
-  for (const char* name : {"PauseButton", "ScoreDisplayer", "NewsChannelTab", "CameraButton", "SongButton",
-                           "PauseScreen", "ResumeButton", "RestartButton", "MainMenuButton", "GameOverScreen",
-                           "RetryButton", "MenuButton"}) {
+  for (const char* name :
+       {"PauseButton", "ScoreDisplayer", "NewsChannelTab", "CameraButton", "SongButton", "PauseScreen", "ResumeButton",
+        "RestartButton", "MainMenuButton", "GameOverScreen", "RetryButton", "MenuButton"}) {
     EXPECT_EQ(Where([&](GameObject& o) { return o.Name() == name && o.Path().rfind("Canvas/", 0) == 0; }).size(), 1u)
         << name;
   }

@@ -243,8 +243,11 @@ TEST(SaveDataCodecTest, ReaderRejectsEveryKindOfMalformedStreamAtItsOffset) {
        "names object 5 as the root"},
       {"root of another class", [](Bytes& b) { Put(b, kClassName + 8, {'X'}); }, kClassName,
        "the root is a 'SaveDatX', not a SaveData"},
-      {"root named with a terminal escape", [](Bytes& b) { Put(b, kClassName + 7, {0x1b, 'c'}); }, kClassName,
-       "the root is a 'SaveDa\\x1bc', not a SaveData"},
+      {"root named with a terminal escape",
+       [](Bytes& b) {
+         Put(b, kClassName + 7, {0x1b, 'c'});
+       },
+       kClassName, "the root is a 'SaveDa\\x1bc', not a SaveData"},
       {"23 members", [](Bytes& b) { PutInt32(b, kMemberCount, 23); }, kMemberCount, "the file lists 23"},
       {"member of another name", [](Bytes& b) { Put(b, kAdCounterName + 9, {'X'}); }, kAdCounterName,
        "member 'adCounteX' where 'adCounter' was expected"},

@@ -83,7 +83,8 @@ TEST_F(SeeThroughSceneryTest, ATowerBetweenTheCameraAndThePlayerFadesAndComesBac
     bool orthographic;
     float distance;  // times the isometric offset
     float nearPlane, farPlane;
-  } views[] = {{"isometric", true, 1, camera.nearClipPlane, camera.farClipPlane}, {"perspective", false, 3, 0.3f, 1000}};
+  } views[] = {{"isometric", true, 1, camera.nearClipPlane, camera.farClipPlane},
+               {"perspective", false, 3, 0.3f, 1000}};
   double time = 0;
   for (const auto& view : views) {
     SCOPED_TRACE(view.view);

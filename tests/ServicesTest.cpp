@@ -69,7 +69,8 @@ class ServicesTest : public GameRunFixture {
   }
   // Until a rewarded advert is ready and the controls have seen it.
   bool WaitForRewardControls() {
-    return RunUntil([&] { return Ads().RewardedAdAvailable() && ButtonNamed("Canvas/Rewards/RewardCashButton").interactable; });
+    return RunUntil(
+        [&] { return Ads().RewardedAdAvailable() && ButtonNamed("Canvas/Rewards/RewardCashButton").interactable; });
   }
   int WindowShows() {
     const std::vector<std::string> journal = TakeJournal();
@@ -109,7 +110,8 @@ TEST_P(RewardedAdvertTest, WatchedToTheEndTheControlPaysItsRewardOnceAndShowsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, RewardedAdvertTest,
-                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0}, RewardCase{"RewardGemsButton", 0, 5}),
+                         ::testing::Values(RewardCase{"RewardCashButton", 100, 0},
+                                           RewardCase{"RewardGemsButton", 0, 5}),
                          [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(ServicesTest, ARewardedAdvertClosedEarlyGrantsNothingAndAsksForAnotherAtOnce) {
@@ -256,7 +258,8 @@ TEST_F(ServicesTest, ACopyBroughtByALoadDestroysItselfWhileTheConsentUpdateRunsA
 
 TEST_F(ServicesTest, ARunAndADeathInGameSceneReachTheAnalyticsFileAsTwoLines) {
   OutsideServices::Install(GetEngine(), ServicesMode::Online, 7);
-  ASSERT_TRUE(LoadScene(ReadFile(std::filesystem::path(RAVELMOOR_TEST_CONTENT_DIR) / "scenes/GameTestRun.json"), "GameScene"));
+  ASSERT_TRUE(
+      LoadScene(ReadFile(std::filesystem::path(RAVELMOOR_TEST_CONTENT_DIR) / "scenes/GameTestRun.json"), "GameScene"));
   RunSeconds(1);
   Game().dead = true;
   RunSeconds(1);
@@ -277,8 +280,13 @@ TEST(LeaderboardSecondsTest, TheBestScoreGoesUpAsWholeSecondsWithTheFractionDrop
   const struct {
     float best;
     std::int64_t posted;
-  } cases[] = {{83.99f, 83}, {83.0f, 83}, {0.4f, 0}, {0, 0}, {-3.5f, 0},
-               {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+  } cases[] = {{83.99f, 83},
+               {83.0f, 83},
+               {0.4f, 0},
+               {0, 0},
+               {-3.5f, 0},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {std::numeric_limits<float>::infinity(), 0},
                {3.0e20f, std::numeric_limits<std::int64_t>::max()}};
   for (const auto& c : cases) EXPECT_EQ(GPGS_AchievementsManager::LeaderboardSeconds(c.best), c.posted) << c.best;
 }

@@ -27,13 +27,15 @@ using ::testing::IsEmpty;
 std::string ButtonJson(const std::string& name, int x, int y, const std::string& extra = "") {
   return R"({ "name": ")" + name + R"(", "components": [
       { "type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "pivot": [0, 0, 0],
-        "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "sizeDelta": [200, 100, 0] },
+        "anchoredPosition": [)" +
+         std::to_string(x) + ", " + std::to_string(y) + R"(, 0], "sizeDelta": [200, 100, 0] },
       { "type": "Image", "color": [0.4, 0.8, 1, 1] },
-      { "type": "Button", "onClick": [ { "target": "Log", "method": "Say", "argument": ")" + name + R"(" } ])" +
-         extra + R"( } ], "children": [
+      { "type": "Button", "onClick": [ { "target": "Log", "method": "Say", "argument": ")" +
+         name + R"(" } ])" + extra + R"( } ], "children": [
       { "name": "Label", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0] },
-          { "type": "Text", "text": ")" + name + R"(" } ] } ] })";
+          { "type": "Text", "text": ")" +
+         name + R"(" } ] } ] })";
 }
 
 // Two rows of three, and "Side" to the right between the rows. Centres: B00 (200, 550),
@@ -389,8 +391,8 @@ TEST_F(UiClickHookTest, EveryPathCallsTheHandlerOncePerClick) {
 
 TEST_F(UiFocusTest, AScriptedPressFindsShownButtonsByNameAndElseTapsTheSceneObject) {
   std::string error;
-  std::optional<ScriptedInput> script = ScriptedInput::Parse(
-      "0 press B12\n0 press B01\n0 press B02\n0 press Log\n0 press Nobody\n", "script.txt", error);
+  std::optional<ScriptedInput> script =
+      ScriptedInput::Parse("0 press B12\n0 press B01\n0 press B02\n0 press Log\n0 press Nobody\n", "script.txt", error);
   ASSERT_TRUE(script) << error;
   ButtonAt("B01").interactable = false;
   Find("Canvas/B02").SetActive(false);

@@ -44,32 +44,32 @@ class CarController : public Component {
   Ref<GameObject> driver;        // optional seated driver, shown while driven
 
   // Suspension Settings
-  float springStiffness = 0;  // newtons per unit of compression; ~30,000 for a 1,200 kg car
-  float damperStiffness = 0;  // newton-seconds per unit; ~2,500
-  float restLength = 0;       // mount point to wheel centre at rest, units
-  float springTravel = 0;     // extension beyond restLength, units; above 0
-  float wheelRadius = 0;      // units
+  float springStiffness = 0;          // newtons per unit of compression; ~30,000 for a 1,200 kg car
+  float damperStiffness = 0;          // newton-seconds per unit; ~2,500
+  float restLength = 0;               // mount point to wheel centre at rest, units
+  float springTravel = 0;             // extension beyond restLength, units; above 0
+  float wheelRadius = 0;              // units
   std::vector<int> wheelsIsGrounded;  // 1 where that wheel's ray met the ground this step
   bool isGrounded = false;            // two or more wheels down
 
   // Visuals
-  float tireRotSpeed = 3000;      // wheel spin, degrees per second
-  float maxStreeingAngle = 30;    // front wheels at full lock, degrees
+  float tireRotSpeed = 3000;       // wheel spin, degrees per second
+  float maxStreeingAngle = 30;     // front wheels at full lock, degrees
   float minSideSkidVelocity = 10;  // sideways units per second above which the tyres mark
-  float maxBodyRoll = 5;          // degrees
+  float maxBodyRoll = 5;           // degrees
 
   // Input
   float moveInput = 0;   // throttle, 0 or 1
   float steerInput = 0;  // -1, 0 or +1
 
   // Car Settings
-  float acceleration = 25;  // units per second squared
-  float maxSpeed = 100;     // units per second
-  float deceleration = 10;  // unused here; the police vehicle reads its own
-  float steerStrength = 15;  // radians per second squared at a turning factor of 1
-  Curve turningCurve;        // turning factor by |speed ratio|
-  float dragCoefficient = 1;           // share of sideways speed removed per second
-  float brakingDeceleration = 100;     // unused
+  float acceleration = 25;              // units per second squared
+  float maxSpeed = 100;                 // units per second
+  float deceleration = 10;              // unused here; the police vehicle reads its own
+  float steerStrength = 15;             // radians per second squared at a turning factor of 1
+  Curve turningCurve;                   // turning factor by |speed ratio|
+  float dragCoefficient = 1;            // share of sideways speed removed per second
+  float brakingDeceleration = 100;      // unused
   float brakingDragCoefficient = 0.5f;  // the same while "Brake" is held
 
   // Audio

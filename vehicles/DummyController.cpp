@@ -29,7 +29,8 @@ struct RunFlags {
 
 GameManager* GameState(Log& log) {
   GameManager* game = GameManager::instance.Get();
-  if (!game) log.WarningOnce("DummyController.gameState", "DummyController: no GameManager in the application; add one");
+  if (!game)
+    log.WarningOnce("DummyController.gameState", "DummyController: no GameManager in the application; add one");
   return game;
 }
 

@@ -27,13 +27,14 @@ void PlayerSpawner::SpawnPlayer() {
   const Transform& spawnPoint = GetTransform();
   for (const Players& entry : playerData->players) {
     if (!entry.selected) continue;
-    if (GameObject* copy = GetWorld().Instantiate(entry.vehicleTemplate, spawnPoint.Position(), spawnPoint.Rotation())) {
+    if (GameObject* copy =
+            GetWorld().Instantiate(entry.vehicleTemplate, spawnPoint.Position(), spawnPoint.Rotation())) {
       player = copy;
     }
   }
   if (!player) {
-    GetLog().WarningOnce("PlayerSpawner.selected",
-                         "PlayerSpawner on " + Object().Path() + ": no catalogue entry is selected, so no player is created");
+    GetLog().WarningOnce("PlayerSpawner.selected", "PlayerSpawner on " + Object().Path() +
+                                                       ": no catalogue entry is selected, so no player is created");
   }
 }
 

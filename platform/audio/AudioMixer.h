@@ -14,9 +14,9 @@ class Preferences;
 class AudioMixer {
  public:
   static constexpr float kDefaultVolume = 1;
-  static constexpr float kDuckedLevel = 0.3f;     // of the music's volume, under a blast
-  static constexpr double kDuckSeconds = 0.08;    // from full to ducked
-  static constexpr double kReturnSeconds = 1.5;   // from ducked back to full
+  static constexpr float kDuckedLevel = 0.3f;    // of the music's volume, under a blast
+  static constexpr double kDuckSeconds = 0.08;   // from full to ducked
+  static constexpr double kReturnSeconds = 1.5;  // from ducked back to full
 
   // "musicVolume", "effectsVolume", "interfaceVolume"
   static std::string_view PreferenceKey(AudioChannel channel);

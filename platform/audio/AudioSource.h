@@ -24,7 +24,7 @@ class AudioSource : public Component {
   bool loop = false;
   float spatialBlend = 0;  // 0 flat (music, interface), 1 fully positional (engines, sirens on cars)
   AudioChannel channel = AudioChannel::Effects;  // whose volume in the mixer it follows
-  bool ducksMusic = false;  // while it plays, the music sinks under it (the blast)
+  bool ducksMusic = false;                       // while it plays, the music sinks under it (the blast)
 
   static void Describe(TypeBuilder<AudioSource>& type);
 

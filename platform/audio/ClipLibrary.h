@@ -24,9 +24,9 @@ struct ClipSamples {
 };
 
 struct ClipInfo {
-  std::string_view name;  // what content writes: "clip": "SirenWail"
-  double seconds;         // exact length of the sound
-  bool loops;             // made to repeat without a seam
+  std::string_view name;      // what content writes: "clip": "SirenWail"
+  double seconds;             // exact length of the sound
+  bool loops;                 // made to repeat without a seam
   ClipSamples (*generate)();  // the sound effects: synthesized by our own code
   const MusicTrack* music;    // the music: rendered at build time, streamed from its file
   // The frame a loop returns to; music has an intro before it, effects loop whole.

@@ -36,12 +36,12 @@ struct MusicTrack {
 constexpr int kStepsPerBar = 16;
 
 inline constexpr std::array<MusicTrack, 6> kMusicTracks = {{
-    {"IntroJingle", 86 * 64, 20, 0, 6},                                   // 120 a minute
-    {"MenuMusic", 112 * 64, 2 * kStepsPerBar, 32 * kStepsPerBar, 0},     // 92
-    {"RunMusicA", 69 * 64, 4 * kStepsPerBar, 84 * kStepsPerBar, 0},      // 150
-    {"RunMusicB", 81 * 64, 4 * kStepsPerBar, 68 * kStepsPerBar, 0},      // 128
-    {"RunMusicC", 63 * 64, 4 * kStepsPerBar, 88 * kStepsPerBar, 0},      // 164
-    {"GameOverSting", 123 * 64, 16, 0, 8},                                // 84
+    {"IntroJingle", 86 * 64, 20, 0, 6},                               // 120 a minute
+    {"MenuMusic", 112 * 64, 2 * kStepsPerBar, 32 * kStepsPerBar, 0},  // 92
+    {"RunMusicA", 69 * 64, 4 * kStepsPerBar, 84 * kStepsPerBar, 0},   // 150
+    {"RunMusicB", 81 * 64, 4 * kStepsPerBar, 68 * kStepsPerBar, 0},   // 128
+    {"RunMusicC", 63 * 64, 4 * kStepsPerBar, 88 * kStepsPerBar, 0},   // 164
+    {"GameOverSting", 123 * 64, 16, 0, 8},                            // 84
 }};
 
 inline constexpr std::optional<MusicTrack> FindMusicTrack(std::string_view name) {

@@ -45,8 +45,8 @@ struct OpenAlAudioDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::vector<ALuint> sources;
-  std::vector<VoiceSettings> settings;  // last told, for re-placing partly positional voices
-  std::vector<ALuint> buffers;          // by clip id; 0 until first used
+  std::vector<VoiceSettings> settings;                 // last told, for re-placing partly positional voices
+  std::vector<ALuint> buffers;                         // by clip id; 0 until first used
   std::vector<std::vector<unsigned char>> musicFiles;  // by clip id; read at the first start
   std::vector<bool> reportedMusic;                     // by clip id: a bad file is reported once
   std::array<Stream, kStreamSlots> streams;
@@ -181,7 +181,8 @@ void OpenAlAudioDevice::Refill(Stream& stream) {
   // Buffers that never went into the queue come first, then those it has played.
   std::array<ALuint, kBuffersPerStream> free{};
   int freeCount = 0;
-  for (int i = queued; i < kBuffersPerStream; ++i) free[static_cast<std::size_t>(freeCount++)] = stream.buffers[static_cast<std::size_t>(i)];
+  for (int i = queued; i < kBuffersPerStream; ++i)
+    free[static_cast<std::size_t>(freeCount++)] = stream.buffers[static_cast<std::size_t>(i)];
   if (processed > 0) {
     alSourceUnqueueBuffers(source, processed, free.data() + freeCount);
     freeCount += processed;

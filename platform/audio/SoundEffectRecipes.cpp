@@ -268,8 +268,8 @@ ClipSamples SoundEffectRecipes::CrashHeavy() {
   for (std::size_t i = 0; i < synth.Length(); ++i) {
     const double t = synth.TimeAt(i);
     phase += (55 + 60 * std::exp(-t / 0.05)) / synth.SampleRate();
-    synth.Add(i, static_cast<float>(std::sin(2 * std::numbers::pi * phase) * std::min(1.0, t / 0.002) *
-                                    std::exp(-t / 0.18)));
+    synth.Add(
+        i, static_cast<float>(std::sin(2 * std::numbers::pi * phase) * std::min(1.0, t / 0.002) * std::exp(-t / 0.18)));
   }
   NoiseBurst(synth, 0, 700, 1.5f, 0.06, 2.2f);
   // The crunch: many small tearing bursts bunched at the start.

@@ -31,7 +31,7 @@ bool WavFile::Write(const std::filesystem::path& path, const ClipSamples& clip, 
   PutLittleEndian(file, rate, 4);
   PutLittleEndian(file, rate * 2 * channels, 4);  // bytes per second
   PutLittleEndian(file, 2 * channels, 2);         // bytes per frame
-  PutLittleEndian(file, 16, 2);        // bits per sample
+  PutLittleEndian(file, 16, 2);                   // bits per sample
   file.write("data", 4);
   PutLittleEndian(file, dataBytes, 4);
   for (float sample : clip.samples) {

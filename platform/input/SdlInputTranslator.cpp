@@ -73,7 +73,8 @@ void SdlInputTranslator::SetWindowSize(int width, int height) {
 }
 
 void SdlInputTranslator::ToFrame(float x, float yFromTop, const Input& input, float& frameX, float& frameY) const {
-  const float yFromBottom = (windowHeight_ > 0 ? static_cast<float>(windowHeight_) : static_cast<float>(input.ScreenHeight())) - 1 - yFromTop;
+  const float yFromBottom =
+      (windowHeight_ > 0 ? static_cast<float>(windowHeight_) : static_cast<float>(input.ScreenHeight())) - 1 - yFromTop;
   if (windowWidth_ <= 0 || windowHeight_ <= 0) {
     frameX = x;
     frameY = yFromBottom;

@@ -46,7 +46,7 @@ class SdlInputTranslator {
     SDL_GameController* handle = nullptr;
     SDL_JoystickID id = -1;
     float stickX = 0;
-    float stickY = 0;  // forward positive
+    float stickY = 0;               // forward positive
     std::uint32_t buttonsHeld = 0;  // bit per entry of the button table in the .cpp
   };
 

@@ -32,9 +32,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   return navigation_->RequestMove(*this, target);
 }
 
-void NavMeshAgent::Stop() {
-  stopped_ = true;
-}
+void NavMeshAgent::Stop() { stopped_ = true; }
 
 void NavMeshAgent::Resume() {
   if (!stopped_) return;

@@ -65,7 +65,8 @@ std::uint64_t Get(const unsigned char* in, int bytes) {
 std::string FileStem(std::string_view scene) {
   std::string stem = scene.empty() ? "scene" : std::string(scene);
   for (char& c : stem) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!plain) c = '_';
   }
   return stem;
@@ -168,8 +169,8 @@ void NavMeshCache::Store(std::string_view scene, std::uint64_t key, const dtNavM
   }
   if (!written) {
     std::filesystem::remove(partial, error);
-    log_.WarningOnce("navmesh cache", "Could not keep the navigation mesh in " + path.string() +
-                                          "; it is built again at every start");
+    log_.WarningOnce("navmesh cache",
+                     "Could not keep the navigation mesh in " + path.string() + "; it is built again at every start");
   }
 }
 

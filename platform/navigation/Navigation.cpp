@@ -8,12 +8,12 @@
 #include <array>
 #include <cmath>
 
+#include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/AppServices.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -223,7 +223,6 @@ bool Navigation::RequestMove(NavMeshAgent& agent, Vector3 target) {
   }
   return crowd_->requestMoveTarget(agent.crowdIndex_, polygon, nearest);
 }
-
 
 void Navigation::Step(float seconds) {
   if (agents_.empty()) return;

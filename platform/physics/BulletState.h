@@ -112,7 +112,7 @@ struct ColliderState {
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
-  Vector3 shapeScale;                // the object scale the shape was built for
+  Vector3 shapeScale;               // the object scale the shape was built for
   ShapeDescription shapeBuiltFrom;  // and the description (the centre lies in the placement)
 
   // A collider in the world on its own (scenery, triggers); otherwise it is a child of a body's

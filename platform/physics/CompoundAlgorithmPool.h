@@ -15,9 +15,9 @@ class ReusableCompoundAlgorithm;
 // several colliders begins touching something, and frees it when they part: several times a
 // second in a pursuit. Two compounds meet through the same algorithm, nested (a child of one
 // against the other), rather than Bullet's compound-compound one, which also frees and regrows
-// its list of child pairs whenever two children part. This hands Bullet a small algorithm from Bullet's own pool that borrows
-// one of ours, which keeps its arrays for the next pair. The pool is made and warmed when the
-// world is; past that it grows only when more such pairs touch at once than ever before.
+// its list of child pairs whenever two children part. This hands Bullet a small algorithm from Bullet's own pool that
+// borrows one of ours, which keeps its arrays for the next pair. The pool is made and warmed when the world is; past
+// that it grows only when more such pairs touch at once than ever before.
 class CompoundAlgorithmPool {
  public:
   CompoundAlgorithmPool();

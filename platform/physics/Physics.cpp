@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -90,7 +90,9 @@ class LayeredRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 class BoxAwareRay {
  public:
   BoxAwareRay(const btVector3& from, const btVector3& to, btScalar length, LayerMask mask)
-      : result(from, to, mask), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to),
+      : result(from, to, mask),
+        from_(btQuaternion::getIdentity(), from),
+        to_(btQuaternion::getIdentity(), to),
         length_(length) {}
 
   // World units along the ray within which a hit is still nearer than the nearest so far.

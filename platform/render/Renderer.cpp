@@ -570,8 +570,14 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   if (camera && camera->keepInSight) {
     const Transform& eye = camera->Object().GetTransform();
     const Quaternion turn = eye.Rotation();
-    sight = {true, camera->orthographic, camera->nearClipPlane, eye.Position(), turn * Vector3::Forward(), turn * Vector3::Right(),
-             turn * Vector3::Up(), camera->keepInSight->GetTransform().Position()};
+    sight = {true,
+             camera->orthographic,
+             camera->nearClipPlane,
+             eye.Position(),
+             turn * Vector3::Forward(),
+             turn * Vector3::Right(),
+             turn * Vector3::Up(),
+             camera->keepInSight->GetTransform().Position()};
   }
   gl.drawList.Build(world_, gameTime, volumes, sight);
   gl.UploadBatches();
@@ -601,8 +607,8 @@ void Renderer::PresentTo(Viewport drawable) {
   glViewport(0, 0, drawable.width, drawable.height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBlitFramebuffer(0, 0, gl.frameSize.width, gl.frameSize.height, fit.x, fit.y, fit.x + fit.width,
-                    fit.y + fit.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, gl.frameSize.width, gl.frameSize.height, fit.x, fit.y, fit.x + fit.width, fit.y + fit.height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

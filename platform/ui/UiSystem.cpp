@@ -147,8 +147,11 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
     rectTransform->SetLaidOut(screen, mapping.scaleY);
     laidOutRects_.push_back(RectInputs::Of(*rectTransform));
   }
-  elements_.push_back({&object, {screen.x, screen.y - pressShift, screen.width, screen.height}, mapping.scaleY,
-                       inheritedAlpha, button});
+  elements_.push_back({&object,
+                       {screen.x, screen.y - pressShift, screen.width, screen.height},
+                       mapping.scaleY,
+                       inheritedAlpha,
+                       button});
 
   const float childAlpha = button && !button->interactable ? inheritedAlpha * button->disabledTint.a : inheritedAlpha;
   for (GameObject* child : object.Children()) {
@@ -306,8 +309,8 @@ void UiSystem::PollKeys() {
   }
   if (edges.moved) {
     const int from = FocusTargetIndex(focused_.Get());
-    const int to = from < 0 ? FocusNavigator::Home(focusTargets_)
-                            : FocusNavigator::Nearest(focusTargets_, from, edges.direction);
+    const int to =
+        from < 0 ? FocusNavigator::Home(focusTargets_) : FocusNavigator::Nearest(focusTargets_, from, edges.direction);
     if (to >= 0) focused_.Reset(focusTargets_[static_cast<std::size_t>(to)].button);
   }
   if (edges.confirm) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/GameClock.h"
 #include "platform/GameObject.h"
-#include "platform/ContentStore.h"
 #include "platform/Input.h"
 #include "platform/Quaternion.h"
 #include "platform/Transform.h"

@@ -54,7 +54,8 @@ inline int ExpectEveryGlyphInsideItsBox(const UiDrawList& drawn, ScreenSize scre
 }
 
 // No two of the named objects' rectangles overlap on screen.
-inline void ExpectApart(std::span<const char* const> paths, const std::function<GameObject&(const std::string&)>& find) {
+inline void ExpectApart(std::span<const char* const> paths,
+                        const std::function<GameObject&(const std::string&)>& find) {
   for (const char* a : paths) {
     for (const char* b : paths) {
       if (std::string_view(a) < std::string_view(b)) {

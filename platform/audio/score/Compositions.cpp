@@ -77,8 +77,8 @@ Score Compositions::RunMusicA() {
   d.bridgeTune =
       "3---5---8------- | 7-----5-----3--- | 2---4---6------- | #7--------------- |"
       "3---5---8---9--- | +3-------8------- | 9---8---9------- | #7---------------";
-  d.body = {{Section::Verse, 16},  {Section::Chorus, 16}, {Section::Breakdown, 8}, {Section::Build, 4},
-            {Section::Verse, 8},   {Section::Chorus, 16}, {Section::Bridge, 8},    {Section::Chorus, 8}};
+  d.body = {{Section::Verse, 16}, {Section::Chorus, 16}, {Section::Breakdown, 8}, {Section::Build, 4},
+            {Section::Verse, 8},  {Section::Chorus, 16}, {Section::Bridge, 8},    {Section::Chorus, 8}};
   return RunTrackArranger::Arrange(d);
 }
 
@@ -167,8 +167,8 @@ Score Compositions::RunMusicC() {
       "+6-------+5---+3--- | +2-------+7---+5--- | +1-----------+3-+5- | +8--------------- |"
       "+6-------+5---+3--- | +2-------+3---+5--- | +#7-------+5------- | +5---------------";
   d.bridgeTune = "4---6---8------- | 5---7---9------- | 6---8---+3------- | 7---------------";
-  d.body = {{Section::Verse, 16},  {Section::Chorus, 16}, {Section::Verse, 8},  {Section::Breakdown, 8},
-            {Section::Build, 4},   {Section::Chorus, 16}, {Section::Bridge, 8}, {Section::Chorus, 12}};
+  d.body = {{Section::Verse, 16}, {Section::Chorus, 16}, {Section::Verse, 8},  {Section::Breakdown, 8},
+            {Section::Build, 4},  {Section::Chorus, 16}, {Section::Bridge, 8}, {Section::Chorus, 12}};
   return RunTrackArranger::Arrange(d);
 }
 
@@ -186,8 +186,7 @@ Score Compositions::MenuMusic() {
   const int clarinet = w.AddPart("clarinet", 5, gm::kClarinet, 88, 74, 70);
 
   const Harmony verse[] = {Seventh(0), Seventh(5), Seventh(3), Chord(4)};
-  const Harmony middle[] = {Seventh(3), Chord(4), Seventh(2), Seventh(5),
-                            Seventh(1), Suspended(4), Chord(4), Chord(4)};
+  const Harmony middle[] = {Seventh(3), Chord(4), Seventh(2), Seventh(5), Seventh(1), Suspended(4), Chord(4), Chord(4)};
   constexpr std::string_view kVerseTune =
       "5-------3---5--- | 6-----------5--- | 4-------3---2--- | 2-----------.--- |"
       "5-------3---5--- | 8-----------6--- | 5-------4---3--- | 2-------3---2---";

@@ -1,9 +1,9 @@
+#include "platform/audio/score/ScoreWriter.h"
+
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
 #include <string>
-
-#include "platform/audio/score/ScoreWriter.h"
 
 namespace ravelmoor {
 
@@ -83,13 +83,26 @@ void ScoreWriter::Bass(int part, int bar, const Harmony& chord, std::string_view
   for (std::size_t i = 0; i < steps.size(); ++i) {
     int key = -1, strength = velocity;
     switch (steps[i]) {
-      case 'R': key = tones[0], strength = velocity + 15; break;
-      case 'r': key = tones[0]; break;
-      case 'o': key = tones[0] + 12; break;
-      case 'f': key = tones[2]; break;
-      case 't': key = tones[1]; break;
-      case 'l': key = tones[2] - 12; break;
-      default: break;
+      case 'R':
+        key = tones[0], strength = velocity + 15;
+        break;
+      case 'r':
+        key = tones[0];
+        break;
+      case 'o':
+        key = tones[0] + 12;
+        break;
+      case 'f':
+        key = tones[2];
+        break;
+      case 't':
+        key = tones[1];
+        break;
+      case 'l':
+        key = tones[2] - 12;
+        break;
+      default:
+        break;
     }
     if (key >= 0) Note(part, bar * kStepsPerBar + static_cast<int>(i), HeldLength(steps, i), key, Human(strength));
   }
@@ -144,8 +157,8 @@ void ScoreWriter::Tune(int part, int bar, std::string_view pattern, int octave, 
     }
   }
   if (steps.size() % kStepsPerBar != 0) {
-    throw std::invalid_argument("a tune of " + std::to_string(steps.size()) + " sixteenths is not whole bars: " +
-                                std::string(pattern));
+    throw std::invalid_argument("a tune of " + std::to_string(steps.size()) +
+                                " sixteenths is not whole bars: " + std::string(pattern));
   }
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i] != 'n') continue;

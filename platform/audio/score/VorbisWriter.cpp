@@ -53,7 +53,8 @@ void VorbisWriter::Write(const std::filesystem::path& path, const std::vector<fl
     if (count > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
       for (long i = 0; i < count; ++i) {
-        for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[static_cast<std::size_t>((at + i) * channels + c)];
+        for (int c = 0; c < channels; ++c)
+          buffer[c][i] = interleaved[static_cast<std::size_t>((at + i) * channels + c)];
       }
       vorbis_analysis_wrote(&dsp, static_cast<int>(count));
       at += count;
@@ -87,7 +88,8 @@ void VorbisWriter::Write(const std::filesystem::path& path, const std::vector<fl
   if (!file) throw std::runtime_error("cannot write " + partial.string());
   std::error_code moved;
   std::filesystem::rename(partial, path, moved);
-  if (moved) throw std::runtime_error("cannot move " + partial.string() + " to " + path.string() + ": " + moved.message());
+  if (moved)
+    throw std::runtime_error("cannot move " + partial.string() + " to " + path.string() + ": " + moved.message());
 }
 
 }  // namespace ravelmoor
