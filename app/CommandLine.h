@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "replay/ReplayPace.h"
-#include "services/ServiceConditions.h"
+#include "standins/ServiceConditions.h"
 
 namespace ravelmoor {
 

@@ -8,22 +8,22 @@
 #include <system_error>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "app/GameTypes.h"
 #include "garage/EnviornmentData.h"
-#include "platform/ContentLocator.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/content/ContentLocator.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {

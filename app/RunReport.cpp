@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "platform/ui/Text.h"
 
 namespace ravelmoor {

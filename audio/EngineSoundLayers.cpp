@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -1,7 +1,7 @@
 #include "audio/ListenerScript.h"
 
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {

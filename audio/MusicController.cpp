@@ -4,11 +4,11 @@
 
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {

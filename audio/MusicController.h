@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

@@ -7,21 +7,21 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
-#include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/MusicStream.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {

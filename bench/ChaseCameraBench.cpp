@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "cameras/CameraFollow.h"
 #include "cameras/ThirdPersonCamera.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace ravelmoor {
 namespace {

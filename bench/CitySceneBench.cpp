@@ -14,20 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "cameras/GamePlayCameraSwitch.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {

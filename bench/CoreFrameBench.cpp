@@ -10,15 +10,15 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
-#include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
+#include "platform/time/Routine.h"
 
 namespace ravelmoor {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 #include "vehicles/MyInputManager.h"
 
 namespace ravelmoor {

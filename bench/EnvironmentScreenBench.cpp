@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
-#include "game/GameTypes.h"
 #include "garage/EnviornmentPurchaseSystem.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/Sprite.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 namespace {

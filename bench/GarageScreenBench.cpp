@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/ColorChange.h"
 #include "garage/VehiclePurchaseSystem.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 namespace {

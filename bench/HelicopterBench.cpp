@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
 #include "crashes/BonusDisplay.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "police/Helicopter.h"
 
 namespace ravelmoor {

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/CityRoads.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/PoliceInTheCity.h"
 

@@ -23,18 +23,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/CityRoads.h"
 #include "crashes/PlayerCollisionCheck.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/PoliceInTheCity.h"
 #include "vehicles/PlayerSpawner.h"

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {

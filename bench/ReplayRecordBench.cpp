@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Autopilot.h"
+#include "app/GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "bench/support/AllocationCounter.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/WorkerThread.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/threads/WorkerThread.h"
 #include "replay/ReplayFile.h"
 #include "replay/RunRecorder.h"
 

@@ -5,10 +5,10 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {

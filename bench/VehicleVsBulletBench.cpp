@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "bench/support/BenchEngine.h"
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/CarController.h"

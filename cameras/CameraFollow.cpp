@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/Quaternion.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/time/GameClock.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {

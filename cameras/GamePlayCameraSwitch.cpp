@@ -2,10 +2,10 @@
 
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 

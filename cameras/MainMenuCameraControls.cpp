@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/GameManager.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

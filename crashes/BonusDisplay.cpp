@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Random.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TweenRunner.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SingletonSlot.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
+#include "platform/maths/Color.h"
+#include "platform/maths/Vector3.h"
+#include "platform/time/Routine.h"
 
 namespace ravelmoor {
 

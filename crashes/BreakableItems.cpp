@@ -1,8 +1,8 @@
 #include "crashes/BreakableItems.h"
 
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,8 +1,8 @@
 #include "crashes/BurnedModel.h"
 
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 

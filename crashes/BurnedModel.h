@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
 
 namespace ravelmoor {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "police/PoolManager.h"
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

@@ -2,7 +2,7 @@
 
 #include "crashes/EnemyCollisionCheck.h"
 #include "crashes/PlayerCollisionCheck.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

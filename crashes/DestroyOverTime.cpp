@@ -1,10 +1,10 @@
 #include "crashes/DestroyOverTime.h"
 
 #include "audio/MusicController.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/ParticleEmitter.h"
 
 namespace ravelmoor {

@@ -5,9 +5,9 @@
 #include "crashes/CrashEffects.h"
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 #include "vehicles/CarController.h"
 
 namespace ravelmoor {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace ravelmoor {
 

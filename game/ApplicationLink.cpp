@@ -2,9 +2,9 @@
 
 #include "game/GameManager.h"
 #include "persistence/SaveLoad.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -1,7 +1,7 @@
 #include "game/GameInit.h"
 
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -8,12 +8,12 @@
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/SaturatingAdd.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/maths/SaturatingAdd.h"
+#include "platform/time/GameClock.h"
 #include "screens/GFX.h"
 
 namespace ravelmoor {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/GameDifficulty.h"
-#include "platform/Component.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

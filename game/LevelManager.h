@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

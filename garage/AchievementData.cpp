@@ -1,6 +1,6 @@
 #include "garage/AchievementData.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "garage/Achievement.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 namespace ravelmoor {
 

@@ -2,7 +2,7 @@
 
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -6,10 +6,10 @@
 #include "garage/ColorPallete.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Random.h"
 
 namespace ravelmoor {
 namespace {

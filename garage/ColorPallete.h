@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
+#include "platform/maths/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/maths/Color.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 

@@ -1,6 +1,6 @@
 #include "garage/PaintPalettes.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

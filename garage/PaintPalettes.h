@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

@@ -1,6 +1,6 @@
 #include "garage/PlayerData.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "garage/Players.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 namespace ravelmoor {
 

@@ -1,6 +1,6 @@
 #include "garage/Players.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "garage/PurchaseType.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
 
 namespace ravelmoor {
 

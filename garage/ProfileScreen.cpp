@@ -7,7 +7,7 @@
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 namespace {

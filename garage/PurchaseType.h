@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/FieldType.h"
+#include "platform/core/FieldType.h"
 
 namespace ravelmoor {
 

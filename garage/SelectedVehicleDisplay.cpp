@@ -5,7 +5,7 @@
 #include "game/GameManager.h"
 #include "garage/PlayerData.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

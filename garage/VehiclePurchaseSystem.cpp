@@ -12,8 +12,8 @@
 #include "garage/WholeNumberText.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Log.h"
-#include "platform/SaturatingAdd.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/SaturatingAdd.h"
 
 namespace ravelmoor {
 namespace {

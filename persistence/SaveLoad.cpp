@@ -12,13 +12,13 @@
 #include "garage/PlayerData.h"
 #include "persistence/SaveDataCodec.h"
 #include "persistence/SaveFile.h"
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "screens/GFX.h"
 
 namespace ravelmoor {

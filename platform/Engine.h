@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/StateReport.h"
+#include "platform/core/StateReport.h"
 
 namespace ravelmoor {
 

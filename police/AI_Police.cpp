@@ -2,9 +2,9 @@
 
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/GameObject.h"
-#include "platform/LayerMask.h"
-#include "platform/Quaternion.h"
-#include "platform/Ref.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Ref.h"
+#include "platform/maths/Curve.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

@@ -2,8 +2,8 @@
 
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/Vector3.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Vector3.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "police/AI_Police.h"
 #include "vehicles/PlayerSpawner.h"

@@ -1,9 +1,9 @@
 #include "police/Helicopter.h"
 
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/time/GameClock.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {

@@ -1,7 +1,7 @@
 #include "police/HelicopterRaptor.h"
 
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

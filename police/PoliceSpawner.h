@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

@@ -1,7 +1,7 @@
 #include "police/PoolManager.h"
 
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 

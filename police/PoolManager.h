@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
 #include "police/PoolObject.h"
 
 namespace ravelmoor {

@@ -1,6 +1,6 @@
 #include "police/PoolObject.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

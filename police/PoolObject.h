@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TemplateRef.h"
+#include "platform/content/TemplateRef.h"
 
 namespace ravelmoor {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/FieldType.h"
+#include "platform/core/FieldType.h"
 
 namespace ravelmoor {
 

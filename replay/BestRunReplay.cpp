@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/host/AppServices.h"
 #include "platform/ui/Button.h"
 #include "replay/ReplayLibrary.h"
 

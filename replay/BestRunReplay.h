@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace ravelmoor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "replay/ByteReader.h"
 #include "replay/InputFrameFormat.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "replay/InputFrameFormat.h"
 
 namespace ravelmoor {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Input.h"
-#include "platform/Vector3.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor::input_frame {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

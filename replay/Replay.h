@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameClock.h"
-#include "platform/Random.h"
+#include "platform/maths/Random.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -6,10 +6,10 @@
 
 #include "cameras/GamePlayCameraSwitch.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/input/PointerEdges.h"
 #include "replay/OrbitView.h"
 #include "replay/ReplayPace.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/GameDifficulty.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Random.h"
+#include "platform/time/GameClock.h"
 #include "replay/ReplayPace.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/RunRecorder.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "replay/InputFrameEncoder.h"
 #include "replay/Replay.h"
 #include "replay/ReplayLibrary.h"

@@ -10,8 +10,8 @@
 #include "game/LevelManager.h"
 #include "garage/EnviornmentData.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

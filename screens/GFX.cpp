@@ -1,6 +1,6 @@
 #include "screens/GFX.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

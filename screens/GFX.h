@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 namespace ravelmoor {
 

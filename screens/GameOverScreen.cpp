@@ -8,13 +8,13 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "persistence/SaveLoad.h"
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
+#include "platform/time/GameClock.h"
 #include "screens/BankDisplay.h"
 
 namespace ravelmoor {

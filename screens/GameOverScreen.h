@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "screens/CanvasHandler.h"

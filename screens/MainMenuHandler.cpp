@@ -2,11 +2,11 @@
 
 #include "audio/MusicController.h"
 #include "game/GameManager.h"
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
 
 namespace ravelmoor {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace ravelmoor {

@@ -4,10 +4,10 @@
 #include "game/LevelManager.h"
 #include "garage/EnviornmentData.h"
 #include "persistence/SaveLoad.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 #include "screens/BankDisplay.h"
 #include "screens/SceneManagement.h"
 

@@ -1,10 +1,10 @@
 #include "screens/PrivacyPolicyScreen.h"
 
 #include "game/GameManager.h"
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/host/AppServices.h"
 
 #ifndef RAVELMOOR_PRIVACY_POLICY_URL
 #error "RAVELMOOR_PRIVACY_POLICY_URL is a build setting; the top-level CMakeLists.txt gives it"

@@ -3,8 +3,8 @@
 #include "audio/MusicController.h"
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "persistence/SaveLoad.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

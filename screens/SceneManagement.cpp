@@ -2,11 +2,11 @@
 
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
-#include "platform/AppServices.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
 
 namespace ravelmoor {
 

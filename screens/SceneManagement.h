@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingletonSlot.h"
+#include "platform/time/Routine.h"
 
 namespace ravelmoor {
 

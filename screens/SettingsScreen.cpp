@@ -1,9 +1,9 @@
 #include "screens/SettingsScreen.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "screens/GFX.h"

@@ -1,10 +1,10 @@
 #include "screens/SplashScreen.h"
 
 #include "audio/MusicController.h"
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/SingletonSlot.h"
-#include "services/ServiceError.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingletonSlot.h"
+#include "platform/services/ServiceError.h"
+#include "platform/time/Routine.h"
 
 namespace ravelmoor {
 

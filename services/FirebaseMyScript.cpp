@@ -1,12 +1,12 @@
 #include "services/FirebaseMyScript.h"
 
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
-#include "services/OutsideServices.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
+#include "standins/OutsideServices.h"
 
 namespace ravelmoor {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "game/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
-#include "services/OutsideServices.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
+#include "standins/OutsideServices.h"
 
 namespace ravelmoor {
 

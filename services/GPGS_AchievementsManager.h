@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/SingletonSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingletonSlot.h"
 
 namespace ravelmoor {
 

@@ -6,11 +6,11 @@
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/threads/MainThreadQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "services/OutsideServices.h"
+#include "standins/OutsideServices.h"
 
 namespace ravelmoor {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace ravelmoor {
 

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/threads/MainThreadQueue.h"
 #include "platform/ui/Text.h"
 #include "services/GPGS_AchievementsManager.h"
-#include "services/OutsideServices.h"
+#include "standins/OutsideServices.h"
 
 namespace ravelmoor {
 

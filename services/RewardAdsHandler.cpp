@@ -1,7 +1,7 @@
 #include "services/RewardAdsHandler.h"
 
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "services/AdsManager.h"
 

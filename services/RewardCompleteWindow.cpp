@@ -1,7 +1,7 @@
 #include "services/RewardCompleteWindow.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

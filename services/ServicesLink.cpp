@@ -1,7 +1,7 @@
 #include "services/ServicesLink.h"
 
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 #include "services/AdsManager.h"
 
 namespace ravelmoor {

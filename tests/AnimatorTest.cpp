@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
 #include "platform/animation/Animator.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

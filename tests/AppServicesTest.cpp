@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/AppServices.h"
-#include "platform/Preferences.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "audio/AudioMixerSettings.h"
-#include "game/GameTypes.h"
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 

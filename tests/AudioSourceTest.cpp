@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

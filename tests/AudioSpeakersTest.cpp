@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 namespace {

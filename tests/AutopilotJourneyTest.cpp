@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutopilotJourney.h"
+#include "autopilot/AutopilotJourney.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "garage/EnviornmentData.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "police/PoliceSpawner.h"
 #include "services/AdsManager.h"
 #include "tests/support/PoliceInTheCity.h"

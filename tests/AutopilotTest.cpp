@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "autopilot/Autopilot.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
-#include "platform/ContentStore.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "police/PoliceSpawner.h"

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/PlayerData.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/CarController.h"
 #include "vehicles/PlayerSpawner.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Transform.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/support/OnFootFixture.h"
 #include "vehicles/CarController.h"

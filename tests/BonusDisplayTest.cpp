@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "crashes/BonusDisplay.h"
-#include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/RoutineRunner.h"
+#include "platform/time/RoutineRunner.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineFixture.h"

@@ -5,14 +5,14 @@
 #include <numbers>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "cameras/CameraFollow.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

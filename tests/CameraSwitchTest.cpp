@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "app/GameTypes.h"
 #include "cameras/GamePlayCameraSwitch.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "tests/support/EngineFixture.h"

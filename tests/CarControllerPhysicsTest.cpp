@@ -5,9 +5,9 @@
 
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
@@ -25,7 +25,7 @@ constexpr float kGravity = 9.81f;
 
 class CarControllerPhysicsTest : public EngineFixture {
  protected:
-  CarControllerPhysicsTest() { RegisterVehicleTypes(GetEngine()); }
+  CarControllerPhysicsTest() { RegisterTestVehicleTypes(GetEngine()); }
 
   void Load(const TestVehicle& vehicle, const std::string& extraObjects = "") {
     ASSERT_TRUE(LoadScene(DrivingScene(extraObjects + vehicle.Json()))) << (errors.empty() ? "" : errors.back());

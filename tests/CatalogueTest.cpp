@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "app/GameTypes.h"
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ravelmoor::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContentStore.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/BoxCollider.h"

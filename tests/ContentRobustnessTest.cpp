@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/maths/Random.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ContentStore.h"
-#include "platform/SceneDump.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/SceneDump.h"
+#include "platform/core/World.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Recorder.h"
 

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneDump.h"
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/SceneDump.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/maths/Random.h"
 
 namespace ravelmoor::testing {
 namespace {

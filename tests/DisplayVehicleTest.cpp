@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/GameTypes.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "app/GameTypes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "audio/MusicController.h"
-#include "platform/Transform.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

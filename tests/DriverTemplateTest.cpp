@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/PlayerData.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "tests/support/OnFootFixture.h"
 #include "tests/support/TestFolder.h"
 #include "vehicles/CarController.h"

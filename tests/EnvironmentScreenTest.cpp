@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/EnviornmentPurchaseSystem.h"
 #include "persistence/SaveFile.h"
-#include "platform/ContentStore.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Sprite.h"

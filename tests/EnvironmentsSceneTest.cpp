@@ -7,7 +7,7 @@
 #include "garage/EnviornmentData.h"
 #include "garage/EnviornmentPurchaseSystem.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"

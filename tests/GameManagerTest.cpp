@@ -9,8 +9,8 @@
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace ravelmoor::testing {

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor::testing {
 namespace {

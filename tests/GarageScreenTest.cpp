@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/AchievementData.h"
 #include "garage/PlayerData.h"
 #include "garage/VehiclePurchaseSystem.h"
 #include "garage/WholeNumberText.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveLoad.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/EngineFixture.h"
 

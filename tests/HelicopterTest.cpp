@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "police/HeliBomb.h"
 #include "police/Helicopter.h"
 #include "police/HelicopterRaptor.h"

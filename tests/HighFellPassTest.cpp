@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "crashes/BreakableItems.h"
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
-#include "platform/ContentStore.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/input/Input.h"
 
 namespace ravelmoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/input/SdlInputTranslator.h"
 
 namespace ravelmoor {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/ListenerScript.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "tests/support/OnFootFixture.h"
 
 namespace ravelmoor::testing {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "cameras/MainMenuCameraControls.h"
-#include "platform/Quaternion.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
+#include "platform/maths/Quaternion.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace ravelmoor::testing {

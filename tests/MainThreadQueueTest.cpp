@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MainThreadQueue.h"
+#include "platform/threads/MainThreadQueue.h"
 
 namespace ravelmoor {
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "cameras/MainMenuCameraControls.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/PlayerData.h"
 #include "garage/SelectedVehicleDisplay.h"
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Quaternion.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/maths/Quaternion.h"
 #include "platform/render/Camera.h"
 
 namespace ravelmoor::testing {

@@ -5,8 +5,8 @@
 
 #include "game/GameManager.h"
 #include "persistence/SaveFile.h"
-#include "platform/AppServices.h"
-#include "platform/Preferences.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Text.h"

@@ -8,10 +8,10 @@
 
 #include "audio/MusicController.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/input/Input.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace ravelmoor::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestVehicle.h"
 #include "vehicles/MyInputManager.h"
@@ -12,7 +12,7 @@ namespace {
 class MyInputManagerTest : public EngineFixture {
  protected:
   MyInputManagerTest() {
-    RegisterVehicleTypes(GetEngine());
+    RegisterTestVehicleTypes(GetEngine());
     EXPECT_TRUE(LoadScene(R"({"objects": [{"name": "Input", "components": [{"type": "MyInputManager"}]}]})"));
   }
   Input& GetInput() { return GetEngine().GetInput(); }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "tests/support/EngineFixture.h"

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "garage/ColorChange.h"
 #include "garage/ColorPallete.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveLoad.h"
-#include "platform/ContentStore.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/ContactProbe.h"

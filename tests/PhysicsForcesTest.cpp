@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"
 

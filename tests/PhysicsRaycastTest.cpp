@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "tests/support/EngineFixture.h"

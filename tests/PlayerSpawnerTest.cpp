@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "tests/support/OnFootFixture.h"
 
 namespace ravelmoor::testing {

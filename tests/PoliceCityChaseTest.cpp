@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "game/GameManager.h"
-#include "platform/Component.h"
-#include "platform/ContentStore.h"
-#include "platform/GameClock.h"
-#include "platform/LayerMask.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/GameClock.h"
 #include "police/PoliceSpawner.h"
 #include "tests/support/PoliceInTheCity.h"
 #include "tests/support/ShippedGameScene.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "crashes/EnemyCollisionCheck.h"
-#include "platform/Quaternion.h"
+#include "platform/maths/Quaternion.h"
 #include "tests/support/CrashFixture.h"
 
 namespace ravelmoor::testing {

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/maths/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TrailEmitter.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/ContentStore.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "police/Helicopter.h"
 #include "police/HelicopterRaptor.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
-#include "platform/GameClock.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "police/PoliceSpawner.h"
 #include "police/PoolManager.h"
 #include "tests/support/EngineFixture.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
-#include "platform/World.h"
+#include "app/GameTypes.h"
+#include "platform/core/World.h"
 #include "police/PoolManager.h"
 #include "tests/support/EngineFixture.h"
 

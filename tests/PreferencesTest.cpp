@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/host/Preferences.h"
 
 namespace ravelmoor {
 namespace {

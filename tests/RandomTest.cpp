@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/maths/Random.h"
 
 namespace ravelmoor {
 namespace {

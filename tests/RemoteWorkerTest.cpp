@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RemoteWorker.h"
+#include "platform/threads/RemoteWorker.h"
 
 namespace ravelmoor::testing {
 namespace {

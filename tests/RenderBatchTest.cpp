@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"

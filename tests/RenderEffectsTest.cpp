@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/GameClock.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TrailEmitter.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

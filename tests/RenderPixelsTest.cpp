@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

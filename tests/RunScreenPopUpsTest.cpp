@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crashes/BonusDisplay.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ShippedGameScene.h"

@@ -14,8 +14,8 @@
 #include "garage/PlayerData.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveLoad.h"
-#include "platform/AppServices.h"
-#include "platform/Preferences.h"
+#include "platform/host/AppServices.h"
+#include "platform/host/Preferences.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace ravelmoor::testing {

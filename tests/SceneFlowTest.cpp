@@ -6,8 +6,8 @@
 
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
-#include "platform/AppServices.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/host/AppServices.h"
 #include "screens/Restart.h"
 #include "tests/support/ShippedEngine.h"
 #include "tests/support/TestFolder.h"

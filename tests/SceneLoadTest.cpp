@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Recorder.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/ScriptedInput.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace ravelmoor {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cameras/CameraFollow.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Transform.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/host/Window.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "cameras/ThirdPersonCamera.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

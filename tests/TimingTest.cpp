@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/DelayedCalls.h"
-#include "platform/GameClock.h"
-#include "platform/RoutineRunner.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/time/DelayedCalls.h"
+#include "platform/time/GameClock.h"
+#include "platform/time/RoutineRunner.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Recorder.h"
 

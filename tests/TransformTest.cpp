@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

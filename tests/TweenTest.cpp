@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TweenRunner.h"
 #include "platform/ui/UiSystem.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/EngineFixture.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/ScriptedInput.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/TouchControls.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/EngineFixture.h"

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "audio/EngineSoundLayers.h"
 #include "audio/ImpactSound.h"
-#include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/CarController.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"

@@ -1,8 +1,8 @@
 #include "vehicles/DisplayVehicle.h"
 
-#include "platform/GameClock.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -2,9 +2,9 @@
 
 #include "game/GameManager.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "vehicles/CarController.h"
 #include "vehicles/PlayerSpawner.h"
 

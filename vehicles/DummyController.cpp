@@ -6,15 +6,15 @@
 
 #include "audio/MusicController.h"
 #include "game/GameManager.h"
-#include "platform/GameClock.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/GameClock.h"
 #include "vehicles/DriveAbleScriptHandler.h"
 #include "vehicles/MyInputManager.h"
 

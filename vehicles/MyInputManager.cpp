@@ -1,8 +1,8 @@
 #include "vehicles/MyInputManager.h"
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 
 namespace ravelmoor {
 

@@ -1,10 +1,10 @@
 #include "vehicles/PlayerScript.h"
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 

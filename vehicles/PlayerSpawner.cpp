@@ -3,9 +3,9 @@
 #include "game/GameManager.h"
 #include "garage/PlayerData.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
-#include "platform/World.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailEmitter.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Vector3.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

@@ -1,7 +1,7 @@
 #include "platform/animation/AnimationTypes.h"
 
-#include "platform/TypeRegistry.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ravelmoor {
 

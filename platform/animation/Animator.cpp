@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Vector3.h"
 #include "platform/animation/AnimatorState.h"
+#include "platform/core/Component.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

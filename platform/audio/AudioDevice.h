@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Vector3.h"
 #include "platform/audio/VoiceSettings.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

@@ -1,8 +1,8 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Preferences.h"
+#include "platform/host/Preferences.h"
 
 namespace ravelmoor {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

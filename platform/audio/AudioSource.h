@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/audio/AudioChannel.h"
+#include "platform/core/Component.h"
 
 namespace ravelmoor {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Transform.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace ravelmoor {
 

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioTypes.h"
 
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace ravelmoor {
 

@@ -1,6 +1,6 @@
 #include "platform/input/PointerEdges.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace ravelmoor {
 

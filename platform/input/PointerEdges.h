@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Vector3.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

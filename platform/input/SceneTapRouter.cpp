@@ -1,9 +1,9 @@
 #include "platform/input/SceneTapRouter.h"
 
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"

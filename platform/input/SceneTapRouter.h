@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/input/PointerEdges.h"
 
 namespace ravelmoor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/render/FrameFit.h"
 
 namespace ravelmoor {

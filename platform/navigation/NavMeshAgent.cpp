@@ -1,7 +1,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/Navigation.h"
 
 namespace ravelmoor {

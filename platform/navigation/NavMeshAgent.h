@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

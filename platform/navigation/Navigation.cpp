@@ -8,11 +8,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/AppServices.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/host/AppServices.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshCache.h"

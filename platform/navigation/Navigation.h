@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Vector3.h"
+#include "platform/maths/Vector3.h"
 
 class dtCrowd;
 class dtNavMesh;

@@ -1,6 +1,6 @@
 #include "platform/navigation/NavigationTypes.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSettings.h"
 

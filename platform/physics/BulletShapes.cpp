@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 
 namespace ravelmoor {

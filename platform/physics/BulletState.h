@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "platform/core/GameObject.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CompoundAlgorithmPool.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

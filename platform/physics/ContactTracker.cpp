@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace ravelmoor {
 

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/BroadphaseRayWalk.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/BulletState.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleWheels.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {

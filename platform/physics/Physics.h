@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/LayerMask.h"
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "platform/core/LayerMask.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace ravelmoor {

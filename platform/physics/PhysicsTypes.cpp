@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsTypes.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

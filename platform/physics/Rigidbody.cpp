@@ -1,7 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/VehicleWheels.h"

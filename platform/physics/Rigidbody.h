@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Quaternion.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Quaternion.h"
 #include "platform/physics/ForceMode.h"
 
 namespace ravelmoor {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 

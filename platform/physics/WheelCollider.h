@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Quaternion.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Quaternion.h"
 
 namespace ravelmoor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Vector3.h"
+#include "platform/maths/Vector3.h"
 #include "platform/render/Matrix4.h"
 
 namespace ravelmoor {

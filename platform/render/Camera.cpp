@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderWorld.h"
 
 namespace ravelmoor {

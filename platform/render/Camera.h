@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/Ray.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Color.h"
+#include "platform/maths/Color.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Material.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/DataAsset.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/DataAsset.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Vector3.h"
+#include "platform/maths/Vector3.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 

@@ -1,7 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderWorld.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/Mesh.h"

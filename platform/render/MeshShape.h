@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "platform/FieldType.h"
-#include "platform/Quaternion.h"
-#include "platform/TypeBuilder.h"
-#include "platform/Vector3.h"
+#include "platform/core/FieldType.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 

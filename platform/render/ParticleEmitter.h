@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 #include "platform/render/Material.h"
 
 namespace ravelmoor {

@@ -1,6 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameFit.h"

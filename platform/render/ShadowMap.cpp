@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
 namespace ravelmoor {

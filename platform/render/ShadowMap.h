@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Quaternion.h"
+#include "platform/maths/Quaternion.h"
 #include "platform/render/Matrix4.h"
 
 namespace ravelmoor {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/DataAsset.h"
-#include "platform/FieldType.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/DataAsset.h"
+#include "platform/core/FieldType.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

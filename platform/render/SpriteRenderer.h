@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Color.h"
 #include "platform/render/Sprite.h"
 
 namespace ravelmoor {

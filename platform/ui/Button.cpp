@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {

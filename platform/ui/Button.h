@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/maths/Color.h"
 #include "platform/ui/ButtonBinding.h"
 
 namespace ravelmoor {

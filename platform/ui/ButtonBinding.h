@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace ravelmoor {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "platform/ui/TouchControls.h"
 
 namespace ravelmoor {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

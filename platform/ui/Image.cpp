@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor {
 

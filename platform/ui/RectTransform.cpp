@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FieldType.h"
+#include "platform/core/FieldType.h"
 #include "platform/ui/Graphic.h"
 
 namespace ravelmoor {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/maths/Color.h"
 #include "platform/ui/UiRect.h"
 
 namespace ravelmoor {

@@ -1,9 +1,9 @@
 #include "platform/ui/TouchButton.h"
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchControls.h"
 #include "platform/ui/UiSystem.h"

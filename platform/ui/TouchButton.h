@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
+#include "platform/maths/Color.h"
 
 namespace ravelmoor {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/GameClock.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/Easing.h"
 #include "platform/ui/RectTransform.h"
 

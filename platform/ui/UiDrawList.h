@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Color.h"
+#include "platform/maths/Color.h"
 #include "platform/ui/UiRect.h"
 
 namespace ravelmoor {

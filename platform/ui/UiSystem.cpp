@@ -5,10 +5,10 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

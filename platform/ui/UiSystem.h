@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/input/PointerEdges.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FontAtlas.h"

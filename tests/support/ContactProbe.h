@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeBuilder.h"
 #include "tests/support/Journal.h"
 
 namespace ravelmoor::testing {

@@ -4,10 +4,10 @@
 
 #include <atomic>
 
-#include "platform/ContentStore.h"
 #include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "tests/support/Journal.h"
 #include "tests/support/Recorder.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace ravelmoor::testing {
 

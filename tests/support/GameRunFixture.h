@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "game/GameManager.h"
-#include "game/GameTypes.h"
 #include "game/LevelManager.h"
 #include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/PlayerVehicleStandIn.h"
 

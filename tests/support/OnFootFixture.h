@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "garage/PlayerData.h"
-#include "platform/ContentStore.h"
-#include "platform/GameClock.h"
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/time/GameClock.h"
 #include "tests/support/GameRunFixture.h"
 #include "vehicles/MyInputManager.h"
 #include "vehicles/PlayerSpawner.h"

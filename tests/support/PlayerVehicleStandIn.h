@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/GameManager.h"
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace ravelmoor::testing {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Quaternion.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Quaternion.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/time/GameClock.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor::testing {

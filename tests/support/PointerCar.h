@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TypeBuilder.h"
-#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
 class Engine;

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ContentStore.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/maths/Quaternion.h"
+#include "platform/maths/Vector3.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "police/AI_Police.h"
 #include "police/AI_Test.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/Vector3.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/maths/Vector3.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace ravelmoor::testing {

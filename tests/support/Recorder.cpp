@@ -1,7 +1,7 @@
 #include "tests/support/Recorder.h"
 
-#include "platform/GameClock.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor::testing {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/DataAsset.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/SingletonSlot.h"
-#include "platform/TemplateRef.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingletonSlot.h"
+#include "platform/core/TypeBuilder.h"
 #include "tests/support/Journal.h"
 
 namespace ravelmoor::testing {

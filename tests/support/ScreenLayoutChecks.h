@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"

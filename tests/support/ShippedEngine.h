@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/GameClock.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 
 namespace ravelmoor::testing {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameTypes.h"
-#include "platform/ContentStore.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/World.h"
 
 namespace ravelmoor::testing {
 

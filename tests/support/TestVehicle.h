@@ -4,7 +4,7 @@
 
 #include "game/GameManager.h"
 #include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "vehicles/CarController.h"
 #include "vehicles/MyInputManager.h"
 
@@ -82,7 +82,7 @@ inline std::string DrivingScene(const std::string& vehicles) {
          "]}";
 }
 
-inline void RegisterVehicleTypes(Engine& engine) {
+inline void RegisterTestVehicleTypes(Engine& engine) {
   TypeRegistry& types = engine.GetTypes();
   types.Register<GameManager>("GameManager");
   types.Register<CarController>("CarController");

@@ -1,0 +1,33 @@
+#include "app/GameTypes.h"
+
+#include "audio/GameAudioTypes.h"
+#include "cameras/CameraTypes.h"
+#include "crashes/CrashTypes.h"
+#include "game/GameStateTypes.h"
+#include "garage/GarageTypes.h"
+#include "persistence/PersistenceTypes.h"
+#include "police/PoliceTypes.h"
+#include "replay/ReplayTypes.h"
+#include "screens/ScreenTypes.h"
+#include "services/ServiceTypes.h"
+#include "standins/StandInTypes.h"
+#include "vehicles/VehicleTypes.h"
+
+namespace ravelmoor {
+
+void RegisterGameTypes(TypeRegistry& types) {
+  RegisterGarageTypes(types);
+  RegisterScreenTypes(types);
+  RegisterGameStateTypes(types);
+  RegisterPersistenceTypes(types);
+  RegisterGameAudioTypes(types);
+  RegisterServiceTypes(types);
+  RegisterStandInTypes(types);
+  RegisterPoliceTypes(types);
+  RegisterCrashTypes(types);
+  RegisterReplayTypes(types);
+  RegisterVehicleTypes(types);
+  RegisterCameraTypes(types);
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,18 @@
+#include "game/GameStateTypes.h"
+
+#include "game/ApplicationLink.h"
+#include "game/GameInit.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace ravelmoor {
+
+void RegisterGameStateTypes(TypeRegistry& types) {
+  types.Register<GameManager>("GameManager");
+  types.Register<ApplicationLink>("ApplicationLink");
+  types.Register<GameInit>("GameInit");
+  types.Register<LevelManager>("LevelManager");
+}
+
+}  // namespace ravelmoor

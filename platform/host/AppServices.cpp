@@ -1,0 +1,101 @@
+#include "platform/host/AppServices.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/host/Preferences.h"
+
+namespace ravelmoor {
+
+namespace {
+
+std::filesystem::path PlatformDataFolder(Log& log) {
+  char* prefPath = SDL_GetPrefPath("Ravelmoor", "Ravelmoor");
+  if (prefPath == nullptr) {
+    std::error_code error;
+    const std::filesystem::path fallback = std::filesystem::current_path(error) / "ravelmoor-data";
+    log.Error(std::string("cannot find the per-user data folder (") + SDL_GetError() + "), using '" +
+              fallback.string() + "'");
+    return fallback;
+  }
+  std::string folder = prefPath;
+  SDL_free(prefPath);
+  // SDL ends the path with a separator; game code adds its own.
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool IsControlOrSpace(unsigned char c) { return c <= 0x20 || c == 0x7f; }
+
+bool IsWebAddress(std::string_view url) {
+  std::size_t schemeLength = 0;
+  constexpr std::string_view schemes[] = {"http://", "https://"};
+  for (const std::string_view scheme : schemes) {
+    if (StartsWithIgnoringCase(url, scheme)) schemeLength = scheme.size();
+  }
+  // The scheme alone names no page.
+  if (schemeLength == 0 || url.size() == schemeLength) return false;
+  for (const char c : url) {
+    if (IsControlOrSpace(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// A refused address may hold a line break; escaping keeps it from forging lines in the log.
+std::string Printable(std::string_view text) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      printable += escaped;
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
+}  // namespace
+
+AppServices::AppServices(Log& log, std::filesystem::path dataFolder) : log_(log), dataFolder_(std::move(dataFolder)) {
+  if (dataFolder_.empty()) dataFolder_ = PlatformDataFolder(log_);
+  std::error_code error;
+  std::filesystem::create_directories(dataFolder_, error);
+  if (error) {
+    log_.Error("cannot create the data folder '" + dataFolder_.string() + "': " + error.message());
+  }
+  preferences_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json", log_);
+}
+
+AppServices::~AppServices() = default;
+
+bool AppServices::OpenUrl(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    log_.Error("refusing to open '" + Printable(url) + "': only http:// and https:// addresses" +
+               " without spaces or control characters are opened");
+    return false;
+  }
+  const std::string address(url);
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    log_.Error("cannot open '" + address + "' in the browser: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ravelmoor

@@ -1,0 +1,14 @@
+#include "replay/ReplayTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "replay/BestRunReplay.h"
+#include "replay/ReplayControls.h"
+
+namespace ravelmoor {
+
+void RegisterReplayTypes(TypeRegistry& types) {
+  types.Register<ReplayControls>("ReplayControls");
+  types.Register<BestRunReplay>("BestRunReplay");
+}
+
+}  // namespace ravelmoor

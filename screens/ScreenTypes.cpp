@@ -1,0 +1,32 @@
+#include "screens/ScreenTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "screens/CanvasHandler.h"
+#include "screens/GFX.h"
+#include "screens/GameOverScreen.h"
+#include "screens/MainMenuHandler.h"
+#include "screens/PauseScreen.h"
+#include "screens/PrivacyPolicyScreen.h"
+#include "screens/Restart.h"
+#include "screens/SaveProblemNotice.h"
+#include "screens/SceneManagement.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SplashScreen.h"
+
+namespace ravelmoor {
+
+void RegisterScreenTypes(TypeRegistry& types) {
+  types.Register<GFX>("GFX");
+  types.Register<CanvasHandler>("CanvasHandler");
+  types.Register<SplashScreen>("SplashScreen");
+  types.Register<SceneManagement>("SceneManagement");
+  types.Register<Restart>("Restart");
+  types.Register<MainMenuHandler>("MainMenuHandler");
+  types.Register<PrivacyPolicyScreen>("PrivacyPolicyScreen");
+  types.Register<PauseScreen>("PauseScreen");
+  types.Register<GameOverScreen>("GameOverScreen");
+  types.Register<SettingsScreen>("SettingsScreen");
+  types.Register<SaveProblemNotice>("SaveProblemNotice");
+}
+
+}  // namespace ravelmoor

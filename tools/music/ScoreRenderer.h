@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "tools/music/Score.h"
+
+namespace ravelmoor {
+
+// Plays a score on FluidSynth with a General MIDI SoundFont, faster than real time and the same
+// every time. A looping piece is rendered with its loop twice; the file keeps the second pass,
+// whose start rings with the end of the first, and both joins (intro to loop, loop end to loop
+// start) cross over in their last 4096 frames onto the frames that precede the loop's start in
+// the rendering, so each join is two neighbouring frames of one performance.
+class ScoreRenderer {
+ public:
+  static constexpr int kJoinFrames = 4096;
+
+  // Throws std::runtime_error naming the file when the SoundFont cannot be loaded.
+  explicit ScoreRenderer(const std::filesystem::path& soundFont);
+  ~ScoreRenderer();
+  ScoreRenderer(const ScoreRenderer&) = delete;
+  ScoreRenderer& operator=(const ScoreRenderer&) = delete;
+
+  // Interleaved stereo, exactly track.FileFrames() frames (a loop's lead-out included), scaled to
+  // `loudness` (RMS, 0 to 1) and kept clear of clipping.
+  std::vector<float> Render(const Score& score, float loudness);
+
+ private:
+  struct Synth;
+  void FreshSynth();
+
+  std::unique_ptr<Synth> synth_;
+  std::filesystem::path soundFont_;
+};
+
+}  // namespace ravelmoor
