@@ -21,6 +21,7 @@ void Theme::Describe(TypeBuilder<Theme>& type) {
   type.Header("Colours");
   type.Field("accent", &Theme::accent);
   type.Field("panel", &Theme::panel);
+  type.Field("solidPanel", &Theme::solidPanel);
   type.Field("button", &Theme::button);
   type.Field("text", &Theme::text);
   type.Field("textOnAccent", &Theme::textOnAccent);

@@ -16,6 +16,7 @@ struct Theme : DataAsset {
   // Colours
   Color accent;        // the house colour: primary buttons, stripes, filled bars
   Color panel;         // the backing of panels and bars over the scene
+  Color solidPanel;    // a panel nothing may show through: a dialog, the replay bar
   Color button;        // the fill of an ordinary button
   Color text;          // labels on panels and buttons
   Color textOnAccent;  // labels on the accent colour

@@ -12,7 +12,7 @@ import re
 import sys
 
 THEME = json.load(open('content/data/Theme.json'))
-COLOUR_ROLES = ['accent', 'panel', 'button', 'text', 'textOnAccent', 'cash', 'bonus', 'success', 'danger', 'shade',
+COLOUR_ROLES = ['accent', 'panel', 'solidPanel', 'button', 'text', 'textOnAccent', 'cash', 'bonus', 'success', 'danger', 'shade',
                 'barTrack']
 SIZE_ROLES = ['titleSize', 'dialogTitleSize', 'headlineSize', 'figureSize', 'buttonLabelSize', 'bodySize',
               'menuButtonSize', 'smallSize', 'paragraphSize', 'noteSize', 'captionSize', 'tinySize', 'bonusSize',
@@ -174,7 +174,7 @@ def conversion(obj):
         image = obj['components'][1]
         if obj['name'].endswith('Fill') and 'children' not in obj and image.get('raycastTarget') is False:
             return as_simple(obj, 'UiBar', ['RectTransform', 'Image'])
-        if image.get('color') == '@panel':
+        if image.get('color') in ('@panel', '@solidPanel'):
             return as_simple(obj, 'UiPanel', ['RectTransform', 'Image'])
     return None
 
@@ -183,7 +183,7 @@ def conversion(obj):
 
 def role_of(value, roles):
     for role in roles:
-        if same(value, THEME[role], 'color' if roles is COLOUR_ROLES else 'fontSize'):
+        if same(value, THEME[role], 'fontSize' if roles is SIZE_ROLES else 'color'):
             return '@' + role
     return None
 
@@ -195,9 +195,9 @@ def themed_component(component, path):
     changed = dict(component)
     kind = component.get('type')
     if kind in ('Image', 'Text') and isinstance(component.get('color'), list):
-        role = role_of(component['color'], COLOUR_ROLES)
-        if role == '@textOnAccent' and kind != 'Text':
-            role = None
+        # The dark blue is a panel under a picture and the writing on the accent colour.
+        other_kind = 'textOnAccent' if kind == 'Image' else 'solidPanel'
+        role = role_of(component['color'], [r for r in COLOUR_ROLES if r != other_kind])
         if role:
             changed['color'] = role
     if kind == 'Text' and isinstance(component.get('fontSize'), (int, float)):
