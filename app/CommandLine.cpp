@@ -207,6 +207,12 @@ const FlagRule kFlagRules[] = {
        o.exportSoundsDir = v;
        return std::string();
      }},
+    {"--content-hash", "", "SCENE",
+     "Print the hash of the content that SCENE is built from, as replays record it, and exit",
+     [](LaunchOptions& o, std::string_view v) {
+       o.contentHashScene = v;
+       return std::string();
+     }},
     {"--environment-pictures", "", "DIR",
      "Render every place of the environment catalogue from its run scene's \"PreviewCamera\" into DIR/SCENE.png "
      "and exit (the build does this for the environment screen)",

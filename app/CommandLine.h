@@ -35,6 +35,7 @@ struct LaunchOptions {
   double screenshotAt = 0;                 // --at S, simulated seconds, >= 0
   bool screenshotAtGiven = false;
   std::string exportSoundsDir;                   // --export-sounds DIR: write every clip as a WAV and exit
+  std::string contentHashScene;                  // --content-hash SCENE: print the content's hash for SCENE and exit
   std::string environmentPicturesDir;            // --environment-pictures DIR: picture every place, then exit
   ServicesMode services = ServicesMode::Online;  // --services online|offline|flaky
 };

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include "platform/threads/WorkerThread.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/UiSystem.h"
+#include "replay/ContentHash.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
@@ -313,6 +315,17 @@ int RunGame(const LaunchOptions& options) {
       return kExitBadArgument;
     }
     std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
+    return 0;
+  }
+  if (!options.contentHashScene.empty()) {
+    const std::filesystem::path content =
+        options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
+    if (!std::filesystem::is_regular_file(content / "scenes" / (options.contentHashScene + ".json"))) {
+      std::cerr << "--content-hash: no scene " << QuotedText(options.contentHashScene) << " in " << content.string()
+                << "\n";
+      return kExitBadArgument;
+    }
+    std::printf("%016" PRIx64 "\n", ContentHash::Of(content, options.contentHashScene));
     return 0;
   }
   if (!options.environmentPicturesDir.empty()) return RenderEnvironmentPictures(options);

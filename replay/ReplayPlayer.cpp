@@ -16,6 +16,7 @@
 #include "platform/maths/Random.h"
 #include "platform/time/GameClock.h"
 #include "replay/ContentHash.h"
+#include "replay/EarlierContent.h"
 #include "replay/RunState.h"
 
 namespace ravelmoor {
@@ -52,8 +53,12 @@ std::string ReplayPlayer::Begin(Engine& engine) {
   }
   const std::uint64_t installed = ContentHash::Of(content.ContentDir(), replay.scene);
   if (installed != replay.contentHash) {
-    return name_ + ": recorded with other content than is installed (content hash " + Hex(replay.contentHash) +
-           ", installed " + Hex(installed) + "), so it cannot play back as it ran; nothing was played";
+    if (!EarlierContent::BuildsTheSame(content, replay.scene, replay.contentHash)) {
+      return name_ + ": recorded with other content than is installed (content hash " + Hex(replay.contentHash) +
+             ", installed " + Hex(installed) + "), so it cannot play back as it ran; nothing was played";
+    }
+    engine.GetLog().Info(name_ + ": recorded on earlier content (content hash " + Hex(replay.contentHash) +
+                         ") that builds \"" + replay.scene + "\" as the installed content does");
   }
   engine.GetApp().BeginPlayback(replay.start.saveRecord);
   // The clock first: whatever wakes with the scene sees the time the run began at.

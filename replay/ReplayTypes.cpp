@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "replay/BestRunReplay.h"
+#include "replay/EarlierContent.h"
 #include "replay/ReplayControls.h"
 
 namespace ravelmoor {
@@ -9,6 +10,8 @@ namespace ravelmoor {
 void RegisterReplayTypes(TypeRegistry& types) {
   types.Register<ReplayControls>("ReplayControls");
   types.Register<BestRunReplay>("BestRunReplay");
+  types.Register<EarlierContentHash>("EarlierContentHash");
+  types.Register<EarlierContent>("EarlierContent");
 }
 
 }  // namespace ravelmoor

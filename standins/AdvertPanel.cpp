@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 #include "standins/OutsideServices.h"
 
 namespace ravelmoor {
@@ -19,15 +21,15 @@ namespace {
 struct HouseAdvertText {
   std::string_view headline;
   std::string_view tagline;
-  Color accent;
+  std::optional<Color> accent;  // none: the theme's accent
 };
 
 // Our own vehicles and places, one per house advert the stand-in serves.
 constexpr std::array<HouseAdvertText, LocalAdvertising::kHouseAdverts> kHouseAdverts{{
-    {"HEATH CRUISER", "Long roads, longer chases.\nIn the garage now.", {0.988f, 0.639f, 0.067f, 1}},
-    {"SALTMARSH DOCKS", "Cranes, containers\nand nowhere to hide.", {0.227f, 0.58f, 0.62f, 1}},
-    {"HIGH FELL PASS", "Hairpins above the clouds.\nThe police hate it.", {0.42f, 0.8f, 0.45f, 1}},
-    {"PEAT HAULER", "Heavy, slow to stop,\nimpossible to ignore.", {0.902f, 0.224f, 0.275f, 1}},
+    {"HEATH CRUISER", "Long roads, longer chases.\nIn the garage now.", std::nullopt},
+    {"SALTMARSH DOCKS", "Cranes, containers\nand nowhere to hide.", Color{0.227f, 0.58f, 0.62f, 1}},
+    {"HIGH FELL PASS", "Hairpins above the clouds.\nThe police hate it.", Color{0.42f, 0.8f, 0.45f, 1}},
+    {"PEAT HAULER", "Heavy, slow to stop,\nimpossible to ignore.", Color{0.902f, 0.224f, 0.275f, 1}},
 }};
 
 }  // namespace
@@ -49,7 +51,13 @@ bool AdvertPanel::Present(AdvertShowing showing) {
   const HouseAdvertText& house = kHouseAdverts[static_cast<std::size_t>(current_.houseAdvert) % kHouseAdverts.size()];
   if (Text* label = headline.Get()) label->text = house.headline;
   if (Text* label = tagline.Get()) label->text = house.tagline;
-  if (Image* picture = art.Get()) picture->color = house.accent;
+  if (Image* picture = art.Get()) {
+    if (house.accent) {
+      picture->color = *house.accent;
+    } else if (const Theme* theme = Theme::Find(GetEngine())) {
+      picture->color = theme->accent;
+    }
+  }
   if (GameObject* shown = panel.Get()) shown->SetActive(true);
   Refresh();
   return true;

@@ -46,6 +46,17 @@ TEST_F(ContentTest, EveryKindOfFieldIsReadFromContent) {
   EXPECT_THAT(all.wheels, ElementsAre(&Find("Marker"), &Find("Rec")));
 }
 
+TEST_F(ContentTest, ThemeRolesAreReadInPlaceOfValues) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "Styled", "components": [ { "type": "Everything",
+    "tint": "@accent", "speed": "@titleSize", "offset": [0, "@stripeThickness", 0], "title": "@accent" } ] } ] })"))
+      << (errors.empty() ? "" : errors[0]);
+  const Everything& styled = *Find("Styled").GetComponent<Everything>();
+  EXPECT_EQ(styled.tint, (Color{0.988f, 0.639f, 0.067f, 1}));
+  EXPECT_FLOAT_EQ(styled.speed, 72);
+  EXPECT_EQ(styled.offset, Vector3(0, 6, 0));
+  EXPECT_EQ(styled.title, "@accent") << "a text field keeps its text";
+}
+
 TEST_F(ContentTest, DataAssetsAreSharedByReferenceAndChangedInPlace) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [
     { "name": "One", "components": [ { "type": "Everything", "tuning": "SportTuning" } ] },
@@ -169,6 +180,25 @@ INSTANTIATE_TEST_SUITE_P(
             R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "tuning": "Nitro" } ] } ] })",
             "scene \"Bad\": object \"A\", component Everything, field \"tuning\": no data asset named \"Nitro\" "
             "(content/data/Nitro.json does not exist)"},
+        BadContentCase{
+            "unknown theme role",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "tint": "@acent" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"tint\": unknown theme role \"@acent\" (the "
+            "theme has accent, panel, solidPanel, button, text, textOnAccent, cash, bonus, success, danger, shade, "
+            "barTrack, "
+            "titleSize, dialogTitleSize, headlineSize, figureSize, buttonLabelSize, bodySize, menuButtonSize, "
+            "smallSize, paragraphSize, noteSize, captionSize, tinySize, bonusSize, motivationSize, stripeThickness, "
+            "buttonPressedTint, buttonDisabledTint, buttonPressedOffset)"},
+        BadContentCase{
+            "theme role of another kind",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "tint": "@titleSize" } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"tint\": theme role \"@titleSize\" is a "
+            "float, the field takes a colour"},
+        BadContentCase{
+            "theme role inside a vector",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "offset": [0, "@accent", 0] } ] } ] })",
+            "scene \"Bad\": object \"A\", component Everything, field \"offset\": theme role \"@accent\" is a "
+            "colour, the field takes a float"},
         BadContentCase{"template that copies itself", R"({ "objects": [ { "template": "SelfCopy" } ] })",
                        "template \"SelfCopy\" contains a copy of itself"},
         BadContentCase{"unknown object key", R"({ "objects": [ { "name": "A", "postion": [0, 0, 0] } ] })",

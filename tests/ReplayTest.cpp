@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,6 +206,36 @@ TEST_F(ReplayTest, OtherContentIsRefusedBeforeAnythingPlays) {
   EXPECT_THAT(player.Begin(*engine), HasSubstr("old.replay: recorded with other content than is installed"));
   EXPECT_EQ(engine->GetWorld().ActiveSceneName(), "");
   EXPECT_FALSE(engine->GetApp().IsPlayback());
+}
+
+// Content whose files were reworked without changing what they build lists its earlier hashes,
+// so that the players' replays go on playing; only the scene a hash was listed for is let in.
+TEST_F(ReplayTest, EarlierContentListedAsBuildingTheSameStillPlays) {
+  const Recorded recorded = Record(2, 1, EvenFrame);
+  std::ofstream(content_ / "templates/PoliceCar.json", std::ios::app) << "\n";
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016" PRIx64, recorded.replay->contentHash);
+  struct Case {
+    const char* listedScene;
+    bool plays;
+  };
+  for (const Case& listed : {Case{"GameScene", true}, Case{"SaltmarshDocks", false}}) {
+    SCOPED_TRACE(listed.listedScene);
+    std::ofstream(content_ / "data/EarlierContent.json")
+        << R"({ "type": "EarlierContent", "revision": "test", "sameAsInstalled": [ { "scene": ")" << listed.listedScene
+        << R"(", "contentHash": ")" << hash << R"(" } ] })";
+    std::unique_ptr<Engine> engine = NewEngine(2);
+    ReplayPlayer player(recorded.replay, "old.replay");
+    const std::string refusal = player.Begin(*engine);
+    if (!listed.plays) {
+      EXPECT_THAT(refusal, HasSubstr("old.replay: recorded with other content than is installed"));
+      continue;
+    }
+    ASSERT_EQ(refusal, "");
+    while (!player.Finished()) player.StepFrame(*engine);
+    EXPECT_TRUE(player.Result().Reproduced()) << "diverged at " << player.Result().firstDivergence.value_or(-1);
+    EXPECT_EQ(StateOf(*engine), recorded.state);
+  }
 }
 
 TEST_F(ReplayTest, ALaterRunOfTheSessionReproducesOnItsOwn) {

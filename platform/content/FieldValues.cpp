@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <typeindex>
 #include <utility>
 
 #include "platform/QuotedText.h"
@@ -72,7 +73,32 @@ std::string ComponentTypeName(const FieldType& type, const TypeRegistry& types) 
   return info ? info->name : std::string(type.typeName);
 }
 
+bool IsThemeRole(const json& value) {
+  return value.is_string() && value.get_ref<const std::string&>().starts_with('@');
+}
+
+// The theme's field that "@role" names, checked to hold what `type` holds.
+const void* ThemeRole(const json& value, const FieldType& type, FieldReadContext& context) {
+  const std::string role = value.get<std::string>().substr(1);
+  if (std::string why = context.store.WhyNoAsset(kThemeAssetName); !why.empty()) {
+    context.Fail("theme role " + Shown(value) + ", but " + why);
+  }
+  DataAsset& theme = context.store.GetAsset(kThemeAssetName);
+  const TypeInfo* themeType = context.types.Find(std::type_index(typeid(theme)));
+  if (!themeType) throw ContentError(std::string("internal: the theme's data asset type is not registered"));
+  const FieldInfo* field = themeType->FindField(role);
+  if (!field) {
+    context.Fail("unknown theme role " + Shown(value) + " (the theme has " + themeType->FieldNames() + ")");
+  }
+  if (field->type != &type) {
+    context.Fail("theme role " + Shown(value) + " is a " + std::string(field->type->typeName) + ", the field takes a " +
+                 std::string(type.typeName));
+  }
+  return field->address(themeType->assetSelf(&theme));
+}
+
 float ReadNumber(const json& value, FieldReadContext& context, std::string_view what = "a number") {
+  if (IsThemeRole(value)) return *static_cast<const float*>(ThemeRole(value, FieldTypeOf<float>(), context));
   if (!value.is_number()) context.Fail("expected " + std::string(what) + ", got " + Shown(value));
   const double number = value.get<double>();
   if (!std::isfinite(number)) context.Fail("expected a finite number, got " + Shown(value));
@@ -231,6 +257,10 @@ void ReadDescribedFields(const json& description, const TypeInfo& type, void* se
 }
 
 void ReadFieldValue(const json& value, const FieldType& type, void* field, FieldReadContext& context) {
+  if (type.kind != FieldKind::String && IsThemeRole(value)) {
+    type.copy(field, ThemeRole(value, type, context));
+    return;
+  }
   switch (type.kind) {
     case FieldKind::Bool:
       if (!value.is_boolean()) context.Fail("expected true or false, got " + Shown(value));

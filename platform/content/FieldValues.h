@@ -35,7 +35,10 @@ struct FieldReadContext {
 // Reads every key of `description` except those in `reservedKeys` into the fields of `self`.
 void ReadDescribedFields(const nlohmann::json& description, const TypeInfo& type, void* self, FieldReadContext& context,
                          std::initializer_list<std::string_view> reservedKeys);
+// A value written "@role" in any field but a string, or in place of a number inside a vector or
+// colour, is the field `role` of the theme data asset: the look shared by every screen.
 void ReadFieldValue(const nlohmann::json& value, const FieldType& type, void* field, FieldReadContext& context);
+inline constexpr std::string_view kThemeAssetName = "Theme";
 
 nlohmann::json WriteDescribedFields(const TypeInfo& type, void* self, const TypeRegistry& types);
 nlohmann::json WriteFieldValue(const FieldType& type, void* field, const TypeRegistry& types);

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/TouchButton.h"
 
 namespace ravelmoor {
@@ -18,6 +19,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   types.Register<ButtonBinding>("ButtonBinding");
   types.Register<Button>("Button");
   types.Register<TouchButton>("TouchButton");
+  types.Register<Theme>("Theme");
 }
 
 }  // namespace ravelmoor
