@@ -17,7 +17,8 @@ using ::testing::HasSubstr;
 constexpr std::string_view kRichScene = R"({ "objects": [
   { "name": "Marker", "tag": "Player", "layer": "Drivable", "position": [1, 2, 3], "rotation": [0, 90, 0] },
   { "name": "Rec", "active": false, "components": [ { "type": "Recorder", "label": "rec", "enabled": false } ] },
-  { "template": "FastRig", "name": "Rig", "overrides": [ { "object": "Body", "type": "Recorder", "label": "x" } ] },
+  { "template": "FastRig", "name": "Rig", "overrides": [ { "object": "Body", "type": "Recorder", "label": "x" },
+      { "object": "Body", "position": [0, 2, 0], "children": [ { "name": "Hood" } ], "before": "Wheel" } ] },
   { "name": "All", "components": [ { "type": "Everything",
       "flag": true, "count": 4, "speed": 2.5, "money": 12.5, "title": "Ravel", "offset": [0, 5, -3],
       "tint": [1, 0.5, 0], "mood": "Wary", "mask": ["Drivable"], "curve": [[0, 1], [1, 0.25, 0, 0]],

@@ -107,6 +107,27 @@ TEST_F(ContentTest, TemplateVariantsOverrideAFewValues) {
   EXPECT_EQ(placed.GetTransform().Position(), Vector3(0, 0, 5));
 }
 
+TEST_F(ContentTest, VariantsChangeObjectsAndAddChildrenInPlace) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [ { "template": "Rig", "name": "Placed", "overrides": [
+    { "object": "Body", "position": [0, 2, 0], "children": [ { "name": "Hood" }, { "name": "Lamp" } ], "before": "Wheel" },
+    { "object": "Body/Wheel", "scale": [2, 2, 2], "active": false },
+    { "object": "Body", "children": [ { "name": "Tail", "components": [ { "type": "Recorder" } ] } ] },
+    { "object": "Body/Tail", "type": "Recorder", "label": "tail" },
+    { "type": "Everything", "target": "Placed/Body/Lamp" } ] } ] })"))
+      << (errors.empty() ? "" : errors[0]);
+  GameObject& body = *Find("Placed").FindChild("Body");
+  std::vector<std::string> names;
+  for (const GameObject* child : body.Children()) names.push_back(child->Name());
+  EXPECT_THAT(names, ElementsAre("Hood", "Lamp", "Wheel", "Tail"));
+  EXPECT_EQ(body.GetTransform().LocalPosition(), Vector3(0, 2, 0));
+  const GameObject& wheel = *body.FindChild("Wheel");
+  EXPECT_EQ(wheel.GetTransform().LocalScale(), Vector3(2, 2, 2));
+  EXPECT_EQ(wheel.GetTransform().LocalPosition(), Vector3(1, -0.5f, 1.5f)) << "kept from the template";
+  EXPECT_FALSE(wheel.IsActiveSelf());
+  EXPECT_EQ(body.FindChild("Tail")->GetComponent<Recorder>()->label, "tail");
+  EXPECT_EQ(Find("Placed").GetComponent<Everything>()->target.Get(), body.FindChild("Lamp"));
+}
+
 TEST_F(ContentTest, SceneDumpListsObjectsWithTheirFields) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [ { "name": "A", "tag": "Player", "position": [1, 2, 3],
     "components": [ { "type": "Recorder", "label": "dumped", "enabled": false } ] } ] })"));
@@ -204,6 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"unknown object key", R"({ "objects": [ { "name": "A", "postion": [0, 0, 0] } ] })",
                        "scene \"Bad\": object \"A\": unknown key \"postion\" (an object has name, tag, layer, active, "
                        "position, rotation, scale, components, children, template, overrides)"},
+        BadContentCase{
+            "unknown key in an object override",
+            R"({ "objects": [ { "template": "Rig", "name": "A", "overrides": [ { "object": "Body", "label": "x" } ] } ] })",
+            "scene \"Bad\": object \"A/Body\": override: unknown key \"label\" (an override without a "
+            "\"type\" changes the object: object, tag, layer, active, position, rotation, scale, children, "
+            "before)"},
+        BadContentCase{
+            "object override of an object the template lacks",
+            R"({ "objects": [ { "template": "Rig", "name": "A", "overrides": [ { "object": "Bodi", "position": [0, 1, 0] } ] } ] })",
+            "scene \"Bad\": object \"A\": override: no object \"Bodi\" in the template copy"},
+        BadContentCase{
+            "object override with a bad position",
+            R"({ "objects": [ { "template": "Rig", "name": "A", "overrides": [ { "object": "Body", "position": [0, 1] } ] } ] })",
+            "scene \"Bad\": object \"A/Body\", field \"position\": expected a vector as [x, y, z], got [0,1]"},
+        BadContentCase{
+            "children placed before a child the template lacks",
+            R"({ "objects": [ { "template": "Rig", "name": "A", "overrides": [
+                         { "object": "Body", "children": [ { "name": "Hood" } ], "before": "Whel" } ] } ] })",
+            "scene \"Bad\": object \"A/Body\": override: \"before\": no child \"Whel\" of the template copy"},
+        BadContentCase{
+            "a place for children without children",
+            R"({ "objects": [ { "template": "Rig", "name": "A", "overrides": [ { "object": "Body", "before": "Wheel" } ] } ] })",
+            "scene \"Bad\": object \"A/Body\": override: \"before\" needs \"children\" to place"},
         BadContentCase{"unknown layer", R"({ "objects": [ { "name": "A", "layer": "Lava" } ] })",
                        "scene \"Bad\": object \"A\": no layer named \"Lava\" in project.json"},
         BadContentCase{"JSON syntax", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }",

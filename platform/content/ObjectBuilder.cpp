@@ -18,6 +18,8 @@ using nlohmann::json;
 
 constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                             "scale", "components", "children", "template", "overrides"};
+constexpr std::string_view kObjectOverrideKeys[] = {"object",   "tag",   "layer",    "active", "position",
+                                                    "rotation", "scale", "children", "before"};
 
 std::string JoinPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
@@ -107,9 +109,46 @@ GameObject& ObjectBuilder::BuildInstance(const json& description, const std::str
   if (description.contains("overrides")) {
     const json& overrides = description["overrides"];
     if (!overrides.is_array()) Fail(path, "\"overrides\" must be a list");
-    for (const json& change : overrides) pendingOverrides_.push_back({&copy, &change, path});
+    for (const json& change : overrides) {
+      if (change.is_object() && !change.contains("type")) {
+        ChangeObject(copy, change, path);
+      } else {
+        pendingOverrides_.push_back({&copy, &change, path});
+      }
+    }
   }
   return copy;
+}
+
+void ObjectBuilder::ChangeObject(GameObject& copy, const json& change, const std::string& instancePath) {
+  if (change.contains("object") && !change["object"].is_string())
+    Fail(instancePath, "override: \"object\" must be a path in the template copy");
+  const std::string objectPath = change.contains("object") ? change["object"].get<std::string>() : "";
+  GameObject* target = copy.FindChild(objectPath);
+  if (!target) Fail(instancePath, "override: no object " + QuotedText(objectPath) + " in the template copy");
+  const std::string path = objectPath.empty() ? instancePath : instancePath + "/" + objectPath;
+  for (const auto& [key, value] : change.items()) {
+    if (std::find(std::begin(kObjectOverrideKeys), std::end(kObjectOverrideKeys), key) ==
+        std::end(kObjectOverrideKeys)) {
+      Fail(path, "override: unknown key " + QuotedText(key) +
+                     " (an override without a \"type\" changes the object: object, tag, layer, active, position, "
+                     "rotation, scale, children, before)");
+    }
+  }
+  ApplyCommonKeys(*target, change, path);
+  const std::size_t firstAdded = target->children_.size();
+  AddChildren(*target, change, path);
+  if (!change.contains("before")) return;
+  // Siblings wake in list order and a model's parts are listed in order, so added parts can go mid-list.
+  const json& before = change["before"];
+  if (!change.contains("children")) Fail(path, "override: \"before\" needs \"children\" to place");
+  std::vector<GameObject*>& children = target->children_;
+  const auto added = children.begin() + static_cast<std::ptrdiff_t>(firstAdded);
+  const auto sibling = std::find_if(children.begin(), added, [&before](const GameObject* child) {
+    return before.is_string() && child->Name() == before.get<std::string>();
+  });
+  if (sibling == added) Fail(path, "override: \"before\": no child " + ShownValue(before) + " of the template copy");
+  std::rotate(sibling, added, children.end());
 }
 
 void ObjectBuilder::ApplyCommonKeys(GameObject& object, const json& description, const std::string& path) {

@@ -25,7 +25,10 @@ class Engine;
 //     "children": [ ... ] }
 // or a copy of a template with changes:
 //   { "template": "PoliceCar", "name": "...", "position": ..., "components": [...], "children": [...],
-//     "overrides": [ { "object": "Body", "type": "CarController", "maxSpeed": 40 } ] }
+//     "overrides": [ { "object": "Body", "type": "CarController", "maxSpeed": 40 },
+//                    { "object": "Body", "position": [0, 0.4, 0], "children": [...], "before": "Driver" } ] }
+// An override with a "type" changes fields of that component; one without changes the object's own
+// keys and may add children, at the end or before the named child.
 // References are paths of names: in a scene from its top level ("Canvas/Score"), in a template
 // from its root ("" is the root, "Body/Wheel" a descendant).
 class ObjectBuilder {
@@ -56,6 +59,7 @@ class ObjectBuilder {
   GameObject& Build(const nlohmann::json& description, GameObject* parent, const std::string& parentPath);
   GameObject& BuildPlain(const nlohmann::json& description, const std::string& path);
   GameObject& BuildInstance(const nlohmann::json& description, const std::string& path);
+  void ChangeObject(GameObject& copy, const nlohmann::json& change, const std::string& instancePath);
   void ApplyCommonKeys(GameObject& object, const nlohmann::json& description, const std::string& path);
   void AddComponents(GameObject& object, const nlohmann::json& description, const std::string& path);
   void AddChildren(GameObject& object, const nlohmann::json& description, const std::string& path);
