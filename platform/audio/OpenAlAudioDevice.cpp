@@ -89,6 +89,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, Log& 
 
 OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<State> state, Log& log) : state_(std::move(state)), log_(log) {}
 
+// The old table's buffers go: OpenAL refuses to delete a buffer that a source still holds.
 void OpenAlAudioDevice::UseClips(ClipLibrary& clips) {
   for (Stream& stream : state_->streams) {
     if (stream.voice >= 0) EndStream(stream);
