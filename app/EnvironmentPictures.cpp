@@ -106,7 +106,7 @@ int RenderEnvironmentPictures(const LaunchOptions& options) {
   config.seed = options.seed;
   Engine engine(config);
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Error);
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   ContentStore& content = engine.GetContent();
   if (!content.LoadProject()) return 1;
   const auto* catalogue = dynamic_cast<const EnviornmentData*>(content.TryGetAsset(kCatalogue));

@@ -14,6 +14,7 @@
 #include "app/GameTypes.h"
 #include "app/OutputPath.h"
 #include "app/RunReport.h"
+#include "audio/GameSounds.h"
 #include "autopilot/AutopilotJourney.h"
 #include "autopilot/JourneyRecord.h"
 #include "platform/Engine.h"
@@ -308,13 +309,13 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
 
 int RunGame(const LaunchOptions& options) {
   if (!options.exportSoundsDir.empty()) {
-    ClipLibrary clips(FindMusicFolder());
+    ClipLibrary clips(FindMusicFolder(), GameSounds::Clips());
     std::string error;
     if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
       std::cerr << "--export-sounds: " << error << "\n";
       return kExitBadArgument;
     }
-    std::cout << "wrote " << ClipLibrary::Count() << " clips to " << options.exportSoundsDir << "\n";
+    std::cout << "wrote " << clips.Count() << " clips to " << options.exportSoundsDir << "\n";
     return 0;
   }
   if (!options.contentHashScene.empty()) {
@@ -358,7 +359,7 @@ int RunGame(const LaunchOptions& options) {
   JourneyRecord journey;  // outlives the engine, whose report reads it
   Engine engine(config);
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   OutsideServices::Install(engine, options.services, config.seed);
   AddGameStateFigures(engine);
   journey.AddFigures(engine);

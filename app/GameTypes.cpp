@@ -1,11 +1,14 @@
 #include "app/GameTypes.h"
 
 #include "audio/GameAudioTypes.h"
+#include "audio/GameSounds.h"
 #include "cameras/CameraTypes.h"
 #include "crashes/CrashTypes.h"
 #include "game/GameStateTypes.h"
 #include "garage/GarageTypes.h"
 #include "persistence/PersistenceTypes.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "police/PoliceTypes.h"
 #include "replay/ReplayTypes.h"
 #include "screens/ScreenTypes.h"
@@ -15,7 +18,8 @@
 
 namespace ravelmoor {
 
-void RegisterGameTypes(TypeRegistry& types) {
+void RegisterGameTypes(Engine& engine) {
+  TypeRegistry& types = engine.GetTypes();
   RegisterGarageTypes(types);
   RegisterScreenTypes(types);
   RegisterGameStateTypes(types);
@@ -28,6 +32,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   RegisterReplayTypes(types);
   RegisterVehicleTypes(types);
   RegisterCameraTypes(types);
+  engine.GetAudio().UseClips(GameSounds::Clips());
 }
 
 }  // namespace ravelmoor

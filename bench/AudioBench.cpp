@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSounds.h"
+#include "audio/MusicTracks.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
 #include "platform/Engine.h"
@@ -57,6 +59,7 @@ class Revver : public Component {
 void BM_AudioFrame(benchmark::State& state) {
   BenchEngine bench("audio-bench");
   Engine& engine = bench.Get();
+  engine.GetAudio().UseClips(GameSounds::Clips());
   engine.GetTypes().Register<Revver>("Revver");
   World& world = engine.GetWorld();
   world.CreateObject("Ears").AddComponent<AudioListener>();
@@ -87,15 +90,17 @@ BENCHMARK(BM_AudioFrame)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond
 // file, as --export-sounds does (the game streams it instead).
 void BM_ClipSynthesis(benchmark::State& state) {
   const auto clip = static_cast<int>(state.range(0));
-  const ClipInfo& info = ClipLibrary::Info(clip);
+  const ClipInfo& info = GameSounds::Clips()[static_cast<std::size_t>(clip)];
   state.SetLabel(std::string(info.name) + (info.music ? " (decoded)" : ""));
   for (auto _ : state) {
-    ClipLibrary library(FindMusicFolder());
+    ClipLibrary library(FindMusicFolder(), GameSounds::Clips());
     benchmark::DoNotOptimize(library.Samples(clip).samples.data());
   }
   state.counters["seconds of sound"] = info.seconds;
 }
-BENCHMARK(BM_ClipSynthesis)->DenseRange(0, ClipLibrary::Count() - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipSynthesis)
+    ->DenseRange(0, static_cast<int>(GameSounds::Clips().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // Decoding the music as the speakers' device does while it streams: one buffer of 16384 frames
 // (0.37 s of sound), with the allocations it makes (none).

@@ -41,7 +41,7 @@ class ChaseScene {
     std::filesystem::create_directories(dataDir_);
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir_, 1});
     engine_->GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     const std::string text(kChaseScene);
     loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow("Chase", &text);
     if (!loaded_) return;

@@ -48,7 +48,7 @@ struct RunScene {
     std::filesystem::create_directories(dataDir);
     engine = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine->GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine->GetTypes());
+    RegisterGameTypes(*engine);
     if (!engine->GetContent().LoadProject() || !engine->GetWorld().LoadSceneNow("GameScene")) {
       error = "GameScene does not load";
       return false;

@@ -21,7 +21,7 @@ constexpr double kFrameSeconds = 1.0 / 59;
 void BM_DriverWalkingFrame(benchmark::State& state) {
   BenchEngine bench("driver-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   const std::string scene = R"({ "objects": [
     { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
     { "name": "Input", "active": false, "components": [ { "type": "MyInputManager", "steerInput": 1 } ] },

@@ -25,7 +25,7 @@ constexpr double kFrameSeconds = 1.0 / 60;
 void BM_EnvironmentScreenFrame(benchmark::State& state) {
   BenchEngine bench("environment-screen-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   engine.GetContent().LoadProject();
   if (!engine.GetWorld().LoadSceneNow("Environments")) {
     state.SkipWithError("the Environments scene does not load");

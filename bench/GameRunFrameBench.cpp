@@ -28,7 +28,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
   {
     Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine.GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     if (!engine.GetContent().LoadProject() || !engine.GetWorld().LoadSceneNow("GameScene")) {
       state.SkipWithError("GameScene does not load");
       return;

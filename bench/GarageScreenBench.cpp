@@ -20,7 +20,7 @@ constexpr double kFrameSeconds = 1.0 / 59;
 
 // Starts the shipped garage and lets the camera settle; null when it does not load.
 VehiclePurchaseSystem* OpenGarage(Engine& engine) {
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   if (!engine.GetContent().LoadProject() || !engine.GetWorld().LoadSceneNow("Garage")) return nullptr;
   for (int frame = 0; frame < 2 * 59; ++frame) engine.RunFrame(kFrameSeconds);
   GameObject* canvas = engine.GetWorld().Find("Canvas");

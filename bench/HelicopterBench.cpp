@@ -26,7 +26,7 @@ void BM_HelicoptersChasing(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   BenchEngine bench("helicopter-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   engine.GetContent().LoadProject();
   const std::string empty = R"({ "objects": [] })";
   engine.GetWorld().LoadSceneNow("Empty", &empty);
@@ -58,7 +58,7 @@ BENCHMARK(BM_HelicoptersChasing)->Arg(1)->Arg(8)->Arg(32);
 void BM_OverlappingBonusFades(benchmark::State& state) {
   BenchEngine bench("bonus-fade-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   engine.GetContent().LoadProject();
   const std::string screen = R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" },
       { "type": "BonusDisplay", "bonusPrice": "Canvas/BonusPrice", "motivationText": "Canvas/Quote",

@@ -25,7 +25,7 @@ constexpr double kFrameSeconds = 1.0 / 59;
 void RunPolice(benchmark::State& state, bool chase, double warmUpSeconds) {
   BenchEngine bench("police-step-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   if (!engine.GetContent().LoadProject() || !engine.GetWorld().LoadSceneNow("GameScene")) {
     state.SkipWithError("GameScene does not load");
     return;

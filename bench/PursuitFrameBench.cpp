@@ -81,7 +81,7 @@ class RunEngine {
     std::filesystem::create_directories(dataDir);
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 1});
     engine_->GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     loaded_ = engine_->GetContent().LoadProject() && engine_->GetWorld().LoadSceneNow(scene);
     if (!loaded_) std::fprintf(stderr, "%s does not load\n", scene.c_str());
   }

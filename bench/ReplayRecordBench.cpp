@@ -36,7 +36,7 @@ void BM_RecordThreeMinutes(benchmark::State& state, double (*frameTime)(int)) {
   for (auto _ : state) {
     Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, dataDir, 6});
     engine.GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     if (!engine.GetContent().LoadProject() || !engine.GetWorld().LoadSceneNow("GameScene")) {
       state.SkipWithError("GameScene does not load");
       return;

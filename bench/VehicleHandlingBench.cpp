@@ -69,7 +69,7 @@ class Track {
  public:
   explicit Track(const std::string& vehicle) : bench_("vehicle-handling") {
     Engine& engine = bench_.Get();
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     engine.GetContent().LoadProject();
     const std::string scene = TrackScene(vehicle);
     engine.GetWorld().LoadSceneNow("Track", &scene);

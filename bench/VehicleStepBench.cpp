@@ -51,7 +51,7 @@ std::string RoadScene(int vehicles) {
 void BM_DrivenVehicleStep(benchmark::State& state) {
   BenchEngine bench("vehicle-step-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   engine.GetContent().LoadProject();
   const std::string scene = RoadScene(static_cast<int>(state.range(0)));
   if (!engine.GetWorld().LoadSceneNow("Road", &scene)) {

@@ -344,7 +344,7 @@ double Median(std::vector<double> values) {
 bool Measure(int vehicles, int steps, int rounds) {
   BenchEngine bench("vehicle-vs-bullet-bench");
   Engine& engine = bench.Get();
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   engine.GetContent().LoadProject();
   const std::string scene = RoadScene(vehicles);
   if (!engine.GetWorld().LoadSceneNow("Road", &scene)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSounds.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/MusicStream.h"
@@ -84,17 +85,17 @@ std::string NameOf(const ::testing::TestParamInfo<ClipExpectation>& info) { retu
 
 class AudioClipTest : public ::testing::TestWithParam<ClipExpectation> {
  protected:
-  const ClipSamples& Made(const char* name) { return library_.Samples(*ClipLibrary::Find(name)); }
+  const ClipSamples& Made(const char* name) { return library_.Samples(*library_.Find(name)); }
 
-  ClipLibrary library_{FindMusicFolder()};
+  ClipLibrary library_{FindMusicFolder(), GameSounds::Clips()};
 };
 class AudioLoopTest : public AudioClipTest {};
 
 TEST_P(AudioClipTest, SoundsForASaneTimeLoudEnoughWithoutClipping) {
   const ClipExpectation& expected = GetParam();
-  const std::optional<int> clip = ClipLibrary::Find(expected.name);
-  ASSERT_TRUE(clip.has_value()) << expected.name << " is not in the library: " << ClipLibrary::Names();
-  const ClipInfo& info = ClipLibrary::Info(*clip);
+  const std::optional<int> clip = library_.Find(expected.name);
+  ASSERT_TRUE(clip.has_value()) << expected.name << " is not in the library: " << library_.Names();
+  const ClipInfo& info = library_.Info(*clip);
   const ClipSamples& made = Made(expected.name);
   ASSERT_EQ(made.problem, "");
   EXPECT_EQ(made.channels, info.music ? 2 : 1) << "music is stereo, effects are placed in the world as mono";
@@ -134,7 +135,7 @@ TEST_P(AudioClipTest, SoundsForASaneTimeLoudEnoughWithoutClipping) {
 // What the game plays of a music loop from its last second to a second past its loop start: the
 // stream as it goes round.
 ClipSamples HeardAroundTheLoop(const ClipLibrary& library, int clip, std::size_t& seam) {
-  const MusicTrack& track = *ClipLibrary::Info(clip).music;
+  const MusicTrack& track = *library.Info(clip).music;
   std::vector<unsigned char> bytes;
   std::string error;
   MusicStream stream;
@@ -159,8 +160,8 @@ ClipSamples HeardAroundTheLoop(const ClipLibrary& library, int clip, std::size_t
 // another moment of the music, which clicks, while its steepest steps are drum hits.
 TEST_P(AudioLoopTest, MeetsItselfAtTheSeam) {
   const ClipExpectation& expected = GetParam();
-  const int clip = *ClipLibrary::Find(expected.name);
-  const ClipInfo& info = ClipLibrary::Info(clip);
+  const int clip = *library_.Find(expected.name);
+  const ClipInfo& info = library_.Info(clip);
   const ClipSamples& made = Made(expected.name);
   ASSERT_EQ(made.problem, "");
   std::size_t seamAt = 0;
@@ -209,17 +210,18 @@ INSTANTIATE_TEST_SUITE_P(EveryClip, AudioClipTest, ::testing::ValuesIn(kExpectat
 INSTANTIATE_TEST_SUITE_P(EveryLoop, AudioLoopTest, ::testing::ValuesIn(Loops()), NameOf);
 
 TEST(AudioClipLibraryTest, EveryClipIsExpectedAndNamesAreExact) {
-  ASSERT_EQ(ClipLibrary::Count(), static_cast<int>(std::size(kExpectations)))
-      << "a clip was added or removed; list it above: " << ClipLibrary::Names();
-  for (const ClipExpectation& expected : kExpectations) EXPECT_TRUE(ClipLibrary::Find(expected.name)) << expected.name;
-  EXPECT_FALSE(ClipLibrary::Find("sirenwail")) << "names are compared exactly";
-  EXPECT_FALSE(ClipLibrary::Find(""));
+  const ClipLibrary library(FindMusicFolder(), GameSounds::Clips());
+  ASSERT_EQ(library.Count(), static_cast<int>(std::size(kExpectations)))
+      << "a clip was added or removed; list it above: " << library.Names();
+  for (const ClipExpectation& expected : kExpectations) EXPECT_TRUE(library.Find(expected.name)) << expected.name;
+  EXPECT_FALSE(library.Find("sirenwail")) << "names are compared exactly";
+  EXPECT_FALSE(library.Find(""));
 }
 
 TEST(AudioClipLibraryTest, SynthesisIsTheSameEveryTimeAndOnAnyThread) {
-  const int blast = *ClipLibrary::Find("Blast");
-  const int coin = *ClipLibrary::Find("Coin");
-  ClipLibrary first(FindMusicFolder()), second(FindMusicFolder());
+  ClipLibrary first(FindMusicFolder(), GameSounds::Clips()), second(FindMusicFolder(), GameSounds::Clips());
+  const int blast = *first.Find("Blast");
+  const int coin = *first.Find("Coin");
   const std::vector<float> coinBefore = first.Samples(coin).samples;
   first.PrepareAllInBackground();
   EXPECT_TRUE(first.Samples(blast).samples == second.Samples(blast).samples);

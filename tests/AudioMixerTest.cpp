@@ -37,7 +37,7 @@ constexpr std::string_view kScene = R"({ "objects": [
 class AudioMixerTest : public EngineFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     ASSERT_TRUE(LoadScene(kScene));
   }
 

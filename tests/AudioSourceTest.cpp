@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSounds.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -43,7 +45,10 @@ std::string Shown(const AudioRecord& record) {
 
 class AudioSourceTest : public EngineFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(LoadScene(kScene)); }
+  void SetUp() override {
+    GetEngine().GetAudio().UseClips(GameSounds::Clips());
+    ASSERT_TRUE(LoadScene(kScene));
+  }
 
   AudioSource& SourceOn(std::string_view path) { return *Find(path).GetComponent<AudioSource>(); }
   SilentAudioDevice& Recorder() { return *GetEngine().GetAudio().Recorder(); }
@@ -257,6 +262,94 @@ TEST_F(AudioSourceTest, ContentMayBindATapToPlay) {
   horn.Type().FindMethod("Play")->call(horn);
   RunFrames(1);
   EXPECT_THAT(TakeRecords(horn), ElementsAre("Start ButtonClick volume=1 pitch=1 blend=0 at=(0,0,0)"));
+}
+
+// A small table of the test's own: an effect, a loop and a piece of music that would stream from
+// Tune.ogg on the speakers (the silent device never opens it).
+ClipSamples Beep() {
+  ClipSamples beep;
+  beep.samples.assign(static_cast<std::size_t>(0.1 * ClipLibrary::kSampleRate), 0.5f);
+  return beep;
+}
+ClipSamples Hum() {
+  ClipSamples hum;
+  hum.samples.assign(ClipLibrary::kSampleRate, 0.25f);
+  return hum;
+}
+constexpr MusicTrack kTune{"Tune", 64 * 64, 16, 64, 0};
+const ClipInfo kOwnClips[] = {
+    {"Beep", 0.1, false, &Beep, nullptr},
+    {"Hum", 1.0, true, &Hum, nullptr},
+    {"Tune", kTune.Seconds(), true, nullptr, &kTune},
+};
+
+// The engine names no sounds of its own: it knows the clips it was handed, and only those.
+class AudioOwnClipsTest : public EngineFixture {
+ protected:
+  AudioSource& SourceNaming(const std::string& clip) {
+    const std::string scene = R"({ "objects": [ { "name": "Box", "components": [
+      { "type": "AudioSource", "clip": ")" +
+                              clip + R"(" } ] } ] })";
+    EXPECT_TRUE(LoadScene(scene));
+    errors.clear();
+    return *Find("Box").GetComponent<AudioSource>();
+  }
+  SilentAudioDevice& Recorder() { return *GetEngine().GetAudio().Recorder(); }
+};
+
+TEST_F(AudioOwnClipsTest, AnEngineGivenATableFindsItsClipsAndRefusesTheGamesNames) {
+  GetEngine().GetAudio().UseClips(kOwnClips);
+  const ClipLibrary& clips = GetEngine().GetAudio().Clips();
+  EXPECT_EQ(clips.Count(), 3);
+  EXPECT_EQ(clips.Names(), "Beep, Hum, Tune");
+
+  struct Case {
+    std::string clip;
+    double secondsPlayed;
+    bool stillPlaying;  // false with no error: it played to its end; with an error: it never played
+    std::string expectedError;
+  };
+  const Case cases[] = {
+      {"Beep", 0.06, true, ""},
+      {"Beep", 0.14, false, ""},
+      {"Hum", 3.0, true, ""},
+      {"Tune", kTune.Seconds() - 0.05, true, ""},
+      {"SirenWail", 0.1, false,
+       "AudioSource on \"Box\" names the unknown clip \"SirenWail\" and stays silent; set \"clip\" to one of "
+       "Beep, Hum, Tune"},
+      {"RunMusicA", 0.1, false, "names the unknown clip \"RunMusicA\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip + " after " + std::to_string(c.secondsPlayed) + " s");
+    AudioSource& source = SourceNaming(c.clip);
+    source.loop = c.clip == "Hum";
+    Recorder().ClearRecords();
+    source.Play();
+    RunFrames(1);
+    RunSeconds(c.secondsPlayed, 0.01);
+    EXPECT_EQ(source.IsPlaying(), c.stillPlaying);
+    if (c.expectedError.empty()) {
+      EXPECT_THAT(errors, IsEmpty());
+      ASSERT_FALSE(Recorder().RecordsOf(&source).empty());
+      EXPECT_EQ(Recorder().RecordsOf(&source)[0].clip, c.clip);
+    } else {
+      EXPECT_THAT(Recorder().RecordsOf(&source), IsEmpty());
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_THAT(errors[0], HasSubstr(c.expectedError));
+    }
+  }
+}
+
+TEST_F(AudioOwnClipsTest, AnEngineGivenNoClipsLoadsContentAndSaysWhyASourceIsSilent) {
+  EXPECT_EQ(GetEngine().GetAudio().Clips().Count(), 0);
+  AudioSource& source = SourceNaming("Coin");
+  source.Play();
+  RunFrames(1);
+  EXPECT_FALSE(source.IsPlaying());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "AudioSource on \"Box\" names the unknown clip \"Coin\" and stays silent; the audio system was given no "
+            "clips");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/GameSounds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -53,6 +54,7 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
     engine.GetLog().AddSink([&](LogLevel level, std::string_view line) {
       if (level != LogLevel::Info) warnings.emplace_back(line);
     });
+    engine.GetAudio().UseClips(GameSounds::Clips());
     ASSERT_TRUE(engine.GetContent().LoadProject());
     ASSERT_EQ(engine.GetAudio().Recorder(), nullptr) << (warnings.empty() ? "" : warnings[0]);
     const std::string scene = R"({ "objects": [

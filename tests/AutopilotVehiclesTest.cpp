@@ -38,7 +38,7 @@ class AutopilotVehiclesTest : public ::testing::Test {
     folder_ = FreshTestFolder("botvehicle");
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, folder_, seed});
     engine_->GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     EXPECT_TRUE(engine_->GetContent().LoadProject());
     for (Players& entry : Catalogue().players) {
       entry.selected = entry.carName == carName;
@@ -56,7 +56,7 @@ class AutopilotVehiclesTest : public ::testing::Test {
     folder_ = FreshTestFolder("botvehicle");
     engine_ = std::make_unique<Engine>(EngineConfig{RAVELMOOR_CONTENT_DIR, folder_, 1});
     engine_->GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     EXPECT_TRUE(engine_->GetContent().LoadProject());
     std::vector<std::string> names;
     for (const Players& entry : Catalogue().players) names.push_back(entry.carName);

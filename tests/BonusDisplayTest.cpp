@@ -33,7 +33,7 @@ std::string PopUpScene(const std::string& quotes) {
 
 class BonusDisplayTest : public EngineFixture {
  protected:
-  BonusDisplayTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  BonusDisplayTest() { RegisterGameTypes(GetEngine()); }
   void Load(const std::string& quotes = R"("Nice one!", "Unstoppable!", "Keep them guessing")") {
     ASSERT_TRUE(LoadScene(PopUpScene(quotes)));
     RunFrames(1, kFrame);

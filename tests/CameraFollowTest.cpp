@@ -33,7 +33,7 @@ std::string IsometricScene(const std::string& followFields) {
 
 class CameraFollowTest : public EngineFixture {
  protected:
-  CameraFollowTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  CameraFollowTest() { RegisterGameTypes(GetEngine()); }
 
   // Loads the scene and runs its first frame, whose one physics step leaves the camera where it
   // was (the player has not moved) but turns it a little toward the player.

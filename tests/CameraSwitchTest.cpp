@@ -29,7 +29,7 @@ std::string SwitchScene(bool thirdPerson) {
 
 class CameraSwitchTest : public EngineFixture {
  protected:
-  CameraSwitchTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  CameraSwitchTest() { RegisterGameTypes(GetEngine()); }
 
   Camera& CameraOf(std::string_view name) { return *Find(name).GetComponent<Camera>(); }
   AudioListener& ListenerOf(std::string_view name) { return *Find(name).GetComponent<AudioListener>(); }

@@ -40,7 +40,7 @@ class ShippedCatalogueTest : public ::testing::Test {
  protected:
   ShippedCatalogueTest() : engine_(EngineConfig{RAVELMOOR_CONTENT_DIR, ::testing::TempDir(), 1}) {
     engine_.GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine_.GetTypes());
+    RegisterGameTypes(engine_);
     EXPECT_TRUE(engine_.GetContent().LoadProject());
   }
   template <class T>

@@ -48,7 +48,7 @@ class CrashContentTest : public ::testing::Test {
     engine_->GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Error) errors.emplace_back(message);
     });
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     ASSERT_TRUE(engine_->GetContent().LoadProject());
   }
   void TearDown() override {

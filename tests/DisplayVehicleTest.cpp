@@ -11,7 +11,7 @@ namespace {
 
 class DisplayVehicleTest : public EngineFixture {
  protected:
-  DisplayVehicleTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  DisplayVehicleTest() { RegisterGameTypes(GetEngine()); }
 };
 
 TEST_F(DisplayVehicleTest, TurnsAboutItsVerticalAxisAtRotateSpeedDegreesPerSecond) {

@@ -38,7 +38,7 @@ class DriverTemplateTest : public ::testing::Test {
           message.find("DriveAbleScriptHandler") != std::string_view::npos)
         problems_.emplace_back(message);
     });
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     EXPECT_TRUE(engine_->GetContent().LoadProject());
   }
   ~DriverTemplateTest() override {

@@ -31,7 +31,7 @@ namespace {
 // "Docks" ($500, scene "Docks"), driven through its buttons as a player does.
 class EnvironmentScreenTest : public EngineFixture {
  protected:
-  EnvironmentScreenTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  EnvironmentScreenTest() { RegisterGameTypes(GetEngine()); }
 
   void Open(double cash = 0) {
     ASSERT_TRUE(GetWorld().LoadSceneNow("EnvironmentPick"));

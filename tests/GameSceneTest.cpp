@@ -41,7 +41,7 @@ TEST(GameSceneTest, TheShippedRunSceneRunsWithoutAMissingPiece) {
       ++problems;
       lastProblem = message;
     });
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     ASSERT_TRUE(engine.GetContent().LoadProject());
     ASSERT_TRUE(engine.GetWorld().LoadSceneNow("GameScene")) << lastProblem;
     for (int frame = 0; frame < 59 * 35; ++frame) engine.RunFrame(1.0 / 59);

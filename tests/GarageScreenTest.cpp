@@ -27,7 +27,7 @@ namespace {
 class GarageScreenTest : public EngineFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     ASSERT_TRUE(GetWorld().LoadSceneNow("GarageTest")) << (errors.empty() ? "" : errors.back());
     RunFrames(2);
   }

@@ -32,7 +32,7 @@ std::string HeliScene(const std::string& heliFields, Vector3 heliPosition = {0, 
 class HelicopterTest : public EngineFixture {
  protected:
   HelicopterTest() {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     GetEngine().GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Info && message == "Rocket by heli launched") attackFrames.push_back(frame);
     });

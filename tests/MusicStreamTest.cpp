@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSounds.h"
+#include "audio/MusicTracks.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/MusicStream.h"
-#include "platform/audio/MusicTracks.h"
 
 namespace ravelmoor {
 namespace {
@@ -27,12 +28,13 @@ std::vector<unsigned char> FileOf(std::string_view name) {
 }
 
 TEST(MusicStreamTest, EveryTrackIsStereoOfItsLengthAndLoop) {
+  const ClipLibrary clips(FindMusicFolder(), GameSounds::Clips());
   for (const MusicTrack& track : kMusicTracks) {
     const std::vector<unsigned char> bytes = FileOf(track.name);
     MusicStream stream;
     std::string error;
     EXPECT_TRUE(stream.Open(bytes, track, error)) << error;
-    EXPECT_TRUE(ClipLibrary::Find(track.name)) << track.name << " is a clip content can name";
+    EXPECT_TRUE(clips.Find(track.name)) << track.name << " is a clip content can name";
   }
 }
 

@@ -29,7 +29,7 @@ namespace {
 class PaintJobTest : public EngineFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     ASSERT_TRUE(GetWorld().LoadSceneNow("GarageTest")) << (errors.empty() ? "" : errors.back());
     RunFrames(2);
     Game().inGarge = true;

@@ -46,7 +46,7 @@ constexpr std::string_view kFloatingCar = R"({"objects": [
 class PlayerScriptTest : public EngineFixture {
  protected:
   PlayerScriptTest() {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     GetEngine().GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Info) infos.emplace_back(message);
     });
@@ -183,7 +183,7 @@ TEST_F(PlayerScriptTest, TheShippedWheelTestCarDrivesOffAndTurnsRightWithTheRigh
   engine.GetLog().AddSink([&](LogLevel level, std::string_view message) {
     if (level != LogLevel::Info) problems.emplace_back(message);
   });
-  RegisterGameTypes(engine.GetTypes());
+  RegisterGameTypes(engine);
   ASSERT_TRUE(engine.GetContent().LoadProject());
   const std::string scene = R"({"objects": [
     {"name": "Ground", "layer": "Drivable", "position": [0, -0.5, 0], "components": [

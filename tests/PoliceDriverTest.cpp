@@ -62,7 +62,7 @@ std::string Police(const std::string& name, const std::string& position, float h
 
 class PoliceDriverTest : public EngineFixture {
  protected:
-  PoliceDriverTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  PoliceDriverTest() { RegisterGameTypes(GetEngine()); }
 
   void Load(const DriverScene& scene) { ASSERT_TRUE(LoadScene(Scene(scene))) << (errors.empty() ? "" : errors.back()); }
   // What the approach mode does when it comes within 30.

@@ -53,7 +53,7 @@ std::string SpawnerScene(const SpawnerSetup& setup) {
 
 class PoliceSpawnerTest : public EngineFixture {
  protected:
-  PoliceSpawnerTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  PoliceSpawnerTest() { RegisterGameTypes(GetEngine()); }
 
   void Start(const SpawnerSetup& setup = {}) {
     ASSERT_TRUE(LoadScene(SpawnerScene(setup))) << (errors.empty() ? "" : errors.back());

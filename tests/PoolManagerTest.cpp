@@ -23,7 +23,7 @@ std::string Entry(const std::string& name, int amount, int id = 0) {
 
 class PoolManagerTest : public EngineFixture {
  protected:
-  PoolManagerTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  PoolManagerTest() { RegisterGameTypes(GetEngine()); }
   PoolManager& Pools() { return *Find("Pools").GetComponent<PoolManager>(); }
 };
 

@@ -96,7 +96,7 @@ class ReplayTest : public ::testing::Test {
     engine->GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Warning) warnings.emplace_back(message);
     });
-    RegisterGameTypes(engine->GetTypes());
+    RegisterGameTypes(*engine);
     AddGameStateFigures(*engine);
     EXPECT_TRUE(engine->GetContent().LoadProject());
     return engine;

@@ -27,7 +27,7 @@ constexpr std::string_view kNoTarget = "CarCameraFollow: No target assigned!";
 
 class ThirdPersonCameraTest : public EngineFixture {
  protected:
-  ThirdPersonCameraTest() { RegisterGameTypes(GetEngine().GetTypes()); }
+  ThirdPersonCameraTest() { RegisterGameTypes(GetEngine()); }
 
   void Start() {
     ASSERT_TRUE(LoadScene(kChaseScene)) << (errors.empty() ? "" : errors.back());

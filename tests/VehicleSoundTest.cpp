@@ -40,7 +40,7 @@ constexpr std::string_view kScene = R"({ "objects": [
 class VehicleSoundTest : public EngineFixture {
  protected:
   void SetUp() override {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     ASSERT_TRUE(LoadScene(kScene));
   }
   AudioSource& SourceOn(std::string_view path) { return *Find(path).GetComponent<AudioSource>(); }

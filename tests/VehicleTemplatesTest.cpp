@@ -51,7 +51,7 @@ TEST_P(VehicleTemplatesTest, SettlesUprightReachesItsTopSpeedAndTurnsWithoutSpin
     engine.GetLog().AddSink([&](LogLevel level, std::string_view message) {
       if (level == LogLevel::Error) lastError = message;
     });
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     ASSERT_TRUE(engine.GetContent().LoadProject());
     const std::string scene = PlainWith(GetParam());
     ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Plain", &scene)) << lastError;
@@ -109,7 +109,7 @@ TEST_P(VehicleTemplatesTest, ParkedItStandsStillOnItsWheels) {
   {
     Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, data, 1});
     engine.GetLog().SetStderrEnabled(false);
-    RegisterGameTypes(engine.GetTypes());
+    RegisterGameTypes(engine);
     ASSERT_TRUE(engine.GetContent().LoadProject());
     std::string scene = PlainWith(GetParam());
     const std::string placed = R"("position": [0, 0, -170]})";
@@ -140,7 +140,7 @@ TEST(VehicleDeterminismTest, TheSameDriveEndsInTheSamePlace) {
     {
       Engine engine(EngineConfig{RAVELMOOR_CONTENT_DIR, data, 1});
       engine.GetLog().SetStderrEnabled(false);
-      RegisterGameTypes(engine.GetTypes());
+      RegisterGameTypes(engine);
       ASSERT_TRUE(engine.GetContent().LoadProject());
       const std::string scene = PlainWith("VehicleHatchling");
       ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Plain", &scene));

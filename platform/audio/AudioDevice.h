@@ -5,12 +5,17 @@
 
 namespace ravelmoor {
 
+class ClipLibrary;
+
 // Where the audio system's voices sound: OpenAL on a real device, or a silent recorder for
 // tests and headless runs. Voices are numbered 0 .. voice count − 1; clips are ClipLibrary ids.
 // `tag` identifies the source that owns the voice, for recording only.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
+
+  // The library whose ids Start receives; given again whenever its table changes, before any start.
+  virtual void UseClips(ClipLibrary& clips) = 0;
 
   // Starts `clip` on `voice` from its beginning; `restart` when the source was already playing.
   virtual void Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) = 0;

@@ -50,15 +50,17 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 int AudioSource::ResolveClip() {
-  if (const std::optional<int> found = ClipLibrary::Find(clip)) {
+  const ClipLibrary& clips = GetEngine().GetAudio().Clips();
+  if (const std::optional<int> found = clips.Find(clip)) {
     reportedBadClip_ = false;
     return *found;
   }
   if (!reportedBadClip_) {
     reportedBadClip_ = true;
     const std::string what = clip.empty() ? "has no clip" : "names the unknown clip \"" + clip + "\"";
-    GetLog().Error("AudioSource on \"" + Object().Path() + "\" " + what + " and stays silent; set \"clip\" to one of " +
-                   std::string(ClipLibrary::Names()));
+    const std::string fix = clips.Count() > 0 ? "set \"clip\" to one of " + std::string(clips.Names())
+                                              : "the audio system was given no clips";
+    GetLog().Error("AudioSource on \"" + Object().Path() + "\" " + what + " and stays silent; " + fix);
   }
   return -1;
 }

@@ -10,13 +10,13 @@ namespace ravelmoor {
 template <class T>
 class TypeBuilder;
 
-// A sound on an object. Content names the clip: {"type": "AudioSource", "clip": "SirenWail",
+// A sound on an object. Content names the clip: {"type": "AudioSource", "clip": "Horn",
 // "loop": true}. An unknown or empty clip name logs one error naming the object and the known
 // clips, and the source stays silent. Settings changed during a frame are heard from the end of
 // that frame; a 3D source sounds from its object's world position.
 class AudioSource : public Component {
  public:
-  std::string clip;          // a ClipLibrary name: "EngineLoop", "Coin", "RunMusicA", ...
+  std::string clip;          // a name in the audio system's ClipLibrary, from the table the game gave it
   bool playOnAwake = false;  // plays every time the component starts running
   bool mute = false;         // silent but still playing, so unmuting resumes mid-clip
   float volume = 1;          // gain, 0 to 1

@@ -18,16 +18,12 @@ namespace ravelmoor {
 
 std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log) {
   std::string error;
-  std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open(kVoiceCount, error);
+  std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open(kVoiceCount, log, error);
   if (!device) {
     log.Warning("no sound: " + error + "; the game runs silently");
     return OpenSilent(log);
   }
-  OpenAlAudioDevice& openAl = *device;
-  auto system = std::make_unique<AudioSystem>(log, std::move(device), nullptr);
-  openAl.UseClips(system->Clips(), log);
-  system->Clips().PrepareAllInBackground();
-  return system;
+  return std::make_unique<AudioSystem>(log, std::move(device), nullptr);
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log) {
@@ -37,7 +33,15 @@ std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log) {
 }
 
 AudioSystem::AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder)
-    : log_(log), device_(std::move(device)), recorder_(recorder), clips_(FindMusicFolder()) {}
+    : log_(log), device_(std::move(device)), recorder_(recorder), clips_(FindMusicFolder()) {
+  device_->UseClips(clips_);
+}
+
+void AudioSystem::UseClips(std::span<const ClipInfo> clips) {
+  assert(VoicesInUse() == 0 && "clips are handed over before anything plays: a voice holds a clip id");
+  clips_.Install(clips);
+  device_->UseClips(clips_);
+}
 
 AudioSystem::~AudioSystem() = default;
 

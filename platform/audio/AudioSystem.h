@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
@@ -34,7 +35,11 @@ class AudioSystem {
 
   // The recorder when the device is silent, else null.
   SilentAudioDevice* Recorder() { return recorder_; }
+  // The game's clips, handed over once at start-up before anything plays; until then content can
+  // name none. The table must outlive the audio system.
+  void UseClips(std::span<const ClipInfo> clips);
   ClipLibrary& Clips() { return clips_; }
+  const ClipLibrary& Clips() const { return clips_; }
   // The player's volumes per channel and the music's duck, applied at every sync.
   AudioMixer& Mixer() { return mixer_; }
   const AudioMixer& Mixer() const { return mixer_; }

@@ -10,7 +10,7 @@ std::filesystem::path FindMusicFolder() {
     SDL_free(basePath);
     for (const std::filesystem::path& candidate :
          {executableFolder / "music", executableFolder / ".." / "share" / "ravelmoor" / "music"}) {
-      if (std::filesystem::is_regular_file(candidate / "MenuMusic.ogg")) return candidate;
+      if (std::filesystem::is_directory(candidate)) return candidate;
     }
   }
   return RAVELMOOR_MUSIC_DIR;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/MusicTracks.h"
+#include "platform/audio/MusicTrack.h"
 
 // stb_vorbis's decoder, kept out of the header.
 struct stb_vorbis;

@@ -53,7 +53,7 @@ struct OpenAlAudioDevice::State {
   Vector3 listenerPosition;
 };
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, std::string& error) {
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, Log& log, std::string& error) {
   auto state = std::make_unique<State>();
   state->device = alcOpenDevice(nullptr);
   if (!state->device) {
@@ -79,27 +79,47 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, std::
     return nullptr;
   }
   state->settings.resize(static_cast<std::size_t>(voiceCount));
-  state->buffers.assign(static_cast<std::size_t>(ClipLibrary::Count()), 0);
-  state->musicFiles.resize(static_cast<std::size_t>(ClipLibrary::Count()));
-  state->reportedMusic.assign(static_cast<std::size_t>(ClipLibrary::Count()), false);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   for (ALuint source : state->sources) {
     alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
     alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
   }
-  return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(state)));
+  return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(state), log));
 }
 
-OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<State> state) : state_(std::move(state)) {}
+OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<State> state, Log& log) : state_(std::move(state)), log_(log) {}
+
+// The old table's buffers go: OpenAL refuses to delete a buffer that a source still holds.
+void OpenAlAudioDevice::UseClips(ClipLibrary& clips) {
+  for (Stream& stream : state_->streams) {
+    if (stream.voice >= 0) EndStream(stream);
+  }
+  for (ALuint source : state_->sources) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+  }
+  DeleteClipBuffers();
+  clips_ = &clips;
+  const auto count = static_cast<std::size_t>(clips.Count());
+  state_->buffers.assign(count, 0);
+  state_->musicFiles.assign(count, {});
+  state_->reportedMusic.assign(count, false);
+  clips.PrepareAllInBackground();
+}
+
+void OpenAlAudioDevice::DeleteClipBuffers() {
+  for (ALuint buffer : state_->buffers) {
+    if (buffer) alDeleteBuffers(1, &buffer);
+  }
+  state_->buffers.clear();
+}
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
   alSourceStopv(static_cast<ALsizei>(state_->sources.size()), state_->sources.data());
   for (ALuint source : state_->sources) alSourcei(source, AL_BUFFER, 0);
   alDeleteSources(static_cast<ALsizei>(state_->sources.size()), state_->sources.data());
   for (Stream& stream : state_->streams) alDeleteBuffers(kBuffersPerStream, stream.buffers.data());
-  for (ALuint buffer : state_->buffers) {
-    if (buffer) alDeleteBuffers(1, &buffer);
-  }
+  DeleteClipBuffers();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(state_->context);
   alcCloseDevice(state_->device);
@@ -133,7 +153,7 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
   if (Stream* previous = StreamOn(voice)) EndStream(*previous);
   alSourcei(source, AL_BUFFER, 0);
   state_->settings[static_cast<std::size_t>(voice)] = settings;
-  if (ClipLibrary::Info(clip).music) {
+  if (clips_->Info(clip).music) {
     // The stream first: Apply keeps OpenAL's own looping off for a streamed voice.
     const bool streaming = StartStream(voice, clip, settings.loop);
     Apply(voice, settings, tag);
@@ -146,22 +166,22 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
 }
 
 bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
-  assert(clips_ && log_ && "the audio system hands the device its clips before the first start");
+  assert(clips_ && "the audio system hands the device its clips before the first start");
   const auto free = std::find_if(state_->streams.begin(), state_->streams.end(),
                                  [](const Stream& stream) { return stream.voice < 0; });
-  const std::string_view name = ClipLibrary::Info(clip).name;
+  const std::string_view name = clips_->Info(clip).name;
   if (free == state_->streams.end()) {
-    log_->WarningOnce("audio.streams", "music \"" + std::string(name) + "\" not played: all " +
-                                           std::to_string(kStreamSlots) + " music streams are busy");
+    log_.WarningOnce("audio.streams", "music \"" + std::string(name) + "\" not played: all " +
+                                          std::to_string(kStreamSlots) + " music streams are busy");
     return false;
   }
   std::vector<unsigned char>& bytes = state_->musicFiles[static_cast<std::size_t>(clip)];
   std::string error;
   const bool read = !bytes.empty() || MusicStream::ReadFile(clips_->MusicFile(clip), bytes, error);
-  if (!read || !free->decoder.Open(bytes, *ClipLibrary::Info(clip).music, error)) {
+  if (!read || !free->decoder.Open(bytes, *clips_->Info(clip).music, error)) {
     if (!state_->reportedMusic[static_cast<std::size_t>(clip)]) {
       state_->reportedMusic[static_cast<std::size_t>(clip)] = true;
-      log_->Error("music \"" + std::string(name) + "\" stays silent: " + error);
+      log_.Error("music \"" + std::string(name) + "\" stays silent: " + error);
     }
     return false;
   }

@@ -22,13 +22,11 @@ class OpenAlAudioDevice : public AudioDevice {
   static constexpr int kFramesPerBuffer = 16384;  // four of them hold 1.5 s: a long frame does not starve the music
 
   // Null, with the reason in `error`, when no output device can be opened.
-  static std::unique_ptr<OpenAlAudioDevice> Open(int voiceCount, std::string& error);
+  static std::unique_ptr<OpenAlAudioDevice> Open(int voiceCount, Log& log, std::string& error);
   ~OpenAlAudioDevice() override;
 
-  void UseClips(ClipLibrary& clips, Log& log) {
-    clips_ = &clips;
-    log_ = &log;
-  }
+  // Also starts synthesizing the clips' sound effects in the background.
+  void UseClips(ClipLibrary& clips) override;
 
   void Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) override;
   void Apply(int voice, const VoiceSettings& settings, const void* tag) override;
@@ -40,7 +38,8 @@ class OpenAlAudioDevice : public AudioDevice {
  private:
   struct State;
   struct Stream;
-  explicit OpenAlAudioDevice(std::unique_ptr<State> state);
+  OpenAlAudioDevice(std::unique_ptr<State> state, Log& log);
+  void DeleteClipBuffers();
   unsigned BufferFor(int clip);
   void ApplyPlacement(int voice);
   // The stream slot playing on `voice`, or null.
@@ -53,7 +52,7 @@ class OpenAlAudioDevice : public AudioDevice {
 
   std::unique_ptr<State> state_;
   ClipLibrary* clips_ = nullptr;
-  Log* log_ = nullptr;
+  Log& log_;
 };
 
 }  // namespace ravelmoor

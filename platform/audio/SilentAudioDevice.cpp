@@ -1,6 +1,7 @@
 #include "platform/audio/SilentAudioDevice.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/audio/ClipLibrary.h"
 
@@ -9,6 +10,7 @@ namespace ravelmoor {
 SilentAudioDevice::SilentAudioDevice(int voiceCount) : voices_(static_cast<std::size_t>(voiceCount)) {}
 
 void SilentAudioDevice::Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) {
+  assert(clips_ && "the audio system hands the device its clips before the first start");
   VoiceState& state = voices_.at(static_cast<std::size_t>(voice));
   state.clip = clip;
   state.playing = true;
@@ -30,7 +32,7 @@ void SilentAudioDevice::Stop(int voice, const void* tag) {
 bool SilentAudioDevice::HasFinished(int voice) {
   const VoiceState& state = voices_.at(static_cast<std::size_t>(voice));
   if (!state.playing || state.settings.loop) return false;
-  return state.playedSeconds >= ClipLibrary::Info(state.clip).seconds;
+  return state.playedSeconds >= clips_->Info(state.clip).seconds;
 }
 
 void SilentAudioDevice::PlaceListener(Vector3 position, Vector3 forward, Vector3 /*up*/) {
@@ -51,7 +53,7 @@ void SilentAudioDevice::Record(AudioRecord::Kind kind, int voice, const void* ta
   record.kind = kind;
   record.voice = voice;
   record.source = tag;
-  record.clip = state.clip >= 0 ? ClipLibrary::Info(state.clip).name : std::string_view();
+  record.clip = state.clip >= 0 ? clips_->Info(state.clip).name : std::string_view();
   record.restart = restart;
   record.settings = state.settings;
   record.time = now_;

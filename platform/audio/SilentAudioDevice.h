@@ -30,6 +30,8 @@ class SilentAudioDevice : public AudioDevice {
 
   explicit SilentAudioDevice(int voiceCount);
 
+  void UseClips(ClipLibrary& clips) override { clips_ = &clips; }
+
   void Start(int voice, int clip, const VoiceSettings& settings, bool restart, const void* tag) override;
   void Apply(int voice, const VoiceSettings& settings, const void* tag) override;
   void Stop(int voice, const void* tag) override;
@@ -56,6 +58,7 @@ class SilentAudioDevice : public AudioDevice {
 
   void Record(AudioRecord::Kind kind, int voice, const void* tag, bool restart);
 
+  const ClipLibrary* clips_ = nullptr;
   std::vector<VoiceState> voices_;
   std::array<AudioRecord, kRecordCapacity> records_;
   std::size_t recordCount_ = 0;  // all ever made; the ring holds the last kRecordCapacity

@@ -53,11 +53,11 @@ bool WavFile::ExportAll(const std::filesystem::path& folder, ClipLibrary& clips,
     return false;
   }
   clips.PrepareAllInBackground();
-  for (int clip = 0; clip < ClipLibrary::Count(); ++clip) {
-    const std::filesystem::path path = folder / (std::string(ClipLibrary::Info(clip).name) + ".wav");
+  for (int clip = 0; clip < clips.Count(); ++clip) {
+    const std::filesystem::path path = folder / (std::string(clips.Info(clip).name) + ".wav");
     const ClipSamples& samples = clips.Samples(clip);
     if (!samples.problem.empty()) {
-      error = "cannot export " + std::string(ClipLibrary::Info(clip).name) + ": " + samples.problem;
+      error = "cannot export " + std::string(clips.Info(clip).name) + ": " + samples.problem;
       return false;
     }
     if (!Write(path, samples, error)) return false;

@@ -22,7 +22,7 @@ namespace ravelmoor::testing {
 class GameRunFixture : public EngineFixture {
  protected:
   GameRunFixture() {
-    RegisterGameTypes(GetEngine().GetTypes());
+    RegisterGameTypes(GetEngine());
     GetEngine().GetTypes().Register<PlayerVehicleStandIn>("PlayerVehicleStandIn");
     GetEngine().GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level == LogLevel::Info) infos.emplace_back(message);

@@ -29,7 +29,7 @@ class ShippedEngine {
     engine_->GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level != LogLevel::Info) problems.emplace_back(message);
     });
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     EXPECT_TRUE(engine_->GetContent().LoadProject());
   }
 

@@ -33,7 +33,7 @@ class ShippedGameScene : public ::testing::Test {
     engine_->GetLog().AddSink([this](LogLevel level, std::string_view message) {
       if (level != LogLevel::Info) problems.emplace_back(message);
     });
-    RegisterGameTypes(engine_->GetTypes());
+    RegisterGameTypes(*engine_);
     ASSERT_TRUE(engine_->GetContent().LoadProject());
     ASSERT_TRUE(engine_->GetWorld().LoadSceneNow(sceneName_)) << (problems.empty() ? "" : problems.back());
   }

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "audio/GameSounds.h"
 #include "game/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
 #include "vehicles/CarController.h"
 #include "vehicles/MyInputManager.h"
@@ -82,7 +84,9 @@ inline std::string DrivingScene(const std::string& vehicles) {
          "]}";
 }
 
+// With the game's clips, which the vehicle's sounds name.
 inline void RegisterTestVehicleTypes(Engine& engine) {
+  engine.GetAudio().UseClips(GameSounds::Clips());
   TypeRegistry& types = engine.GetTypes();
   types.Register<GameManager>("GameManager");
   types.Register<CarController>("CarController");

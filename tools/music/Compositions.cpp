@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/MusicTracks.h"
 #include "tools/music/RunTrackArranger.h"
 #include "tools/music/ScoreWriter.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/MusicTracks.h"
+#include "audio/MusicTracks.h"
 #include "tools/music/Compositions.h"
 #include "tools/music/ScoreRenderer.h"
 #include "tools/music/VorbisWriter.h"

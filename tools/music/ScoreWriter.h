@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/MusicTracks.h"
+#include "platform/audio/MusicTrack.h"
 #include "tools/music/Score.h"
 
 namespace ravelmoor {

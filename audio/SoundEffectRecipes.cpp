@@ -1,4 +1,4 @@
-#include "platform/audio/SoundEffectRecipes.h"
+#include "audio/SoundEffectRecipes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/ClipInfo.h"
 
 namespace ravelmoor {
 

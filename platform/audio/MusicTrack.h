@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
-#include <optional>
 #include <string_view>
 
 namespace ravelmoor {
 
-// The music's lengths, shared by the build tool that renders the scores and by the game, which
-// must know a track's length and loop without opening its file. Every note falls on a sixteenth,
+// A music track's lengths, shared by the build tool that renders the scores and by the engine,
+// which must know a track's length and loop without opening its file. Every note falls on a sixteenth,
 // and a sixteenth is a whole number of the synthesizer's 64-sample blocks, so a loop rendered
 // twice is the same sound twice.
 struct MusicTrack {
@@ -18,7 +16,7 @@ struct MusicTrack {
   // the loop's end and never hear these.
   static constexpr int kLoopLeadOut = 4096;
 
-  std::string_view name;  // the clip's name and the file's stem: "RunMusicA" -> RunMusicA.ogg
+  std::string_view name;  // the clip's name and the file's stem: "Theme" -> Theme.ogg
   int samplesPerStep;     // one sixteenth note
   int introSteps;         // played once from the start
   int loopSteps;          // then repeated; 0 for a piece that plays once
@@ -34,21 +32,5 @@ struct MusicTrack {
 };
 
 constexpr int kStepsPerBar = 16;
-
-inline constexpr std::array<MusicTrack, 6> kMusicTracks = {{
-    {"IntroJingle", 86 * 64, 20, 0, 6},                               // 120 a minute
-    {"MenuMusic", 112 * 64, 2 * kStepsPerBar, 32 * kStepsPerBar, 0},  // 92
-    {"RunMusicA", 69 * 64, 4 * kStepsPerBar, 84 * kStepsPerBar, 0},   // 150
-    {"RunMusicB", 81 * 64, 4 * kStepsPerBar, 68 * kStepsPerBar, 0},   // 128
-    {"RunMusicC", 63 * 64, 4 * kStepsPerBar, 88 * kStepsPerBar, 0},   // 164
-    {"GameOverSting", 123 * 64, 16, 0, 8},                            // 84
-}};
-
-inline constexpr std::optional<MusicTrack> FindMusicTrack(std::string_view name) {
-  for (const MusicTrack& track : kMusicTracks) {
-    if (track.name == name) return track;
-  }
-  return std::nullopt;
-}
 
 }  // namespace ravelmoor
