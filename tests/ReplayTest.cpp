@@ -31,7 +31,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "replay/BestRunReplay.h"
-#include "replay/ByteWriter.h"
+#include "platform/core/ByteWriter.h"
 #include "replay/InputFrameDecoder.h"
 #include "replay/InputFrameEncoder.h"
 #include "replay/OrbitView.h"
