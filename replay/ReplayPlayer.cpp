@@ -16,6 +16,7 @@
 #include "platform/maths/Random.h"
 #include "platform/time/GameClock.h"
 #include "replay/ContentHash.h"
+#include "replay/PlaybackMode.h"
 #include "replay/RunState.h"
 
 namespace ravelmoor {
@@ -55,7 +56,7 @@ std::string ReplayPlayer::Begin(Engine& engine) {
     return name_ + ": recorded with other content than is installed (content hash " + Hex(replay.contentHash) +
            ", installed " + Hex(installed) + "), so it cannot play back as it ran; nothing was played";
   }
-  engine.GetApp().BeginPlayback(replay.start.saveRecord);
+  PlaybackMode::Begin(engine, replay.start.saveRecord);
   // The clock first: whatever wakes with the scene sees the time the run began at.
   engine.GetClock().Restore(replay.start.clock);
   if (!engine.GetWorld().LoadSceneNow(replay.scene))
