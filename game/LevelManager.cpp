@@ -11,7 +11,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
-#include "platform/host/AppServices.h"
 #include "platform/maths/SaturatingAdd.h"
 #include "platform/time/GameClock.h"
 #include "police/PoliceSpawner.h"
@@ -166,15 +165,12 @@ void LevelManager::CallInterstitial() {
   game->adCounter = 3;
 }
 
-// A replay watched again neither banks nor counts as a best score: the run did that once.
 void LevelManager::CompareScore(float newScore) {
-  if (GetEngine().GetApp().IsPlayback()) return;
   GameManager* game = Required(GameManager::instance, GetLog(), "GameManager");
   if (game && newScore > game->highestScore) game->highestScore = newScore;
 }
 
 void LevelManager::AddToTotalCurrency(int currentCurrency) {
-  if (GetEngine().GetApp().IsPlayback()) return;
   if (GameManager* game = Required(GameManager::instance, GetLog(), "GameManager"))
     game->totalCurrency += currentCurrency;
 }

@@ -15,7 +15,7 @@
 #include "platform/maths/SaturatingAdd.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/RenderWorld.h"
-#include "screens/BankDisplay.h"
+#include "screens/WholeNumberText.h"
 
 namespace ravelmoor {
 namespace {
@@ -118,7 +118,7 @@ void EnviornmentPurchaseSystem::CheckIfPurchased() {
 }
 
 void EnviornmentPurchaseSystem::UpdateTexts() {
-  if (const GameManager* game = GameManager::instance.Get()) SetText(bankText, CashDisplay(game->totalCurrency));
+  if (const GameManager* game = GameManager::instance.Get()) SetText(bankText, WholeNumberText(game->totalCurrency));
   const Environments* entry = Shown();
   if (!entry) return;
   SetText(envNameText, entry->enviornmentName);

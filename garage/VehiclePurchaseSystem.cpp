@@ -9,11 +9,11 @@
 #include "garage/CarStats.h"
 #include "garage/ColorChange.h"
 #include "garage/PlayerData.h"
-#include "garage/WholeNumberText.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/maths/SaturatingAdd.h"
+#include "screens/WholeNumberText.h"
 
 namespace ravelmoor {
 namespace {

@@ -1,61 +1,41 @@
 #include "persistence/NrbfReader.h"
 
-#include <bit>
-#include <utility>
-
 namespace ravelmoor {
 
-void NrbfReader::Fail(std::size_t offset, std::string message) {
-  if (failed_) return;
-  failed_ = true;
-  errorOffset_ = offset;
-  error_ = std::move(message);
-}
-
 bool NrbfReader::Take(std::size_t size, std::string_view what) {
-  if (failed_) return false;
+  if (Failed()) return false;
   if (size > Remaining()) {
-    Fail(offset_, "the file ends inside " + std::string(what) + " (" + std::to_string(size) + " bytes needed, " +
-                      std::to_string(Remaining()) + " left)");
+    Fail(Offset(), "the file ends inside " + std::string(what) + " (" + std::to_string(size) + " bytes needed, " +
+                       std::to_string(Remaining()) + " left)");
     return false;
   }
   return true;
 }
 
-std::uint64_t NrbfReader::LittleEndian(std::size_t size, std::string_view what) {
-  if (!Take(size, what)) return 0;
-  std::uint64_t bits = 0;
-  for (std::size_t index = 0; index < size; ++index) bits |= std::uint64_t{bytes_[offset_ + index]} << (8 * index);
-  offset_ += size;
-  return bits;
-}
-
-std::uint8_t NrbfReader::Byte(std::string_view what) { return static_cast<std::uint8_t>(LittleEndian(1, what)); }
+std::uint8_t NrbfReader::Byte(std::string_view what) { return Take(1, what) ? in_.U8() : 0; }
 
 bool NrbfReader::Boolean(std::string_view what) {
-  const std::size_t at = offset_;
+  const std::size_t at = Offset();
   const std::uint8_t value = Byte(what);
   if (value > 1) Fail(at, std::string(what) + " is a Boolean byte " + std::to_string(value) + ", not 0 or 1");
   return value == 1;
 }
 
 std::int32_t NrbfReader::Int32(std::string_view what) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4, what)));
+  return Take(4, what) ? static_cast<std::int32_t>(in_.U32()) : 0;
 }
 
-float NrbfReader::Single(std::string_view what) {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(LittleEndian(4, what)));
-}
+float NrbfReader::Single(std::string_view what) { return Take(4, what) ? in_.F32() : 0.0f; }
 
-double NrbfReader::Double(std::string_view what) { return std::bit_cast<double>(LittleEndian(8, what)); }
+double NrbfReader::Double(std::string_view what) { return Take(8, what) ? in_.F64() : 0.0; }
 
 std::string_view NrbfReader::String(std::string_view what) {
-  const std::size_t at = offset_;
+  const std::size_t at = Offset();
   // Seven bits a byte, low group first; the fifth byte may carry only the top 3 bits of 31.
   std::uint32_t length = 0;
   for (int group = 0; group < 5; ++group) {
     const std::uint8_t part = Byte(what);
-    if (failed_) return {};
+    if (Failed()) return {};
     if (group == 4 && part > 0x07) {
       Fail(at, "the length of " + std::string(what) + " does not fit in 31 bits");
       return {};
@@ -67,16 +47,15 @@ std::string_view NrbfReader::String(std::string_view what) {
                      std::to_string(Remaining()) + " bytes left)");
         return {};
       }
-      const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
-      offset_ += length;
-      return text;
+      const std::span<const std::uint8_t> text = in_.Span(length, "a string");
+      return {reinterpret_cast<const char*>(text.data()), text.size()};
     }
   }
   return {};
 }
 
 bool NrbfReader::HasRoomFor(std::int32_t count, std::size_t itemSize, std::size_t at, std::string_view what) {
-  if (failed_) return false;
+  if (Failed()) return false;
   if (count < 0) {
     Fail(at, std::string(what) + " is negative (" + std::to_string(count) + ")");
     return false;

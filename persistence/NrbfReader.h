@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/core/ByteReader.h"
 
 namespace ravelmoor {
 
@@ -13,16 +16,16 @@ namespace ravelmoor {
 // fields and check Failed() once. `what` names the field for the error ("the member count").
 class NrbfReader {
  public:
-  explicit NrbfReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit NrbfReader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
 
-  std::size_t Offset() const { return offset_; }
-  std::size_t Remaining() const { return bytes_.size() - offset_; }
+  std::size_t Offset() const { return in_.Offset(); }
+  std::size_t Remaining() const { return in_.Remaining(); }
 
-  bool Failed() const { return failed_; }
-  std::size_t ErrorOffset() const { return errorOffset_; }
-  const std::string& Error() const { return error_; }
+  bool Failed() const { return !in_.Ok(); }
+  std::size_t ErrorOffset() const { return in_.ErrorOffset(); }
+  const std::string& Error() const { return in_.Error(); }
   // Keeps only the first failure.
-  void Fail(std::size_t offset, std::string message);
+  void Fail(std::size_t offset, std::string message) { in_.FailAt(offset, std::move(message)); }
 
   std::uint8_t Byte(std::string_view what);
   // A Boolean is one byte, 0 or 1; anything else fails.
@@ -39,15 +42,10 @@ class NrbfReader {
   bool HasRoomFor(std::int32_t count, std::size_t itemSize, std::size_t at, std::string_view what);
 
  private:
-  // Fails unless `size` bytes are left; at the offset of the field when they are not.
+  // Fails unless `size` bytes are left, in the format's own words; at the offset of the field.
   bool Take(std::size_t size, std::string_view what);
-  std::uint64_t LittleEndian(std::size_t size, std::string_view what);
 
-  std::span<const std::uint8_t> bytes_;
-  std::size_t offset_ = 0;
-  bool failed_ = false;
-  std::size_t errorOffset_ = 0;
-  std::string error_;
+  ByteReader in_;
 };
 
 }  // namespace ravelmoor

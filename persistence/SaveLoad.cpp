@@ -10,7 +10,6 @@
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
-#include "persistence/SaveDataCodec.h"
 #include "persistence/SaveFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -39,12 +38,6 @@ void CopyColumn(const std::optional<std::vector<Value>>& values, std::vector<Ent
   if (!values) return;
   const std::size_t common = std::min(values->size(), entries.size());
   for (std::size_t i = 0; i < common; ++i) entries[i].*member = (*values)[i];
-}
-
-// What the player reads; labels do not wrap, so each sentence keeps to a line.
-std::string KeptSentence(const std::filesystem::path& keptAs) {
-  return "Your saved progress could not be read, so the game goes on without it.\nThe file was kept as " +
-         keptAs.string();
 }
 
 }  // namespace
@@ -148,90 +141,25 @@ void SaveLoad::ApplyRecord(const SaveData& record, GameManager& game) {
   if (achievementData) CopyColumn(record.achieved, achievementData->achievements, &Achievement::complete);
 }
 
-void SaveLoad::SetReadProblem(std::string sentence) {
-  readProblem_ = std::move(sentence);
-  JoinProblems();
-}
-
-void SaveLoad::SetSaveProblem(std::string sentence) {
-  saveProblem_ = std::move(sentence);
-  JoinProblems();
-}
-
-void SaveLoad::JoinProblems() {
-  problemForPlayer_ = readProblem_ + (readProblem_.empty() || saveProblem_.empty() ? "" : "\n") + saveProblem_;
+SaveSink& SaveLoad::Sink() {
+  if (SaveSink* installed = GetEngine().FindExtension<SaveSink>()) return *installed;
+  return file_;
 }
 
 void SaveLoad::Save() {
-  if (GetEngine().GetApp().IsPlayback()) {
-    GetLog().Info("SaveLoad: a replay is playing; nothing is saved");
-    return;
-  }
-  GameManager* game = GameState();
-  if (!game || game->cheatModeActivted) return;
-  HasCatalogues();
-  const SaveFile::WriteResult result = SaveFile(FilePath()).Write(MakeRecord(*game));
-  if (!result.keptAs.empty()) {
-    GetLog().Warning("SaveLoad: the file the save replaces was no save; it was moved to " + result.keptAs.string());
-    SetReadProblem(KeptSentence(result.keptAs));
-  }
-  if (result.refused) {
-    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
-    SetSaveProblem(
-        "Your progress was not saved: the save file could not be read or moved aside,\nand the game does not write "
-        "over it.");
-    return;
-  }
-  if (!result.error.empty()) {
-    GetLog().Error("SaveLoad: the progress was not saved: " + result.error);
-    SetSaveProblem("Your progress could not be saved; the game tries again at the next save.\n" + result.error);
-    return;
-  }
-  SetSaveProblem({});
-  GetLog().Info("Saved");
+  Sink().Save([this]() -> std::optional<SaveData> {
+    GameManager* game = GameState();
+    if (!game || game->cheatModeActivted) return std::nullopt;
+    HasCatalogues();
+    return MakeRecord(*game);
+  });
 }
 
 void SaveLoad::Load() {
   GameManager* game = GameState();
   if (!game || game->cheatModeActivted) return;
   HasCatalogues();
-  if (GetEngine().GetApp().IsPlayback()) {
-    LoadRecordedProgress();
-    return;
-  }
-  const SaveFile::ReadResult result = SaveFile(FilePath()).Read();
-  if (result.data) {
-    ApplyRecord(*result.data, *game);
-    SetReadProblem({});
-  } else if (!result.missing) {
-    // The state stays as it was; the next save starts the file afresh.
-    GetLog().Error("SaveLoad: the save file was not loaded: " + result.error);
-    if (!result.keptAs.empty()) {
-      SetReadProblem(KeptSentence(result.keptAs));
-    } else if (!result.keepError.empty()) {
-      SetReadProblem(
-          "Your saved progress could not be read, and the file could not be moved aside.\nThe game will not save over "
-          "it, so what you do now is not kept.");
-    } else {
-      SetReadProblem("Your saved progress could not be read, so the game goes on without it.\n" + result.error);
-    }
-    return;
-  }
-  GetLog().Info("Loaded");
-}
-
-// A replay starts from the progress its run began with, never from the file.
-void SaveLoad::LoadRecordedProgress() {
-  GameManager* game = GameState();
-  const std::vector<std::uint8_t>& recorded = GetEngine().GetApp().RecordedSave();
-  if (!game || recorded.empty()) return;
-  const SaveDecodeResult decoded = SaveDataCodec::Decode(recorded);
-  if (!decoded.data) {
-    GetLog().Error("SaveLoad: the replay's progress cannot be read: byte " + std::to_string(decoded.errorOffset) +
-                   ": " + decoded.error);
-    return;
-  }
-  ApplyRecord(*decoded.data, *game);
+  if (const std::optional<SaveData> record = Sink().Load()) ApplyRecord(*record, *game);
 }
 
 void SaveLoad::Delete() {

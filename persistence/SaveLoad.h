@@ -4,6 +4,7 @@
 #include <string>
 
 #include "persistence/SaveData.h"
+#include "persistence/SaveFileSink.h"
 #include "platform/core/Component.h"
 #include "platform/core/SingletonSlot.h"
 
@@ -17,8 +18,9 @@ struct EnviornmentData;
 struct GFX;
 struct PlayerData;
 
-// Owns the save file: copies the game state, the two catalogues and the statistics into one
-// SaveData record and back. Lives for the whole application; a later copy destroys itself.
+// Owns the progress: copies the game state, the two catalogues and the statistics into one
+// SaveData record and back, and keeps it through a sink: the save file, or the engine's SaveSink
+// while one is set. Lives for the whole application; a later copy destroys itself.
 class SaveLoad : public Component {
  public:
   inline static SingletonSlot<SaveLoad> instance;
@@ -48,11 +50,8 @@ class SaveLoad : public Component {
   // The data folder followed by "/Ravelmoor.dat".
   std::filesystem::path FilePath() const;
 
-  // What the player should be told about their progress, as sentences for a label: that the
-  // file could not be read (and where it was kept), or that the last save failed; empty when
-  // there is nothing to tell. A read problem stays until a file loads; a save problem until a
-  // save succeeds.
-  const std::string& ProblemForPlayer() const { return problemForPlayer_; }
+  // What the player should be told about the save file (SaveFileSink::ProblemForPlayer).
+  const std::string& ProblemForPlayer() const { return file_.ProblemForPlayer(); }
 
   static void Describe(TypeBuilder<SaveLoad>& type);
 
@@ -61,16 +60,10 @@ class SaveLoad : public Component {
   GameManager* GameState();
   // False, with one warning naming the field, while a catalogue is not set.
   bool HasCatalogues();
-  void LoadRecordedProgress();
-
-  void SetReadProblem(std::string sentence);
-  void SetSaveProblem(std::string sentence);
-  void JoinProblems();
+  SaveSink& Sink();
 
   bool isLaterCopy_ = false;
-  std::string readProblem_;
-  std::string saveProblem_;
-  std::string problemForPlayer_;
+  SaveFileSink file_{*this};
 };
 
 }  // namespace ravelmoor

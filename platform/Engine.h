@@ -98,6 +98,10 @@ class Engine {
     extensions_[std::type_index(typeid(T))] = std::move(extension);
     return kept;
   }
+  template <class T>
+  void RemoveExtension() {
+    extensions_.erase(std::type_index(typeid(T)));
+  }
 
  private:
   std::unique_ptr<Log> log_;

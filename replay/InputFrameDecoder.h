@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
-#include "replay/ByteReader.h"
+#include "platform/core/ByteReader.h"
 #include "replay/InputFrameFormat.h"
 
 namespace ravelmoor {

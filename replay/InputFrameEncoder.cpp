@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "replay/ByteWriter.h"
+#include "platform/core/ByteWriter.h"
 
 namespace ravelmoor {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "replay/ByteReader.h"
-#include "replay/ByteWriter.h"
+#include "platform/core/ByteReader.h"
+#include "platform/core/ByteWriter.h"
 #include "replay/InputFrameDecoder.h"
 #include "replay/StateHash.h"
 
@@ -157,7 +157,7 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
     in.Fail("frame count " + std::to_string(frameCount) + " is more than its " + std::to_string(frameBytes) +
             " bytes can hold");
   }
-  const std::span<const std::uint8_t> frames = in.Span(frameBytes);
+  const std::span<const std::uint8_t> frames = in.Span(frameBytes, "the recorded frames");
   replay.frameCount = static_cast<std::uint32_t>(frameCount);
   const std::size_t checkpointCount = in.Count("checkpoint", UINT32_MAX, 9);
   std::uint64_t frame = 0;

@@ -17,6 +17,7 @@
 #include "platform/time/GameClock.h"
 #include "replay/ContentHash.h"
 #include "replay/EarlierContent.h"
+#include "replay/PlaybackMode.h"
 #include "replay/RunState.h"
 
 namespace ravelmoor {
@@ -60,7 +61,7 @@ std::string ReplayPlayer::Begin(Engine& engine) {
     engine.GetLog().Info(name_ + ": recorded on earlier content (content hash " + Hex(replay.contentHash) +
                          ") that builds \"" + replay.scene + "\" as the installed content does");
   }
-  engine.GetApp().BeginPlayback(replay.start.saveRecord);
+  PlaybackMode::Begin(engine, replay.start.saveRecord);
   // The clock first: whatever wakes with the scene sees the time the run began at.
   engine.GetClock().Restore(replay.start.clock);
   if (!engine.GetWorld().LoadSceneNow(replay.scene))

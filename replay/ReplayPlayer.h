@@ -13,8 +13,8 @@ namespace ravelmoor {
 
 class Engine;
 
-// Plays a replay into an engine: the run scene is loaded in playback mode (nothing saved, banked
-// or posted; the progress the run began with comes from the replay), the clock and the random
+// Plays a replay into an engine: the run scene is loaded in playback mode (PlaybackMode: nothing
+// saved or posted; the progress the run began with comes from the replay), the clock and the random
 // numbers are put back as the run began, and each frame gets the recorded input and frame time.
 // After every recorded second the state hash is compared; the first difference is logged as a
 // warning and the playback goes on.

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
 #include "platform/ui/UiSystem.h"
+#include "replay/PlaybackMode.h"
 #include "replay/ReplayControls.h"
 #include "screens/GameOverScreen.h"
 
@@ -62,8 +63,8 @@ std::string ReplayViewer::Begin(Engine& engine, WayBack way) {
   random_ = engine.GetRandom().Capture();
   recordedInput_ = engine.GetInput();
   if (std::string problem = player_.Begin(engine); !problem.empty()) {
-    if (engine.GetApp().IsPlayback()) {  // the scene did not load: the game goes on as it was
-      engine.GetApp().EndPlayback();
+    if (PlaybackMode::IsOn(engine)) {  // the scene did not load: the game goes on as it was
+      PlaybackMode::End(engine);
       engine.GetClock().Restore(clock_);
     }
     return problem;
@@ -168,7 +169,7 @@ void ReplayViewer::PutProgressBack(Engine& engine) {
     game->selectedGameMusic = flags_.selectedGameMusic;
     game->thirdPersonCamera = flags_.thirdPersonCamera;
   }
-  engine.GetApp().EndPlayback();
+  PlaybackMode::End(engine);
 }
 
 }  // namespace ravelmoor

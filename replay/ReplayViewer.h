@@ -23,8 +23,8 @@ class ReplayControls;
 
 // A replay watched in the running game, with its controls (ReplayControls) over it: each shown
 // frame hands the player's input to the controls, then plays as many recorded frames as the
-// speed asks with the recording's input in place of the player's. Nothing is banked, saved or
-// posted meanwhile (the engine is in playback), and the way back leaves the game as it was:
+// speed asks with the recording's input in place of the player's. Nothing is saved or posted
+// meanwhile (PlaybackMode), and the way back leaves the game as it was:
 // - after a run (the game-over screen's REPLAY): the rest of the run and the frames recorded
 //   after it play at once, so the game-over screen stands as it did before REPLAY was pressed;
 //   the progress kept at the start is put back;

@@ -17,7 +17,7 @@
 #include "platform/threads/MainThreadQueue.h"
 #include "platform/threads/WorkerThread.h"
 #include "platform/time/GameClock.h"
-#include "replay/ByteWriter.h"
+#include "platform/core/ByteWriter.h"
 #include "replay/ContentHash.h"
 #include "replay/RunState.h"
 

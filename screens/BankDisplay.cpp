@@ -1,18 +1,15 @@
 #include "screens/BankDisplay.h"
 
-#include <cmath>
 #include <cstdio>
+
+#include "screens/WholeNumberText.h"
 
 namespace ravelmoor {
 
-std::string CashDisplay(double totalCurrency) {
-  // nearbyint rounds in the default mode, to nearest with ties to even.
-  const float rounded = std::nearbyint(static_cast<float>(totalCurrency));
+std::string BankDisplay(double totalCurrency) {
   char digits[64];
-  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(rounded == 0 ? 0.0f : rounded));
-  return digits;
+  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(NearestWholeFloat(totalCurrency)));
+  return std::string("Bank : ") + digits;
 }
-
-std::string BankDisplay(double totalCurrency) { return "Bank : " + CashDisplay(totalCurrency); }
 
 }  // namespace ravelmoor

@@ -8,7 +8,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
-#include "platform/host/AppServices.h"
 #include "platform/threads/MainThreadQueue.h"
 #include "standins/OutsideServices.h"
 
@@ -98,8 +97,7 @@ void AdsManager::LoadInterstitialAd() {
 
 void AdsManager::ShowInterstitialAd() {
   ++showInterstitialCalls_;
-  // A replayed death was paid for with an advert when it was played.
-  if (GetEngine().GetApp().IsPlayback()) return;
+  if (!Services().Advertising().ShowsAdverts()) return;
   if (!interAd_ || !interAd_->CanShowAd()) {
     LoadInterstitialAd();
     return;

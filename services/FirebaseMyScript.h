@@ -30,7 +30,8 @@ class FirebaseMyScript : public Component {
   static void Describe(TypeBuilder<FirebaseMyScript>& type);
 
  private:
-  void Send(std::string name);
+  // Whether the client took the event.
+  bool Send(std::string name);
 
   std::vector<std::string> sentEvents_;
 };

@@ -91,6 +91,8 @@ void LocalAdvertising::Load(const std::string& unitId, Loaded<T> done) {
   });
 }
 
+bool LocalAdvertising::ShowsAdverts() const { return !conditions_.Replaying(); }
+
 void LocalAdvertising::LoadInterstitial(const std::string& unitId, Request, Loaded<InterstitialAdvert> done) {
   Load<InterstitialAdvert>(unitId, std::move(done));
 }

@@ -20,6 +20,7 @@ class LocalAdvertising : public AdvertisingService {
 
   void Initialize(std::function<void()> done) override;
   bool IsInitialized() const override { return initialized_; }
+  bool ShowsAdverts() const override;
   void LoadInterstitial(const std::string& unitId, Request request, Loaded<InterstitialAdvert> done) override;
   void LoadRewarded(const std::string& unitId, Request request, Loaded<RewardedAdvert> done) override;
 

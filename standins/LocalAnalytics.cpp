@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/threads/RemoteWorker.h"
+#include "standins/ServiceConditions.h"
 
 namespace ravelmoor {
 
@@ -41,15 +42,20 @@ std::string UtcNow() {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(RemoteWorker& worker, std::filesystem::path dataFolder)
-    : worker_(worker), file_(dataFolder.empty() ? std::filesystem::path() : dataFolder / kFileName) {}
+LocalAnalytics::LocalAnalytics(RemoteWorker& worker, const ServiceConditions& conditions,
+                               std::filesystem::path dataFolder)
+    : worker_(worker),
+      conditions_(conditions),
+      file_(dataFolder.empty() ? std::filesystem::path() : dataFolder / kFileName) {}
 
-void LocalAnalytics::LogEvent(const std::string& name) {
-  if (file_.empty()) return;
+bool LocalAnalytics::LogEvent(const std::string& name) {
+  if (conditions_.Replaying()) return false;
+  if (file_.empty()) return true;
   worker_.Post(0, [file = file_, name] {
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << "{\"time\": \"" << UtcNow() << "\", \"name\": " << JsonString(name) << "}\n";
   });
+  return true;
 }
 
 }  // namespace ravelmoor

@@ -7,6 +7,7 @@
 namespace ravelmoor {
 
 class RemoteWorker;
+class ServiceConditions;
 
 // The analytics client on this machine: each event becomes one JSON line, {"time", "name"}, at
 // the end of a file in the data folder, written on the services' thread. Nothing else is kept.
@@ -15,12 +16,13 @@ class LocalAnalytics : public AnalyticsClient {
   static constexpr const char* kFileName = "analytics.jsonl";
 
   // An empty data folder keeps nothing.
-  LocalAnalytics(RemoteWorker& worker, std::filesystem::path dataFolder);
+  LocalAnalytics(RemoteWorker& worker, const ServiceConditions& conditions, std::filesystem::path dataFolder);
 
-  void LogEvent(const std::string& name) override;
+  bool LogEvent(const std::string& name) override;
 
  private:
   RemoteWorker& worker_;
+  const ServiceConditions& conditions_;
   std::filesystem::path file_;
 };
 

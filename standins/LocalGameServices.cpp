@@ -81,6 +81,7 @@ void LocalGameServices::RequestServerSideAccess(bool, std::function<void(std::st
 
 void LocalGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, const std::string& tag,
                                     std::function<void(bool)> done) {
+  if (conditions_.Replaying()) return;
   const ServiceConditions::Answer answer = conditions_.Draw(0.2, 0.6);
   const std::filesystem::path file = LeaderboardFile(leaderboardId);
   const bool accepted = answer.ok && signedIn_ && !file.empty() && score >= 0 && SafeName(tag);

@@ -11,7 +11,7 @@ OutsideServices::OutsideServices(Engine& engine, ServicesMode mode, std::uint64_
     : conditions_(mode, seed),
       consent_(engine.GetApp().GetPreferences(), engine.GetRemoteWorker(), engine.GetMainThreadQueue(), conditions_),
       advertising_(engine.GetRemoteWorker(), conditions_),
-      analytics_(engine.GetRemoteWorker(), engine.GetApp().DataFolder()),
+      analytics_(engine.GetRemoteWorker(), conditions_, engine.GetApp().DataFolder()),
       gameServices_(engine.GetRemoteWorker(), conditions_, engine.GetApp().DataFolder()) {}
 
 OutsideServices& OutsideServices::Install(Engine& engine, ServicesMode mode, std::uint64_t seed) {

@@ -35,6 +35,9 @@ class OutsideServices {
 
   ServicesMode Mode() const { return conditions_.Mode(); }
 
+  // The services' playback mode (ServiceConditions::SetReplaying), for as long as a replay plays.
+  void SetReplaying(bool replaying) { conditions_.SetReplaying(replaying); }
+
  private:
   ServiceConditions conditions_;
   LocalConsent consent_;

@@ -30,9 +30,15 @@ class ServiceConditions {
   ServicesMode Mode() const { return mode_; }
   Random& GetRandom() { return random_; }
 
+  // While a replay plays, the services post nothing, show no advert and report no score; the
+  // recorded run did all that when it was played.
+  void SetReplaying(bool replaying) { replaying_ = replaying; }
+  bool Replaying() const { return replaying_; }
+
  private:
   ServicesMode mode_;
   Random random_;
+  bool replaying_ = false;
 };
 
 }  // namespace ravelmoor

@@ -72,6 +72,22 @@ TEST_F(EnvironmentScreenTest, OpensOnTheSelectedPlaceAndStepsWithinTheList) {
   EXPECT_EQ(Label("Name"), "Docks") << "a call past the end stays at the end";
 }
 
+TEST_F(EnvironmentScreenTest, TheBankIsWrittenAsOnTheVehicleGarage) {
+  struct Case {
+    double cash;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, "0"}, {2.5, "2"}, {3.5, "4"}, {9999999, "9999999"}, {10000000, "1E+07"}, {12345678, "1.234568E+07"},
+  };
+  Open();
+  for (const Case& c : cases) {
+    GameManager::instance->totalCurrency = c.cash;
+    RunFrames(1);
+    EXPECT_EQ(Label("Bank"), c.shown) << c.cash;
+  }
+}
+
 TEST_F(EnvironmentScreenTest, TheBuyButtonIsUsableFromExactlyThePrice) {
   const struct {
     double cash;

@@ -10,12 +10,12 @@
 #include "garage/AchievementData.h"
 #include "garage/PlayerData.h"
 #include "garage/VehiclePurchaseSystem.h"
-#include "garage/WholeNumberText.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveLoad.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/WholeNumberText.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ravelmoor::testing {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "replay/ByteWriter.h"
+#include "platform/core/ByteWriter.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/StateHash.h"

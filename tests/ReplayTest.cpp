@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/content/ContentStore.h"
+#include "platform/core/ByteWriter.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
 #include "platform/input/Input.h"
@@ -33,10 +34,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "replay/BestRunReplay.h"
-#include "replay/ByteWriter.h"
 #include "replay/InputFrameDecoder.h"
 #include "replay/InputFrameEncoder.h"
 #include "replay/OrbitView.h"
+#include "replay/PlaybackMode.h"
 #include "replay/ReplayControls.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
@@ -303,7 +304,7 @@ TEST_F(ReplayTest, TheRunJustLostPlaysInTheGameAndTheWayBackLeavesItAsItWas) {
   EXPECT_TRUE(player.Result().Reproduced()) << ::testing::PrintToString(warnings);
 
   save.ApplyRecord(*SaveDataCodec::Decode(progress).data, *GameManager::instance.Get());
-  engine->GetApp().EndPlayback();
+  PlaybackMode::End(*engine);
   EXPECT_EQ(StateOf(*engine), gameOver);
 }
 

@@ -276,6 +276,36 @@ TEST_F(ServicesTest, ARunAndADeathInGameSceneReachTheAnalyticsFileAsTwoLines) {
   EXPECT_TRUE(lines[1].ends_with("\"name\": \"Death_On_LevelGameScene\"}")) << lines[1];
 }
 
+// A replay's events, adverts and best score were dealt with when its run was played: while the
+// services replay, none of them reaches the outside world, and afterwards all of them do again.
+TEST_F(ServicesTest, WhileReplayingTheServicesPostNothingShowNoAdvertAndReportNoScore) {
+  Start(ServicesMode::Online);
+  RunSeconds(2);  // signed in, an interstitial loaded
+  Game().highestScore = 83.99f;
+  const std::filesystem::path leaderboard =
+      Services().LocalGames().LeaderboardFile(GPGS_AchievementsManager::kLeaderboardId);
+  const std::filesystem::path analytics = DataFolder() / LocalAnalytics::kFileName;
+  const auto advertLines = [&] {
+    return InfoCount("Showing interstitial ad.") + InfoCount("Loading the interstitial ad.");
+  };
+  for (const bool replaying : {true, false}) {
+    SCOPED_TRACE(replaying ? "replaying" : "back to the game");
+    Services().SetReplaying(replaying);
+    const int eventsBefore = static_cast<int>(FirebaseMyScript::Instance->SentEvents().size());
+    const int advertLinesBefore = advertLines();
+    FirebaseMyScript::Instance->LevelEvent("GameScene");
+    Ads().ShowInterstitialAd();
+    GPGS_AchievementsManager::Instance->PostScoreToLeaderboard();
+    RunSeconds(1);
+    EXPECT_EQ(Services().Advertising().ShowsAdverts(), !replaying);
+    EXPECT_EQ(static_cast<int>(FirebaseMyScript::Instance->SentEvents().size()), eventsBefore + (replaying ? 0 : 1));
+    EXPECT_EQ(InfoCount("Log Event 1 Should Registered"), replaying ? 0 : 1);
+    EXPECT_EQ(std::filesystem::exists(analytics), !replaying);
+    EXPECT_EQ(advertLines() > advertLinesBefore, !replaying) << "an interstitial shown or asked for";
+    EXPECT_EQ(std::filesystem::exists(leaderboard), !replaying);
+  }
+}
+
 TEST(LeaderboardSecondsTest, TheBestScoreGoesUpAsWholeSecondsWithTheFractionDropped) {
   const struct {
     float best;

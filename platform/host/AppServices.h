@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace ravelmoor {
 
@@ -30,19 +28,10 @@ class AppServices {
   // refused with an error in the log. Returns whether the browser was asked.
   bool OpenUrl(std::string_view url);
 
-  // A replay is playing: nothing may be saved, banked or posted, and the progress the run began
-  // with comes from the replay (the save file's bytes as they would have been) instead of the file.
-  void BeginPlayback(std::vector<std::uint8_t> recordedSave) {
-    playback_ = true;
-    recordedSave_ = std::move(recordedSave);
-  }
-  // Back to the game: saving, banking and posting work again.
-  void EndPlayback() {
-    playback_ = false;
-    recordedSave_.clear();
-  }
+  // A replay is playing: the game cannot ask for another one meanwhile.
+  void BeginPlayback() { playback_ = true; }
+  void EndPlayback() { playback_ = false; }
   bool IsPlayback() const { return playback_; }
-  const std::vector<std::uint8_t>& RecordedSave() const { return recordedSave_; }
 
   // The game asks to watch a run again: the run just lost (an empty path) or a replay file. The
   // application takes the request after the frame; during a playback nothing is asked.
@@ -60,7 +49,6 @@ class AppServices {
   std::unique_ptr<Preferences> preferences_;
   bool quitRequested_ = false;
   bool playback_ = false;
-  std::vector<std::uint8_t> recordedSave_;
   std::optional<std::filesystem::path> replayRequest_;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/render/PictureLibrary.h"
 
-#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/InstalledFolder.h"
 #include "platform/render/Sprite.h"
 
 namespace ravelmoor {
@@ -50,16 +50,7 @@ Sprite* PictureLibrary::Find(std::string_view name, std::string& problem) {
 }
 
 std::filesystem::path PictureLibrary::FindFolder() {
-  if (char* basePath = SDL_GetBasePath()) {
-    const std::filesystem::path executableFolder(basePath);
-    SDL_free(basePath);
-    for (const std::filesystem::path& candidate :
-         {executableFolder / "pictures", executableFolder / ".." / "share" / "ravelmoor" / "pictures"}) {
-      std::error_code error;
-      if (std::filesystem::is_directory(candidate, error)) return candidate;
-    }
-  }
-  return RAVELMOOR_PICTURE_DIR;
+  return FindInstalledFolder("pictures", {}, RAVELMOOR_PICTURE_DIR);
 }
 
 }  // namespace ravelmoor

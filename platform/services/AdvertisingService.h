@@ -55,6 +55,9 @@ class AdvertisingService {
   virtual ~AdvertisingService() = default;
   virtual void Initialize(std::function<void()> done) = 0;
   virtual bool IsInitialized() const = 0;
+  // False while no advert may be shown: during a replay, whose deaths were paid for with adverts
+  // when it was played.
+  virtual bool ShowsAdverts() const = 0;
   virtual void LoadInterstitial(const std::string& unitId, Request request, Loaded<InterstitialAdvert> done) = 0;
   virtual void LoadRewarded(const std::string& unitId, Request request, Loaded<RewardedAdvert> done) = 0;
 };

@@ -8,7 +8,9 @@ namespace ravelmoor {
 class AnalyticsClient {
  public:
   virtual ~AnalyticsClient() = default;
-  virtual void LogEvent(const std::string& name) = 0;
+  // False when the client takes no events: while a replay plays, whose events were sent when it
+  // was played.
+  virtual bool LogEvent(const std::string& name) = 0;
 };
 
 }  // namespace ravelmoor

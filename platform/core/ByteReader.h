@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravelmoor {
 
-// Reads what ByteWriter writes, never past the end: the first problem stops every later read
-// and is kept with the offset where it was met.
+// Reads what ByteWriter writes, little-endian whatever the machine, never past the end: the first
+// problem stops every later read (they return zero values without moving) and is kept with the
+// offset where it was met.
 class ByteReader {
  public:
   explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t baseOffset = 0)
@@ -23,10 +25,12 @@ class ByteReader {
   std::size_t Remaining() const { return bytes_.size() - position_; }
   bool AtEnd() const { return position_ == bytes_.size(); }
 
-  void Fail(std::string what) {
+  void Fail(std::string what) { FailAt(Offset(), std::move(what)); }
+  // For a problem found after reading the field it is about.
+  void FailAt(std::size_t offset, std::string what) {
     if (!Ok()) return;
     error_ = std::move(what);
-    errorOffset_ = Offset();
+    errorOffset_ = offset;
   }
 
   std::uint8_t U8() {
@@ -68,8 +72,7 @@ class ByteReader {
     const std::uint64_t count = VarUint();
     if (!Ok()) return 0;
     if (count > limit || (bytesEach > 0 && count > Remaining() / bytesEach)) {
-      Fail(std::string(what) + " count " + std::to_string(count) + " is more than the file can hold");
-      errorOffset_ = at;
+      FailAt(at, std::string(what) + " count " + std::to_string(count) + " is more than the file can hold");
       return 0;
     }
     return static_cast<std::size_t>(count);
@@ -89,8 +92,8 @@ class ByteReader {
     position_ += length;
     return bytes;
   }
-  std::span<const std::uint8_t> Span(std::size_t length) {
-    if (!Need(length, "the recorded frames")) return {};
+  std::span<const std::uint8_t> Span(std::size_t length, const char* what) {
+    if (!Need(length, what)) return {};
     const std::span<const std::uint8_t> part = bytes_.subspan(position_, length);
     position_ += length;
     return part;

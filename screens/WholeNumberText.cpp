@@ -1,4 +1,4 @@
-#include "garage/WholeNumberText.h"
+#include "screens/WholeNumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,10 +22,15 @@ std::string TrimMantissa(const char* scientific) {
 
 }  // namespace
 
-std::string WholeNumberText(double value) {
+float NearestWholeFloat(double value) {
   // nearbyint rounds in the default mode, to nearest with ties to even.
-  float rounded = std::nearbyint(static_cast<float>(value));
-  if (rounded == 0 || std::isnan(rounded)) rounded = 0;  // no "-0"
+  const float rounded = std::nearbyint(static_cast<float>(value));
+  return rounded == 0 ? 0.0f : rounded;
+}
+
+std::string WholeNumberText(double value) {
+  float rounded = NearestWholeFloat(value);
+  if (std::isnan(rounded)) rounded = 0;
   char digits[64];
   if (std::isinf(rounded)) return rounded > 0 ? "Infinity" : "-Infinity";
   if (std::fabs(rounded) < kPlainDigitsBelow) {

@@ -1,0 +1,27 @@
+#include "replay/PlaybackMode.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/host/AppServices.h"
+#include "replay/ReplaySaveSink.h"
+#include "standins/OutsideServices.h"
+
+namespace ravelmoor {
+
+void PlaybackMode::Begin(Engine& engine, std::vector<std::uint8_t> recordedSave) {
+  engine.GetApp().BeginPlayback();
+  OutsideServices::Of(engine).SetReplaying(true);
+  engine.SetExtension<SaveSink>(std::make_shared<ReplaySaveSink>(engine.GetLog(), std::move(recordedSave)));
+}
+
+void PlaybackMode::End(Engine& engine) {
+  engine.GetApp().EndPlayback();
+  OutsideServices::Of(engine).SetReplaying(false);
+  engine.RemoveExtension<SaveSink>();
+}
+
+bool PlaybackMode::IsOn(Engine& engine) { return engine.GetApp().IsPlayback(); }
+
+}  // namespace ravelmoor
