@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/core/ByteReader.h"
+#include "platform/input/Input.h"
 #include "replay/InputFrameFormat.h"
 
 namespace ravelmoor {
