@@ -21,8 +21,9 @@ required_packages=(
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
 )
 
-# scripts/check-format holds every tracked C++ file to the committed .clang-format.
-format_packages=(clang-format)
+# scripts/check-format holds every tracked C++ file to the committed .clang-format; scripts/folder-includes
+# (Python) holds every folder to its layer.
+check_packages=(clang-format python3)
 
 # What the save reader's fuzz target needs (scripts/fuzz-save, which scripts/test runs): clang and
 # libFuzzer. The game's own build does not use them.
