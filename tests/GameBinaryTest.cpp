@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "replay/ContentHash.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/TestFolder.h"
@@ -329,11 +332,23 @@ TEST_F(GameBinaryTest, BadCommandLinesExitWithStatusTwo) {
       {"--headless --scene Atlantis", "--scene: no scene named \"Atlantis\""},
       {"--headless --input /nonexistent/script.txt", "--input: cannot read /nonexistent/script.txt"},
       {"--headless --services sometimes", "--services: 'sometimes' is not online, offline or flaky"},
+      {"--content-hash Atlantis", "--content-hash: no scene \"Atlantis\""},
   };
   for (const auto& c : cases) {
     const CommandRun run = Run(c.arguments);
     EXPECT_EQ(run.exitStatus, 2) << c.arguments;
     EXPECT_THAT(run.err, HasSubstr(c.message)) << c.arguments;
+  }
+}
+
+// scripts/content/earlier-content lists the hashes this prints as ones replays carry.
+TEST_F(GameBinaryTest, TheContentHashIsTheOneAReplayOfTheSceneCarries) {
+  for (const char* scene : {"GameScene", "SaltmarshDocks"}) {
+    const CommandRun run = Run(std::string("--content-hash ") + scene);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    char expected[18];
+    std::snprintf(expected, sizeof expected, "%016" PRIx64 "\n", ContentHash::Of(RAVELMOOR_CONTENT_DIR, scene));
+    EXPECT_EQ(run.out, expected) << scene;
   }
 }
 
