@@ -11,15 +11,8 @@ namespace {
 
 using Effects = SoundEffectRecipes;
 
-constexpr const MusicTrack* Track(std::string_view name) {
-  for (const MusicTrack& track : kMusicTracks) {
-    if (track.name == name) return &track;
-  }
-  return nullptr;
-}
-
 constexpr ClipInfo Music(std::string_view name) {
-  const MusicTrack* track = Track(name);
+  const MusicTrack* track = FindMusicTrack(name);
   return {name, track->Seconds(), track->Loops(), nullptr, track};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "platform/audio/MusicTrack.h"
@@ -19,11 +18,12 @@ inline constexpr std::array<MusicTrack, 6> kMusicTracks = {{
     {"GameOverSting", 123 * 64, 16, 0, 8},                            // 84
 }};
 
-inline constexpr std::optional<MusicTrack> FindMusicTrack(std::string_view name) {
+// The track of that name in the table, or null.
+inline constexpr const MusicTrack* FindMusicTrack(std::string_view name) {
   for (const MusicTrack& track : kMusicTracks) {
-    if (track.name == name) return track;
+    if (track.name == name) return &track;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace ravelmoor

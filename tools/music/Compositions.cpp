@@ -14,7 +14,7 @@ namespace {
 using Section = RunTrackDesign::Section;
 
 MusicTrack TrackNamed(std::string_view name) {
-  if (const std::optional<MusicTrack> track = FindMusicTrack(name)) return *track;
+  if (const MusicTrack* track = FindMusicTrack(name)) return *track;
   throw std::logic_error("no music track is named " + std::string(name));
 }
 
