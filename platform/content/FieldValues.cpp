@@ -6,6 +6,7 @@
 #include <sstream>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "platform/QuotedText.h"
 #include "platform/content/ContentError.h"
@@ -68,6 +69,55 @@ std::size_t FindTooDeep(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Builds the document as json::parse does, keeping the key of each open object so that a number
+// the parser refuses can be named by the field it stands in.
+class KeyTrackingParser {
+ public:
+  KeyTrackingParser(json& document, const std::string& file, std::string_view text)
+      : builder_(document), file_(file), text_(text) {}
+
+  bool null() { return builder_.null(); }
+  bool boolean(bool value) { return builder_.boolean(value); }
+  bool number_integer(json::number_integer_t value) { return builder_.number_integer(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return builder_.number_unsigned(value); }
+  bool number_float(json::number_float_t value, const json::string_t& text) {
+    return builder_.number_float(value, text);
+  }
+  bool string(json::string_t& value) { return builder_.string(value); }
+  bool binary(json::binary_t& value) { return builder_.binary(value); }
+  bool start_object(std::size_t size) {
+    keys_.emplace_back();
+    return builder_.start_object(size);
+  }
+  bool key(json::string_t& name) {
+    keys_.back() = name;
+    return builder_.key(name);
+  }
+  bool end_object() {
+    keys_.pop_back();
+    return builder_.end_object();
+  }
+  bool start_array(std::size_t size) { return builder_.start_array(size); }
+  bool end_array() { return builder_.end_array(); }
+  // A syntax error as DescribeParseError words it; otherwise a number too large for a double,
+  // named by the field it stands in.
+  [[noreturn]] bool parse_error(std::size_t offset, const std::string& token,
+                                const nlohmann::detail::exception& error) {
+    if (const auto* syntax = dynamic_cast<const json::parse_error*>(&error))
+      throw ContentError(DescribeParseError(file_, text_, *syntax));
+    const auto [line, column] = LineAndColumn(text_, offset >= token.size() ? offset - token.size() : 0);
+    std::string where = file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
+    if (!keys_.empty() && !keys_.back().empty()) where += " field " + QuotedText(keys_.back()) + ":";
+    throw ContentError(where + " number " + QuotedText(token) + " is out of range");
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<json> builder_;
+  const std::string& file_;
+  std::string_view text_;
+  std::vector<std::string> keys_;
+};
+
 std::string ComponentTypeName(const FieldType& type, const TypeRegistry& types) {
   const TypeInfo* info = types.Find(type.describedType);
   return info ? info->name : std::string(type.typeName);
@@ -102,6 +152,8 @@ float ReadNumber(const json& value, FieldReadContext& context, std::string_view 
   if (!value.is_number()) context.Fail("expected " + std::string(what) + ", got " + Shown(value));
   const double number = value.get<double>();
   if (!std::isfinite(number)) context.Fail("expected a finite number, got " + Shown(value));
+  // Past the float's range the value would turn infinite once stored.
+  if (std::abs(number) > std::numeric_limits<float>::max()) context.Fail("number out of range, got " + Shown(value));
   return static_cast<float>(number);
 }
 
@@ -485,11 +537,10 @@ json ParseContentJson(const std::string& file, std::string_view text) {
     throw ContentError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON nested deeper than " +
                        std::to_string(kMaxContentDepth) + " levels");
   }
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& error) {
-    throw ContentError(DescribeParseError(file, text, error));
-  }
+  json document;
+  KeyTrackingParser parser(document, file, text);
+  json::sax_parse(text, &parser);
+  return document;
 }
 
 std::string ShownValue(const json& value) {

@@ -10,10 +10,13 @@ Curve::Curve(std::vector<Key> keys) : keys_(std::move(keys)) {
 
 float Curve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
-  if (time <= keys_.front().time) return keys_.front().value;
+  // Written so that a NaN, which compares false with every key, stops at the first.
+  if (!(time > keys_.front().time)) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  const auto next =
-      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& key) { return t < key.time; });
+  // Kept inside the keys even if a key's time is NaN and the search finds no place.
+  const auto next = std::clamp(
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& key) { return t < key.time; }),
+      keys_.begin() + 1, keys_.end() - 1);
   const Key& a = *(next - 1);
   const Key& b = *next;
   const float span = b.time - a.time;
