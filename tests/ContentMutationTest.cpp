@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,7 +108,7 @@ Mutation Mutate(const std::filesystem::path& templates, Random& random) {
   return mutation;
 }
 
-enum Outcome { kCleanRun = 0, kCleanError = 10, kUncleanError = 11 };
+enum Outcome { kCleanRun = 0, kCleanError = 10, kUncleanError = 11, kUncaught = 12 };
 
 // Loads the plain with the mutated vehicle (or with another, when a vehicle it uses was changed)
 // and drives it for two seconds. Runs in a child process, so a crash is counted, not suffered.
@@ -166,7 +167,13 @@ TEST(ContentMutationTest, DamagedVehiclesLoadWithOneErrorOrDrive) {
     if (child == 0) {
       // A change that makes the load loop or stall counts as a crash.
       alarm(60);
-      LoadAndDrive(content, data, vehicle);
+      try {
+        LoadAndDrive(content, data, vehicle);
+      } catch (const std::exception& error) {
+        // In the game an exception no handler takes ends in "terminate called".
+        std::fprintf(stderr, "  uncaught: %s\n", error.what());
+        _exit(kUncaught);
+      }
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
