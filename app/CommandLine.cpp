@@ -202,6 +202,13 @@ const FlagRule kFlagRules[] = {
        o.contentDir = v;
        return std::string();
      }},
+    {"--content-root", "", "ROOT",
+     "Read the installed content, music and pictures from ROOT: a folder holding content/, music/ and pictures/, "
+     "or a zip archive of them (at its top or under assets/, as a phone's package packs them)",
+     [](LaunchOptions& o, std::string_view v) {
+       o.contentRoot = v;
+       return std::string();
+     }},
     {"--export-sounds", "", "DIR", "Write every sound and music clip to DIR as a WAV file and exit",
      [](LaunchOptions& o, std::string_view v) {
        o.exportSoundsDir = v;

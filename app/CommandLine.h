@@ -30,7 +30,8 @@ struct LaunchOptions {
   std::optional<ReplaySpeed> replaySpeed;  // --speed 0.5|1|2|4: recorded frames per shown frame
   std::string reportFile;                  // --report FILE, "-" for standard output
   std::string dumpSceneFile;               // --dump-scene FILE, "-" for standard output
-  std::string contentDir;                  // --content DIR; empty: found next to the game
+  std::string contentDir;                  // --content DIR; empty: the installed root's
+  std::string contentRoot;                 // --content-root ROOT; empty: found from the executable
   std::string screenshotFile;              // --screenshot FILE: a PNG of the frame at --at, then quit
   double screenshotAt = 0;                 // --at S, simulated seconds, >= 0
   bool screenshotAtGiven = false;

@@ -13,7 +13,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
-#include "platform/content/ContentLocator.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -95,7 +94,8 @@ int RenderEnvironmentPictures(const LaunchOptions& options) {
   }
   ScratchFolder scratch;
   EngineConfig config;
-  config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
+  config.installedRoot = options.contentRoot;
+  config.contentDir = options.contentDir;
   if (options.dataDir.empty()) {
     scratch.path = std::filesystem::temp_directory_path() / ("ravelmoor-pictures-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch.path, error);

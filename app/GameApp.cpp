@@ -21,13 +21,13 @@
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/MusicFolder.h"
 #include "platform/audio/WavFile.h"
-#include "platform/content/ContentLocator.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/SceneDump.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
+#include "platform/host/InstalledFiles.h"
+#include "platform/host/InstalledFolder.h"
 #include "platform/host/Window.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -309,7 +309,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
 
 int RunGame(const LaunchOptions& options) {
   if (!options.exportSoundsDir.empty()) {
-    ClipLibrary clips(FindMusicFolder(), GameSounds::Clips());
+    ClipLibrary clips(InstalledFolder(options.contentRoot, "music"), GameSounds::Clips());
     std::string error;
     if (!WavFile::ExportAll(options.exportSoundsDir, clips, error)) {
       std::cerr << "--export-sounds: " << error << "\n";
@@ -319,9 +319,9 @@ int RunGame(const LaunchOptions& options) {
     return 0;
   }
   if (!options.contentHashScene.empty()) {
-    const std::filesystem::path content =
-        options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
-    if (!std::filesystem::is_regular_file(content / "scenes" / (options.contentHashScene + ".json"))) {
+    const std::filesystem::path content = options.contentDir.empty() ? InstalledFolder(options.contentRoot, "content")
+                                                                     : std::filesystem::path(options.contentDir);
+    if (!InstalledFiles::IsFile(content / "scenes" / (options.contentHashScene + ".json"))) {
       std::cerr << "--content-hash: no scene " << QuotedText(options.contentHashScene) << " in " << content.string()
                 << "\n";
       return kExitBadArgument;
@@ -348,7 +348,8 @@ int RunGame(const LaunchOptions& options) {
   }
 
   EngineConfig config;
-  config.contentDir = options.contentDir.empty() ? FindContentFolder() : std::filesystem::path(options.contentDir);
+  config.installedRoot = options.contentRoot;
+  config.contentDir = options.contentDir;
   config.dataDir = options.dataDir;
   config.seed = replay ? replay->seed : options.seed;
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());

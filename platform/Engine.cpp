@@ -8,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
+#include "platform/host/InstalledFolder.h"
 #include "platform/host/Preferences.h"
 #include "platform/input/Input.h"
 #include "platform/input/SceneTapRouter.h"
@@ -34,7 +35,8 @@ Engine::Engine(EngineConfig config)
       clock_(std::make_unique<GameClock>()),
       random_(std::make_unique<Random>(config.seed)),
       input_(std::make_unique<Input>(log_.get())),
-      audio_(config.silentAudio ? AudioSystem::OpenSilent(*log_) : AudioSystem::OpenSpeakers(*log_)),
+      audio_(config.silentAudio ? AudioSystem::OpenSilent(*log_, InstalledFolder(config.installedRoot, "music"))
+                                : AudioSystem::OpenSpeakers(*log_, InstalledFolder(config.installedRoot, "music"))),
       app_(std::make_unique<AppServices>(*log_, config.dataDir)),
       mainThreadQueue_(std::make_unique<MainThreadQueue>()),
       remoteWorker_(std::make_unique<RemoteWorker>(config.realTimeServices ? RemoteWorker::Pace::RealTime
@@ -43,7 +45,8 @@ Engine::Engine(EngineConfig config)
       routines_(std::make_unique<RoutineRunner>(*clock_)),
       render_(std::make_unique<RenderWorld>(*log_)),
       ui_(std::make_unique<UiSystem>(*log_, *clock_, *input_)),
-      content_(std::make_unique<ContentStore>(*this, config.contentDir)),
+      content_(std::make_unique<ContentStore>(
+          *this, config.contentDir.empty() ? InstalledFolder(config.installedRoot, "content") : config.contentDir)),
       physics_(std::make_unique<Physics>(*log_)),
       navigation_(std::make_unique<Navigation>(*this)),
       world_(std::make_unique<World>(*this)),
@@ -54,6 +57,10 @@ Engine::Engine(EngineConfig config)
   RegisterPhysicsTypes(*types_);
   RegisterNavigationTypes(*types_);
   RegisterAudioTypes(*types_);
+  if (!config.installedRoot.empty()) {
+    render_->Pictures().SetFolder(InstalledFolder(config.installedRoot, "pictures"));
+    ui_->SetFontFile(InstalledFont(config.installedRoot));
+  }
   audio_->Mixer().Load(app_->GetPreferences());
 }
 

@@ -34,13 +34,17 @@ class UiSystem;
 class World;
 
 struct EngineConfig {
-  std::filesystem::path contentDir;  // holds project.json, scenes/, templates/, data/
-  std::filesystem::path dataDir;     // empty: the per-user preference path
+  // Holds project.json, scenes/, templates/, data/. Empty: the installed root's content/.
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;  // empty: the per-user preference path
   std::uint64_t seed = 1;
   // Tests and headless runs hear nothing: a silent device records what was played instead.
   bool silentAudio = true;
   // The outside services' delays count real time (a player is watching) instead of frames.
   bool realTimeServices = false;
+  // The installed files' root: a folder or zip archive holding content/, music/ and pictures/
+  // (see InstalledFolder). Empty: the one found from the executable.
+  std::filesystem::path installedRoot = {};
 };
 
 // Owns the engine's services and runs one frame at a time. The order of a frame is documented in

@@ -1,12 +1,9 @@
 #include "replay/ContentHash.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/host/InstalledFiles.h"
 #include "replay/StateHash.h"
 
 namespace ravelmoor {
@@ -16,21 +13,19 @@ void AddFile(StateHash& hash, const std::filesystem::path& contentDir, const std
   const std::string relative = std::filesystem::relative(file, contentDir).generic_string();
   hash.U64(relative.size());
   for (char c : relative) hash.Byte(static_cast<std::uint8_t>(c));
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
+  std::string error;
+  const bool read = InstalledFiles::Read(file, bytes, error);
+  if (!read) bytes.clear();
   // A missing file hashes differently from an empty one.
-  hash.Byte(in.is_open() ? 1 : 0);
+  hash.Byte(read ? 1 : 0);
   hash.U64(bytes.size());
-  for (char c : bytes) hash.Byte(static_cast<std::uint8_t>(c));
+  for (unsigned char c : bytes) hash.Byte(c);
 }
 
 std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error) && it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
+  std::vector<std::filesystem::path> files = InstalledFiles::FilesUnder(folder);
+  std::erase_if(files, [](const std::filesystem::path& file) { return file.extension() != ".json"; });
   return files;
 }
 

@@ -163,7 +163,7 @@ TEST_F(UiDrawListTest, AMissingFontIsNamedOnceAndLabelsDrawNothing) {
   EXPECT_EQ(QuadsOf("Canvas/Meter").size(), 1u) << "images still draw";
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], ::testing::HasSubstr("/nonexistent/NoSuchFont.ttf"));
-  EXPECT_THAT(errors[0], ::testing::HasSubstr("fonts-dejavu-core"));
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("it ships in the content folder"));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/MusicFolder.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/GameObject.h"
@@ -16,24 +15,25 @@
 
 namespace ravelmoor {
 
-std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log) {
+std::unique_ptr<AudioSystem> AudioSystem::OpenSpeakers(Log& log, const std::filesystem::path& musicFolder) {
   std::string error;
   std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open(kVoiceCount, log, error);
   if (!device) {
     log.Warning("no sound: " + error + "; the game runs silently");
-    return OpenSilent(log);
+    return OpenSilent(log, musicFolder);
   }
-  return std::make_unique<AudioSystem>(log, std::move(device), nullptr);
+  return std::make_unique<AudioSystem>(log, std::move(device), nullptr, musicFolder);
 }
 
-std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log) {
+std::unique_ptr<AudioSystem> AudioSystem::OpenSilent(Log& log, const std::filesystem::path& musicFolder) {
   auto device = std::make_unique<SilentAudioDevice>(kVoiceCount);
   SilentAudioDevice* recorder = device.get();
-  return std::make_unique<AudioSystem>(log, std::move(device), recorder);
+  return std::make_unique<AudioSystem>(log, std::move(device), recorder, musicFolder);
 }
 
-AudioSystem::AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder)
-    : log_(log), device_(std::move(device)), recorder_(recorder), clips_(FindMusicFolder()) {
+AudioSystem::AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder,
+                         const std::filesystem::path& musicFolder)
+    : log_(log), device_(std::move(device)), recorder_(recorder), clips_(musicFolder) {
   device_->UseClips(clips_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -25,10 +26,11 @@ class AudioSystem {
   static constexpr int kListenerSlots = 8;
 
   // Opens OpenAL's default device; when there is none, logs why and records silently instead.
-  static std::unique_ptr<AudioSystem> OpenSpeakers(Log& log);
-  static std::unique_ptr<AudioSystem> OpenSilent(Log& log);
+  static std::unique_ptr<AudioSystem> OpenSpeakers(Log& log, const std::filesystem::path& musicFolder);
+  static std::unique_ptr<AudioSystem> OpenSilent(Log& log, const std::filesystem::path& musicFolder);
 
-  AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder);
+  AudioSystem(Log& log, std::unique_ptr<AudioDevice> device, SilentAudioDevice* recorder,
+              const std::filesystem::path& musicFolder);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;

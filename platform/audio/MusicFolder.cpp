@@ -4,6 +4,6 @@
 
 namespace ravelmoor {
 
-std::filesystem::path FindMusicFolder() { return FindInstalledFolder("music", "", RAVELMOOR_MUSIC_DIR); }
+std::filesystem::path FindMusicFolder() { return InstalledFolder({}, "music"); }
 
 }  // namespace ravelmoor

@@ -4,8 +4,8 @@
 
 namespace ravelmoor {
 
-// The folder of the rendered music: next to the executable or in ../share/ravelmoor/music for
-// an installed game, else the build tree's.
+// The folder of the rendered music among the installed folders found from the executable (see
+// InstalledFolder), for tools and tests; the engine takes its own from its installed root.
 std::filesystem::path FindMusicFolder();
 
 }  // namespace ravelmoor

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/host/InstalledFiles.h"
 
 namespace ravelmoor {
 
@@ -54,17 +54,7 @@ MusicStream::MusicStream()
 MusicStream::~MusicStream() { Close(); }
 
 bool MusicStream::ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open " + path.string();
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  return true;
+  return InstalledFiles::Read(path, bytes, error);
 }
 
 ClipSamples MusicStream::DecodeFile(const std::filesystem::path& path, const MusicTrack& track) {

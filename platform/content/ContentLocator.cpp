@@ -4,8 +4,6 @@
 
 namespace ravelmoor {
 
-std::filesystem::path FindContentFolder() {
-  return FindInstalledFolder("content", "project.json", RAVELMOOR_CONTENT_DIR);
-}
+std::filesystem::path FindContentFolder() { return InstalledFolder({}, "content"); }
 
 }  // namespace ravelmoor

@@ -4,8 +4,8 @@
 
 namespace ravelmoor {
 
-// The content folder of an installed game (next to the executable, or in ../share/ravelmoor),
-// falling back to the source tree's the game was built from.
+// The content folder among the installed folders found from the executable (see
+// InstalledFolder), or empty when there is none.
 std::filesystem::path FindContentFolder();
 
 }  // namespace ravelmoor

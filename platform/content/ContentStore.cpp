@@ -1,8 +1,6 @@
 #include "platform/content/ContentStore.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,6 +11,7 @@
 #include "platform/content/ObjectBuilder.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/host/InstalledFiles.h"
 
 namespace ravelmoor {
 namespace {
@@ -63,11 +62,10 @@ namespace {
 
 // Reads and parses a content file, or throws ContentError naming it.
 json ReadJsonFile(const std::filesystem::path& file, const std::string& displayPath) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw ContentError(displayPath + ": cannot open the file");
-  std::stringstream text;
-  text << stream.rdbuf();
-  return ParseContentJson(displayPath, text.str());
+  std::string text, error;
+  if (!InstalledFiles::Read(file, text, error))
+    throw ContentError(displayPath + ": cannot open the file (" + error + ")");
+  return ParseContentJson(displayPath, text);
 }
 
 }  // namespace
@@ -77,12 +75,15 @@ bool ContentStore::LoadProject() {
   const std::string display = DisplayPath(file);
   try {
     // Named as given: "content/project.json" would point at the game's own folder instead.
-    std::error_code error;
-    if (!std::filesystem::is_directory(contentDir_, error)) {
+    if (contentDir_.empty()) {
+      throw ContentError("no content folder beside the executable; give the installed files' root with --content-root");
+    }
+    if (!InstalledFiles::IsFolder(contentDir_)) {
+      std::error_code error;
       throw ContentError("the content folder " + PrintableText(contentDir_.string()) +
                          (std::filesystem::exists(contentDir_, error) ? " is not a folder" : " does not exist"));
     }
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (!InstalledFiles::IsFile(file)) {
       throw ContentError(PrintableText(file.string()) +
                          " does not exist: a content folder starts with its project.json");
     }
@@ -126,8 +127,7 @@ const std::string& ContentStore::LayerName(int layer) const {
 }
 
 bool ContentStore::HasScene(std::string_view sceneName) const {
-  return IsPlainName(sceneName) &&
-         std::filesystem::is_regular_file(contentDir_ / "scenes" / (std::string(sceneName) + ".json"));
+  return IsPlainName(sceneName) && InstalledFiles::IsFile(contentDir_ / "scenes" / (std::string(sceneName) + ".json"));
 }
 
 TemplateRef ContentStore::GetTemplate(std::string_view templateName) {
@@ -189,7 +189,7 @@ std::string ContentStore::WhyNoFile(std::string_view kind, std::string_view fold
   const std::string quoted = QuotedText(name);
   if (!IsPlainName(name)) return std::string(kind) + " name " + quoted + " is not a plain name";
   const std::filesystem::path file = contentDir_ / folder / (std::string(name) + ".json");
-  if (std::filesystem::is_regular_file(file)) return {};
+  if (InstalledFiles::IsFile(file)) return {};
   return "no " + std::string(kind) + " named " + quoted + " (" + DisplayPath(file) + " does not exist)";
 }
 
@@ -212,7 +212,7 @@ std::vector<GameObject*> ContentStore::BuildScene(std::string_view sceneName, co
     if (!IsPlainName(sceneName)) throw ContentError("scene name " + QuotedText(sceneName) + " is not a plain name");
     const std::filesystem::path file = contentDir_ / "scenes" / (std::string(sceneName) + ".json");
     display = DisplayPath(file);
-    if (!std::filesystem::is_regular_file(file)) {
+    if (!InstalledFiles::IsFile(file)) {
       throw ContentError("no scene named " + QuotedText(sceneName) + " (" + display + " does not exist)");
     }
     description = ReadJsonFile(file, display);

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <system_error>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "platform/host/InstalledFiles.h"
 #include "platform/host/InstalledFolder.h"
 #include "platform/render/Sprite.h"
 
@@ -25,15 +26,20 @@ void PictureLibrary::SetFolder(std::filesystem::path folder) {
 Sprite* PictureLibrary::Find(std::string_view name, std::string& problem) {
   if (auto found = pictures_.find(name); found != pictures_.end()) return found->second.get();
   const std::filesystem::path file = folder_ / (std::string(name) + ".png");
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
+  if (!InstalledFiles::IsFile(file)) {
     problem = "no picture " + file.string();
+    return nullptr;
+  }
+  std::vector<unsigned char> png;
+  if (!InstalledFiles::Read(file, png, problem)) return nullptr;
+  if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    problem = file.string() + " is too large";
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;
   // The renderer wants the bottom row first, as OpenGL reads textures.
   stbi_set_flip_vertically_on_load(1);
-  stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
   stbi_set_flip_vertically_on_load(0);
   if (!pixels) {
     problem = file.string() + " is not a readable PNG (" + stbi_failure_reason() + ")";
@@ -49,8 +55,6 @@ Sprite* PictureLibrary::Find(std::string_view name, std::string& problem) {
   return kept;
 }
 
-std::filesystem::path PictureLibrary::FindFolder() {
-  return FindInstalledFolder("pictures", {}, RAVELMOOR_PICTURE_DIR);
-}
+std::filesystem::path PictureLibrary::FindFolder() { return InstalledFolder({}, "pictures"); }
 
 }  // namespace ravelmoor

@@ -12,8 +12,7 @@ class Sprite;
 
 // Pictures read from PNG files of one folder (NAME.png), each read once and kept as a Sprite for
 // the engine's life, so the renderer's texture of it stays valid. The game's rendered pictures
-// of its places live here: next to the executable or in ../share/ravelmoor/pictures for an
-// installed game, else in the build tree.
+// of its places are in the installed folder "pictures" (see InstalledFolder).
 class PictureLibrary {
  public:
   PictureLibrary();

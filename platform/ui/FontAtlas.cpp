@@ -2,10 +2,10 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "platform/Log.h"
+#include "platform/host/InstalledFiles.h"
 
 namespace ravelmoor {
 
@@ -16,12 +16,12 @@ constexpr FontAtlas::Glyph kNoGlyph{};
 }  // namespace
 
 bool FontAtlas::Load(const std::filesystem::path& fontFile, Log& log) {
-  std::ifstream stream(fontFile, std::ios::binary);
-  std::vector<unsigned char> file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> file;
+  std::string error;
   stbtt_fontinfo font;
-  if (file.empty()) {
-    log.Error("FontAtlas: cannot read the font " + fontFile.string() +
-              "; install the Debian package fonts-dejavu-core or point the user interface at another TrueType file");
+  if (!InstalledFiles::Read(fontFile, file, error) || file.empty()) {
+    log.Error("FontAtlas: cannot read the font " + fontFile.string() + (error.empty() ? "" : " (" + error + ")") +
+              "; it ships in the content folder, fonts/");
     return false;
   }
   if (!stbtt_InitFont(&font, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {

@@ -24,8 +24,8 @@ class FontAtlas {
     float advance = 0;
   };
 
-  // Bakes the font file. On failure logs one error naming the file (and the package that
-  // brings it) and stays empty: text then draws nothing.
+  // Bakes the font file, an installed file (see InstalledFiles). On failure logs one error
+  // naming the file and stays empty: text then draws nothing.
   bool Load(const std::filesystem::path& fontFile, Log& log);
   bool IsLoaded() const { return loaded_; }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/host/InstalledFolder.h"
 #include "platform/input/Input.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
@@ -22,8 +23,6 @@ namespace ravelmoor {
 
 namespace {
 
-// DejaVu Sans Bold from Debian's fonts-dejavu-core: clear at small sizes on a phone.
-constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // A busy screen has a few hundred elements; room for them keeps layout free of allocations.
 constexpr std::size_t kExpectedElements = 512;
 
@@ -56,7 +55,7 @@ UiSystem::UiSystem(Log& log, const GameClock& clock, const Input& input)
       input_(input),
       tweens_(clock),
       touch_(input, log),
-      fontFile_(kDefaultFontFile),
+      fontFile_(InstalledFont({})),
       pass_(std::make_unique<UiPass>(*this)) {
   elements_.reserve(kExpectedElements);
   laidOutRects_.reserve(kExpectedElements);

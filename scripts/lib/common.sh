@@ -7,7 +7,9 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 required_packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsdl2-dev libopenal-dev
-  libepoxy-dev libstb-dev fonts-dejavu-core
+  libepoxy-dev libstb-dev
+  # Installed files (content, music, pictures, the font) are read loose or from a zip archive.
+  libphysfs-dev
   # OpenGL 3.3 core through EGL with Mesa's software driver: SDL's offscreen video driver needs
   # these to render with no display and no GPU (screenshots, tests, benchmarks).
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
