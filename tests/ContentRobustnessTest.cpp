@@ -132,6 +132,38 @@ TEST_F(ContentRobustnessTest, DeepNestingIsRefusedWithOneLine) {
   EXPECT_TRUE(LoadScene(R"({"objects": [)" + ChildChain(30) + "]}", "Deep")) << errors[0];
 }
 
+// A number past a double's range once threw out of the parser past every handler; one past a
+// float's became infinite once stored. Both are bad content like any other, told with their place.
+TEST_F(ContentRobustnessTest, NumbersOutOfRangeAreRefusedWithTheirPlace) {
+  const struct {
+    const char* scene;
+    const char* error;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       R"(scene "Range":1:41: field "position": number "1e999" is out of range)"},
+      {"{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Everything\", \"speed\": -1E+400}]}]}",
+       R"(scene "Range":3:51: field "speed": number "-1E+400" is out of range)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "curve": [[0, 1], [1, 2e999]]}]}]})",
+       R"(field "curve": number "2e999" is out of range)"},
+      {R"([1e999])", R"(scene "Range":1:2: number "1e999" is out of range)"},
+      {R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})",
+       R"(scene "Range": object "A", field "position": number out of range, got 1e+300)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "tint": [1, 3.5e38, 0]}]}]})",
+       R"(component Everything, field "tint": number out of range, got 3.5e+38)"},
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    EXPECT_FALSE(LoadScene(c.scene, "Range")) << c.scene;
+    ASSERT_EQ(errors.size(), 1u) << c.scene;
+    EXPECT_THAT(errors[0], HasSubstr(c.error)) << c.scene;
+  }
+  errors.clear();
+  EXPECT_TRUE(LoadScene(
+      R"({"objects": [{"name": "A", "components": [{"type": "Everything", "speed": 3e38, "money": -1e-300}]}]})",
+      "Range"))
+      << (errors.empty() ? "" : errors[0]);
+}
+
 // Nothing of a scene may stand or reach beyond 10 km from the origin: physics and the navigation
 // grid are sized from what is there.
 TEST_F(ContentRobustnessTest, PlacementsAndCollidersBeyondTheWorldAreRefused) {
