@@ -226,11 +226,13 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
   std::uint64_t frame = 0;
   for (std::size_t i = 0; i < checkpointCount && in.Ok(); ++i) {
     const std::size_t at = in.Offset();
-    frame += in.VarUint();
-    if (in.Ok() && frame >= replay.frameCount) {
-      in.Fail("checkpoint " + std::to_string(i + 1) + " is after the last frame");
+    const std::uint64_t step = in.VarUint();
+    if (in.Ok() && (step >= replay.frameCount - frame || (i > 0 && step == 0))) {
+      in.Fail("checkpoint " + std::to_string(i + 1) +
+              (step == 0 ? " is at the frame of the one before" : " is after the last frame"));
       return fail(at, in.Error());
     }
+    frame += step;
     replay.checkpoints.push_back({static_cast<std::uint32_t>(frame), in.U64()});
   }
   replay.final = ReadFigures(in);

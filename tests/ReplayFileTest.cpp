@@ -164,6 +164,16 @@ TEST(ReplayFileTest, AValueNoGameRecordsIsRefusedWithWhereAndWhat) {
        "byte 18: the scene name has bytes that are not text"},
       {"a line break in the version", [](Replay& r) { r.gameVersion = "0.1\nerror: forged"; },
        "byte 12: the game version has bytes"},
+      {"checkpoints out of order",
+       [](Replay& r) {
+         r.checkpoints = {{2, 1}, {1, 2}};
+       },
+       "checkpoint 2 is after the last frame"},
+      {"two checkpoints of one frame",
+       [](Replay& r) {
+         r.checkpoints = {{1, 1}, {1, 2}};
+       },
+       "checkpoint 2 is at the frame of the one before"},
       {"a score that is not a number", [](Replay& r) { r.final.score = static_cast<float>(kNan); }, "the final score"},
       {"a score beyond the longest run", [](Replay& r) { r.final.score = 1e30f; }, "the final score"},
       {"a negative cash", [](Replay& r) { r.final.cash = -5; }, "the final cash -5 is not between"},
