@@ -90,7 +90,7 @@ float ReadAmount(ByteReader& in, const char* what, double high) {
   const std::size_t at = in.Offset();
   const float value = in.F32();
   if (in.Ok() && !Within(value, 0, high)) {
-    in.FailAt(at, std::string(what) + " is not a number between 0 and " + std::to_string(high));
+    in.FailAt(at, std::string(what) + " is not a number between 0 and " + std::to_string(static_cast<long long>(high)));
     return 0;
   }
   return value;
