@@ -104,12 +104,20 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
   ASSERT_EQ(ReplayFile::Write(folder_ / "escape.replay", forged), "");
   forged.scene = "Ünknown \"scene\"";
   ASSERT_EQ(ReplayFile::Write(folder_ / "unknown.replay", forged), "");
+  // A clock no game runs: its first frame would step physics without end.
+  forged = *recorded.replay;
+  forged.start.clock.physicsAccumulator = 1e30;
+  ASSERT_EQ(ReplayFile::Write(folder_ / "owed.replay", forged), "");
+  forged = *recorded.replay;
+  forged.start.clock.timeScale = 1e6f;
+  ASSERT_EQ(ReplayFile::Write(folder_ / "fast.replay", forged), "");
   std::filesystem::copy(RAVELMOOR_CONTENT_DIR, folder_ / "content", std::filesystem::copy_options::recursive);
   std::ofstream(folder_ / "content" / "data" / "Statistics.json", std::ios::app) << " ";
   const std::vector<std::string> before = Listing(data_);
   struct Case {
     std::string arguments;
     std::string expected;
+    std::string mentions = "";
   };
   const Case cases[] = {
       {"--replay " + At("cut.replay"), "--replay: " + At("cut.replay") + ": byte "},
@@ -125,6 +133,10 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
       {"--replay " + At("unknown.replay"),
        "--replay: " + At("unknown.replay") +
            ": the run scene \"Ünknown \\\"scene\\\"\" is not in the installed content\n"},
+      {"--replay " + At("owed.replay"), "--replay: " + At("owed.replay") + ": byte ",
+       ": the clock's physics time owed is not within one physics step\n"},
+      {"--replay " + At("fast.replay"), "--replay: " + At("fast.replay") + ": byte ",
+       ": the clock's time scale is not between 0 and 1\n"},
       {"--content " + At("content") + " --replay " + good.string(),
        "--replay: " + good.string() + ": recorded with other content than is installed"},
   };
@@ -133,6 +145,8 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
     const CommandRun run = Run("--headless " + c.arguments);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, StartsWith(c.expected));
+    EXPECT_THAT(run.err, HasSubstr(c.mentions));
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(Listing(data_), before);
   }
