@@ -375,8 +375,9 @@ int RunGame(const LaunchOptions& options) {
   std::optional<RunRecorder> recorder;
   if (replay) {
     if (replay->gameVersion != RAVELMOOR_VERSION) {
-      engine.GetLog().Warning("--replay: " + options.replayFile + " was recorded by version " + replay->gameVersion +
-                              " of the game, this is " + RAVELMOOR_VERSION + "; it may not play back exactly");
+      engine.GetLog().Warning("--replay: " + options.replayFile + " was recorded by version " +
+                              QuotedText(replay->gameVersion) + " of the game, this is " + RAVELMOOR_VERSION +
+                              "; it may not play back exactly");
     }
     std::string problem;
     if (options.headless) {

@@ -1,16 +1,26 @@
 #include "replay/InputFrameDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 namespace {
 
 using namespace input_frame;
 
+// Screen coordinates, in pixels: a finger or pointer may be off the screen, but not this far.
+constexpr float kMaxCoordinate = 1 << 20;
+
+bool OnAnyScreen(float value) { return std::abs(value) <= kMaxCoordinate; }
+
 float ChangedBits(ByteReader& in, float before) {
   const auto change = static_cast<std::uint32_t>(static_cast<std::int32_t>(in.VarInt()));
-  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(before) + change);
+  const float value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(before) + change);
+  if (in.Ok() && !OnAnyScreen(value)) in.Fail("a pointer position that is not a point on a screen");
+  return value;
 }
 
 Vector3 ChangedPosition(ByteReader& in, Vector3 before) {
@@ -24,9 +34,19 @@ constexpr int kMaxScreenSide = 1 << 16;
 }  // namespace
 
 InputFrameDecoder::Problem InputFrameDecoder::Check(std::span<const std::uint8_t> frames, std::uint32_t frameCount,
-                                                    std::size_t baseOffset) {
+                                                    std::size_t baseOffset, double maxSeconds) {
   InputFrameDecoder decoder(frames, frameCount, baseOffset);
-  while (!decoder.Finished()) decoder.Next();
+  double seconds = 0;
+  while (!decoder.Finished()) {
+    const std::size_t at = decoder.reader_.Offset();
+    if (!decoder.Next()) break;
+    seconds += std::min(decoder.Seconds(), GameClock::kMaximumDeltaTime);
+    if (seconds > maxSeconds) {
+      return {"frame " + std::to_string(decoder.decoded_) + " runs past " +
+                  std::to_string(static_cast<long long>(maxSeconds)) + " seconds, longer than a replay may last",
+              at};
+    }
+  }
   if (!decoder.reader_.Ok()) return {decoder.reader_.Error(), decoder.reader_.ErrorOffset()};
   if (!decoder.reader_.AtEnd()) {
     return {std::to_string(decoder.reader_.Remaining()) + " bytes after the last of " + std::to_string(frameCount) +
@@ -95,6 +115,8 @@ bool InputFrameDecoder::Next() {
       last_.fingers[index] = in.VarInt();
       last_.touches[index].x = in.F32();
       last_.touches[index].y = in.F32();
+      if (in.Ok() && !(OnAnyScreen(last_.touches[index].x) && OnAnyScreen(last_.touches[index].y)))
+        in.Fail("a touch that is not a point on a screen");
     }
   }
   if (flags & kPresses) {

@@ -20,8 +20,10 @@ class InputFrameDecoder {
     std::size_t offset = 0;
   };
   // Reads every frame without playing any, so a damaged file is refused before it starts.
-  // `baseOffset` is where the frames begin in the file, for the message.
-  static Problem Check(std::span<const std::uint8_t> frames, std::uint32_t frameCount, std::size_t baseOffset);
+  // `baseOffset` is where the frames begin in the file, for the message. The frames may not add up
+  // to more than `maxSeconds` as the clock counts them (a frame counts at most its longest).
+  static Problem Check(std::span<const std::uint8_t> frames, std::uint32_t frameCount, std::size_t baseOffset,
+                       double maxSeconds);
 
   InputFrameDecoder(std::span<const std::uint8_t> frames, std::uint32_t frameCount, std::size_t baseOffset = 0);
 

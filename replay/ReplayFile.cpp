@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "persistence/SaveDataCodec.h"
+#include "platform/QuotedText.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
 #include "replay/InputFrameDecoder.h"
@@ -20,6 +23,15 @@ constexpr std::string_view kMagic = "RVMREPLY";
 constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kMaxTextLength = 256;
 constexpr std::size_t kMaxSaveRecordBytes = std::size_t{1} << 20;
+constexpr std::int64_t kMaxChoice = 1 << 16;  // far more cars and places than a catalogue holds
+
+// A name that reaches messages and lookups: printable, so none can act on a terminal.
+std::string ReadName(ByteReader& in, const char* what) {
+  const std::size_t at = in.Offset();
+  std::string name = in.String(what, kMaxTextLength);
+  if (in.Ok() && !IsPrintableText(name)) in.FailAt(at, std::string("the ") + what + " has bytes that are not text");
+  return name;
+}
 
 void WriteClock(ByteWriter& out, const GameClock::State& clock) {
   out.F64(clock.time);
@@ -31,16 +43,57 @@ void WriteClock(ByteWriter& out, const GameClock::State& clock) {
   out.U64(clock.physicsStepCount);
 }
 
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+// Only what a running game's clock can hold: anything else would have the first frame step
+// physics without end or count past its integers.
 GameClock::State ReadClock(ByteReader& in) {
   GameClock::State clock;
+  const std::size_t at = in.Offset();
   clock.time = in.F64();
   clock.unscaledTime = in.F64();
   clock.physicsAccumulator = in.F64();
   clock.timeScale = in.F32();
-  clock.targetFrameRate = static_cast<int>(in.U32());
+  const std::uint32_t frameRate = in.U32();
   clock.frameCount = in.U64();
   clock.physicsStepCount = in.U64();
+  if (!in.Ok()) return clock;
+  if (!Within(clock.time, 0, ReplayFile::kMaxClockSeconds) ||
+      !Within(clock.unscaledTime, 0, ReplayFile::kMaxClockSeconds)) {
+    in.FailAt(at, "the clock's starting time is not a number of seconds a game runs");
+  } else if (!Within(clock.physicsAccumulator, 0, GameClock::kFixedDeltaTime)) {
+    in.FailAt(at + 16, "the clock's physics time owed is not within one physics step");
+  } else if (!Within(clock.timeScale, 0, ReplayFile::kMaxTimeScale)) {
+    in.FailAt(at + 24, "the clock's time scale is not between 0 and 1");
+  } else if (frameRate < 1 || frameRate > ReplayFile::kMaxFrameRate) {
+    in.FailAt(at + 28, "the clock's frame rate " + std::to_string(frameRate) + " is not one a display has");
+  } else if (clock.frameCount > ReplayFile::kMaxClockFrames || clock.physicsStepCount > ReplayFile::kMaxClockFrames) {
+    in.FailAt(at + 32, "the clock has counted more frames than a game runs");
+  }
+  clock.targetFrameRate = static_cast<int>(frameRate);
   return clock;
+}
+
+// A recorded whole number that must fit in `low`..`high`, or the reader fails there.
+std::int32_t ReadWhole(ByteReader& in, const char* what, std::int64_t low, std::int64_t high) {
+  const std::size_t at = in.Offset();
+  const std::int64_t value = in.VarInt();
+  if (in.Ok() && (value < low || value > high)) {
+    in.FailAt(at, std::string(what) + " " + std::to_string(value) + " is not between " + std::to_string(low) + " and " +
+                      std::to_string(high));
+    return 0;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+float ReadAmount(ByteReader& in, const char* what, double high) {
+  const std::size_t at = in.Offset();
+  const float value = in.F32();
+  if (in.Ok() && !Within(value, 0, high)) {
+    in.FailAt(at, std::string(what) + " is not a number between 0 and " + std::to_string(static_cast<long long>(high)));
+    return 0;
+  }
+  return value;
 }
 
 void WriteFigures(ByteWriter& out, const ReplayFigures& figures) {
@@ -54,13 +107,14 @@ void WriteFigures(ByteWriter& out, const ReplayFigures& figures) {
 }
 
 ReplayFigures ReadFigures(ByteReader& in) {
+  constexpr std::int64_t kMost = INT32_MAX;
   ReplayFigures figures;
-  figures.score = in.F32();
-  figures.cash = static_cast<std::int32_t>(in.VarInt());
-  figures.heat = in.F32();
-  figures.policeInPlay = static_cast<std::int32_t>(in.VarInt());
-  figures.policeSpawned = static_cast<std::int32_t>(in.VarInt());
-  figures.policeWrecked = static_cast<std::int32_t>(in.VarInt());
+  figures.score = ReadAmount(in, "the final score", ReplayFile::kMaxRunSeconds);
+  figures.cash = ReadWhole(in, "the final cash", 0, kMost);
+  figures.heat = ReadAmount(in, "the final heat", 1e9);
+  figures.policeInPlay = ReadWhole(in, "the final police in play", 0, kMost);
+  figures.policeSpawned = ReadWhole(in, "the final police spawned", 0, kMost);
+  figures.policeWrecked = ReadWhole(in, "the final police wrecked", 0, kMost);
   const std::uint8_t dead = in.U8();
   if (dead > 1) in.Fail("the final 'dead' flag is " + std::to_string(dead) + ", not 0 or 1");
   figures.dead = dead == 1;
@@ -134,23 +188,32 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
 
   ByteReader in(bytes.subspan(kMagic.size() + 4, bodyEnd - kMagic.size() - 4), kMagic.size() + 4);
   Replay replay;
-  replay.gameVersion = in.String("game version", kMaxTextLength);
-  replay.scene = in.String("scene name", kMaxTextLength);
+  replay.gameVersion = ReadName(in, "game version");
+  replay.scene = ReadName(in, "scene name");
   replay.seed = in.U64();
   replay.contentHash = in.U64();
   replay.recordedAt = in.VarInt();
   replay.start.clock = ReadClock(in);
   replay.start.random.state = in.U64();
   replay.start.random.increment = in.U64();
+  const std::size_t saveRecordAt = in.Offset();
   replay.start.saveRecord = in.Bytes("save record", kMaxSaveRecordBytes);
+  if (in.Ok() && !replay.start.saveRecord.empty()) {
+    // Refused here rather than when the scene asks for its progress, half way into loading.
+    const SaveDecodeResult progress = SaveDataCodec::Decode(replay.start.saveRecord);
+    if (!progress.data) {
+      in.FailAt(saveRecordAt, "the recorded progress cannot be read (byte " + std::to_string(progress.errorOffset) +
+                                  " of it: " + progress.error + ")");
+    }
+  }
   const std::uint8_t paused = in.U8();
   if (in.Ok() && paused > 1) in.Fail("the starting 'paused' flag is " + std::to_string(paused) + ", not 0 or 1");
   replay.start.paused = paused == 1;
-  replay.start.gameDifficulty = static_cast<std::int32_t>(in.VarInt());
-  replay.start.selectedCar = static_cast<std::int32_t>(in.VarInt());
-  replay.start.selectedEnv = static_cast<std::int32_t>(in.VarInt());
+  replay.start.gameDifficulty = ReadWhole(in, "the game difficulty", 0, 3);
+  replay.start.selectedCar = ReadWhole(in, "the selected car", 0, kMaxChoice);
+  replay.start.selectedEnv = ReadWhole(in, "the selected place", 0, kMaxChoice);
   // Every frame takes at least its flags byte.
-  const std::size_t frameCount = in.Count("frame", UINT32_MAX, 0);
+  const std::size_t frameCount = in.Count("frame", ReplayFile::kMaxFrames, 0);
   const std::size_t framesAt = in.Offset();
   const std::size_t frameBytes = in.Count("frame byte", kMaxFileBytes, 1);
   if (in.Ok() && frameCount > frameBytes) {
@@ -163,11 +226,13 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
   std::uint64_t frame = 0;
   for (std::size_t i = 0; i < checkpointCount && in.Ok(); ++i) {
     const std::size_t at = in.Offset();
-    frame += in.VarUint();
-    if (in.Ok() && frame >= replay.frameCount) {
-      in.Fail("checkpoint " + std::to_string(i + 1) + " is after the last frame");
+    const std::uint64_t step = in.VarUint();
+    if (in.Ok() && (step >= replay.frameCount - frame || (i > 0 && step == 0))) {
+      in.Fail("checkpoint " + std::to_string(i + 1) +
+              (step == 0 ? " is at the frame of the one before" : " is after the last frame"));
       return fail(at, in.Error());
     }
+    frame += step;
     replay.checkpoints.push_back({static_cast<std::uint32_t>(frame), in.U64()});
   }
   replay.final = ReadFigures(in);
@@ -175,7 +240,8 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
   if (!in.Ok()) return fail(in.ErrorOffset(), in.Error());
 
   // The frames are checked whole now, so a playback never stops half way on a damaged frame.
-  const InputFrameDecoder::Problem problem = InputFrameDecoder::Check(frames, replay.frameCount, framesAt);
+  const InputFrameDecoder::Problem problem =
+      InputFrameDecoder::Check(frames, replay.frameCount, framesAt, kMaxRunSeconds);
   if (!problem.what.empty()) return fail(problem.offset, problem.what);
   replay.frames.assign(frames.begin(), frames.end());
   result.replay = std::move(replay);

@@ -19,6 +19,14 @@ class ReplayFile {
   static constexpr std::uint32_t kFormatVersion = 1;
   // A recorded hour is a few megabytes; anything far larger is not one of ours.
   static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+  // A replay is input from anyone: what it may ask a playback for. Four hours of run, at most
+  // 240 frames a second of it; a clock that has run no longer than thirty years.
+  static constexpr double kMaxRunSeconds = 4 * 3600;
+  static constexpr std::uint32_t kMaxFrames = 4 * 3600 * 240;
+  static constexpr double kMaxClockSeconds = 1e9;
+  static constexpr std::uint64_t kMaxClockFrames = std::uint64_t{1} << 40;
+  static constexpr float kMaxTimeScale = 1;  // the game runs at 1 and pauses at 0
+  static constexpr std::uint32_t kMaxFrameRate = 1000;
 
   struct DecodeResult {
     std::optional<Replay> replay;

@@ -11,7 +11,14 @@
 namespace ravelmoor {
 namespace {
 
-// The number of a file named "run-NNNNNN.replay", or 0 for any other file.
+std::string RunName(std::uint64_t number) {
+  char name[40];
+  std::snprintf(name, sizeof name, "run-%06llu.replay", static_cast<unsigned long long>(number));
+  return name;
+}
+
+// The number of a file named as RunName names it, or 0 for any other name ("run-1.replay" too:
+// two names of one number would make an order of two files that are one).
 std::uint64_t RunNumber(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   constexpr std::string_view kPrefix = "run-", kSuffix = ".replay";
@@ -22,7 +29,8 @@ std::uint64_t RunNumber(const std::filesystem::path& file) {
   const char* last = name.data() + name.size() - kSuffix.size();
   std::uint64_t number = 0;
   const std::from_chars_result result = std::from_chars(first, last, number);
-  return result.ec == std::errc() && result.ptr == last ? number : 0;
+  if (result.ec != std::errc() || result.ptr != last || number == 0) return 0;
+  return RunName(number) == name ? number : 0;
 }
 
 struct NumberedRun {
@@ -30,22 +38,77 @@ struct NumberedRun {
   std::filesystem::path file;
 };
 
-std::vector<NumberedRun> Runs(const std::filesystem::path& folder) {
-  std::vector<NumberedRun> runs;
+struct Listing {
+  std::vector<NumberedRun> runs;     // regular files, newest first
+  std::vector<std::uint64_t> taken;  // numbers whose name is something else: a folder, a link
+};
+
+Listing List(const std::filesystem::path& folder) {
+  Listing listing;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    if (const std::uint64_t number = RunNumber(it->path()); number > 0) runs.push_back({number, it->path()});
+    const std::uint64_t number = RunNumber(it->path());
+    if (number == 0) continue;
+    std::error_code statusError;
+    if (it->symlink_status(statusError).type() == std::filesystem::file_type::regular) {
+      listing.runs.push_back({number, it->path()});
+    } else {
+      listing.taken.push_back(number);
+    }
   }
-  std::sort(runs.begin(), runs.end(), [](const NumberedRun& a, const NumberedRun& b) { return a.number > b.number; });
-  return runs;
+  std::sort(listing.runs.begin(), listing.runs.end(),
+            [](const NumberedRun& a, const NumberedRun& b) { return a.number > b.number; });
+  return listing;
+}
+
+bool Taken(const Listing& listing, std::uint64_t number) {
+  return std::find(listing.taken.begin(), listing.taken.end(), number) != listing.taken.end();
+}
+
+// The number after `number` that no name in the folder holds.
+std::uint64_t NextFree(const Listing& listing, std::uint64_t number) {
+  do {
+    ++number;
+  } while (Taken(listing, number));
+  return number;
+}
+
+// The kept runs renumbered from 1 in their order, so the numbers after them are free again.
+void Renumber(const std::filesystem::path& folder, Listing& listing, std::vector<std::string>& warnings) {
+  std::uint64_t number = 0;
+  for (auto run = listing.runs.rbegin(); run != listing.runs.rend(); ++run) {
+    number = std::min(NextFree(listing, number), run->number);
+    if (number == run->number) continue;
+    const std::filesystem::path renamed = folder / RunName(number);
+    std::error_code error;
+    std::filesystem::rename(run->file, renamed, error);
+    if (error) {
+      warnings.push_back("cannot renumber the replay " + run->file.string() + ": " + error.message());
+      number = run->number;
+      continue;
+    }
+    run->number = number;
+    run->file = renamed;
+  }
+}
+
+// A name beside `file` that holds nothing yet: FILE.unreadable, then FILE.unreadable-2 and on.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside = file;
+  aside += ".unreadable";
+  std::error_code error;
+  for (int copy = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++copy) {
+    aside = file;
+    aside += ".unreadable-" + std::to_string(copy);
+  }
+  return aside;
 }
 
 }  // namespace
 
 std::vector<std::filesystem::path> ReplayLibrary::NewestRuns() const {
   std::vector<std::filesystem::path> files;
-  for (NumberedRun& run : Runs(folder_)) files.push_back(std::move(run.file));
+  for (NumberedRun& run : List(folder_).runs) files.push_back(std::move(run.file));
   return files;
 }
 
@@ -57,7 +120,7 @@ std::vector<std::filesystem::path> ReplayLibrary::AllReplays() const {
   return files;
 }
 
-ReplayLibrary::StoreResult ReplayLibrary::Store(const Replay& replay) const {
+ReplayLibrary::StoreResult ReplayLibrary::Store(const Replay& replay, bool newBest) const {
   StoreResult result;
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
@@ -65,51 +128,54 @@ ReplayLibrary::StoreResult ReplayLibrary::Store(const Replay& replay) const {
     result.error = "cannot make the folder " + folder_.string() + ": " + error.message();
     return result;
   }
-  const std::vector<NumberedRun> runs = Runs(folder_);
-  char name[32];
-  std::snprintf(name, sizeof name, "run-%06llu.replay",
-                static_cast<unsigned long long>(runs.empty() ? 1 : runs.front().number + 1));
-  const std::filesystem::path file = folder_ / name;
+  Listing listing = List(folder_);
+  // The oldest beyond the newest ten go; the new one is among the ten.
+  while (listing.runs.size() > kNewestKept - 1) {
+    const NumberedRun& oldest = listing.runs.back();
+    if (!std::filesystem::remove(oldest.file, error)) {
+      result.warnings.push_back("cannot remove the old replay " + oldest.file.string() + ": " + error.message());
+      listing.taken.push_back(oldest.number);
+    }
+    listing.runs.pop_back();
+  }
+  const auto newest = [&listing] { return listing.runs.empty() ? 0 : listing.runs.front().number; };
+  if (newest() >= kLargestNumber || NextFree(listing, newest()) > kLargestNumber)
+    Renumber(folder_, listing, result.warnings);
+  if (newest() >= kLargestNumber || NextFree(listing, newest()) > kLargestNumber) {
+    result.error = "no run number is free in " + folder_.string();
+    return result;
+  }
+  const std::uint64_t number = NextFree(listing, newest());
+  const std::filesystem::path file = folder_ / RunName(number);
   if (std::string failure = ReplayFile::Write(file, replay); !failure.empty()) {
     result.error = std::move(failure);
     return result;
   }
   result.file = file;
+  if (newBest) KeepAsBest(replay, result);
+  return result;
+}
 
-  // The oldest beyond the newest ten go; the new one is among the ten.
-  for (std::size_t i = kNewestKept - 1; i < runs.size(); ++i) {
-    if (!std::filesystem::remove(runs[i].file, error)) {
-      result.warnings.push_back("cannot remove the old replay " + runs[i].file.string() + ": " + error.message());
-    }
-  }
-
+void ReplayLibrary::KeepAsBest(const Replay& replay, StoreResult& result) const {
   const std::filesystem::path best = BestPath();
-  if (std::filesystem::exists(best, error)) {
-    const ReplayFile::ReadResult current = ReplayFile::Read(best);
-    if (current.replay && current.replay->final.score >= replay.final.score) return result;
-    if (!current.replay) {
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(best, error))) {
+    if (const ReplayFile::ReadResult current = ReplayFile::Read(best); !current.replay) {
       // Kept aside, as an unreadable save is: a damaged best run is not thrown away unseen.
-      std::filesystem::path aside = best;
-      aside += ".unreadable";
-      if (std::filesystem::exists(aside, error)) {
-        result.warnings.push_back(current.error + "; it stays as it is, because " + aside.string() +
-                                  " is already taken");
-        return result;
-      }
+      const std::filesystem::path aside = AsideName(best);
       std::filesystem::rename(best, aside, error);
       if (error) {
         result.warnings.push_back(current.error + "; cannot move it aside: " + error.message());
-        return result;
+        return;
       }
       result.warnings.push_back(current.error + "; it was moved to " + aside.string());
     }
   }
   if (std::string failure = ReplayFile::Write(best, replay); !failure.empty()) {
     result.warnings.push_back("the best run's replay was not written: " + failure);
-    return result;
+    return;
   }
   result.best = true;
-  return result;
 }
 
 }  // namespace ravelmoor

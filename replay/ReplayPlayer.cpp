@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/QuotedText.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
@@ -50,7 +51,7 @@ std::string ReplayPlayer::Begin(Engine& engine) {
   const Replay& replay = *replay_;
   ContentStore& content = engine.GetContent();
   if (!content.HasScene(replay.scene)) {
-    return name_ + ": the run scene \"" + replay.scene + "\" is not in the installed content";
+    return name_ + ": the run scene " + QuotedText(replay.scene) + " is not in the installed content";
   }
   const std::uint64_t installed = ContentHash::Of(content.ContentDir(), replay.scene);
   if (installed != replay.contentHash) {
@@ -59,13 +60,13 @@ std::string ReplayPlayer::Begin(Engine& engine) {
              ", installed " + Hex(installed) + "), so it cannot play back as it ran; nothing was played";
     }
     engine.GetLog().Info(name_ + ": recorded on earlier content (content hash " + Hex(replay.contentHash) +
-                         ") that builds \"" + replay.scene + "\" as the installed content does");
+                         ") that builds " + QuotedText(replay.scene) + " as the installed content does");
   }
   PlaybackMode::Begin(engine, replay.start.saveRecord);
   // The clock first: whatever wakes with the scene sees the time the run began at.
   engine.GetClock().Restore(replay.start.clock);
   if (!engine.GetWorld().LoadSceneNow(replay.scene))
-    return name_ + ": the run scene \"" + replay.scene + "\" does not load";
+    return name_ + ": the run scene " + QuotedText(replay.scene) + " does not load";
   if (GameManager* game = GameManager::instance.Get()) {
     game->paused = replay.start.paused;
     game->gameDifficulty = static_cast<GameDifficulty>(replay.start.gameDifficulty);

@@ -1,7 +1,9 @@
 #include "replay/RunRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "game/GameManager.h"
@@ -19,6 +21,7 @@
 #include "platform/threads/WorkerThread.h"
 #include "platform/time/GameClock.h"
 #include "replay/ContentHash.h"
+#include "replay/ReplayFile.h"
 #include "replay/RunState.h"
 
 namespace ravelmoor {
@@ -58,10 +61,12 @@ void RunRecorder::Begin() {
   replay->recordedAt = static_cast<std::int64_t>(std::time(nullptr));
   replay->start.clock = engine_.GetClock().Capture();
   replay->start.random = engine_.GetRandom().Capture();
+  bestScoreBefore_ = std::numeric_limits<float>::infinity();
   if (const GameManager* game = GameManager::instance.Get()) {
     if (const SaveLoad* save = SaveLoad::instance.Get()) {
       replay->start.saveRecord = SaveDataCodec::Encode(save->MakeRecord(*game));
     }
+    bestScoreBefore_ = game->highestScore;
     replay->start.paused = game->paused;
     replay->start.gameDifficulty = static_cast<std::int32_t>(game->gameDifficulty);
     replay->start.selectedCar = game->selectedCar;
@@ -102,6 +107,15 @@ void RunRecorder::BeforeFrame(double seconds) {
       return;
     }
     Begin();
+  }
+  // A replay longer than a reader takes would be kept for nothing.
+  const double elapsed = engine_.GetClock().UnscaledTime() - recording_->start.clock.unscaledTime;
+  if (recording_->frameCount == ReplayFile::kMaxFrames ||
+      elapsed + std::clamp(seconds, 0.0, GameClock::kMaximumDeltaTime) > ReplayFile::kMaxRunSeconds) {
+    engine_.GetLog().Warning(
+        "this run is not recorded further: it is longer than a replay may be; the replay ends here");
+    End(lastFigures_);
+    return;
   }
   frameStart_ = frames_.size();
   ByteWriter out(frames_);
@@ -182,7 +196,8 @@ void RunRecorder::AfterFrame() {
   }
   lastFigures_ = RunState::Figures();
   if (gameOver) {
-    End(lastFigures_);
+    // The screen compares the score just so: a run left any other way never becomes the best.
+    End(lastFigures_, lastFigures_.score > bestScoreBefore_);
     afterwordOpen_ = true;
     NoteInputCounts();  // the input of the run's last frame: a press in the afterword is a change from it
   }
@@ -196,7 +211,7 @@ void RunRecorder::Finish() {
   End(RunState::Figures());
 }
 
-void RunRecorder::End(const ReplayFigures& final) {
+void RunRecorder::End(const ReplayFigures& final, bool newBest) {
   std::shared_ptr<Replay> replay = std::move(recording_);
   recording_.reset();
   if (replay->frameCount == 0) return;
@@ -205,15 +220,15 @@ void RunRecorder::End(const ReplayFigures& final) {
   replay->checkpoints = std::move(checkpoints_);
   frames_ = {};
   checkpoints_ = {};
-  Keep(std::move(replay));
+  Keep(std::move(replay), newBest);
 }
 
-void RunRecorder::Keep(std::shared_ptr<const Replay> replay) {
+void RunRecorder::Keep(std::shared_ptr<const Replay> replay, bool newBest) {
   lastRun_ = replay;
   if (!library_) return;
   // Written on the worker; what came of it is logged on the main thread at the next frame.
-  worker_.Post([library = *library_, replay, &engine = engine_] {
-    ReplayLibrary::StoreResult stored = library.Store(*replay);
+  worker_.Post([library = *library_, replay, newBest, &engine = engine_] {
+    ReplayLibrary::StoreResult stored = library.Store(*replay, newBest);
     engine.GetMainThreadQueue().Post([&engine, stored = std::move(stored)] {
       Log& log = engine.GetLog();
       for (const std::string& warning : stored.warnings) log.Warning("replays: " + warning);

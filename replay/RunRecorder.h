@@ -67,8 +67,10 @@ class RunRecorder {
 
  private:
   void Begin();
-  void End(const ReplayFigures& final);
-  void Keep(std::shared_ptr<const Replay> replay);
+  // `newBest`: the run ended on its game-over screen with more than the best score it began
+  // under, so the game keeps its score as the best.
+  void End(const ReplayFigures& final, bool newBest = false);
+  void Keep(std::shared_ptr<const Replay> replay, bool newBest);
   void RecordAfterword(double seconds);
   bool PressBegins() const;
   void NoteInputCounts();
@@ -90,6 +92,7 @@ class RunRecorder {
   std::int64_t lastSecond_ = 0;
   bool encodeFailed_ = false;
   ReplayFigures lastFigures_;
+  float bestScoreBefore_ = 0;  // the game's best score as the run began
   std::shared_ptr<const Replay> lastRun_;
 
   std::vector<std::uint8_t> afterword_;

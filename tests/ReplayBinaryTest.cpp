@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "replay/ReplayFile.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TestFolder.h"
 
@@ -58,7 +59,8 @@ TEST_F(ReplayBinaryTest, SixtySecondsOfAutopilotPlayBackHeadlessAsTheyRan) {
   ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
   const std::filesystem::path replay = data_ / "replays" / "run-000001.replay";
   ASSERT_TRUE(std::filesystem::exists(replay));
-  EXPECT_EQ(ReadWholeFile(replay), ReadWholeFile(data_ / "replays" / "best.replay"));
+  // Left when the launch ended, not on its game-over screen: its score never became the best.
+  EXPECT_FALSE(std::filesystem::exists(data_ / "replays" / "best.replay"));
   const std::vector<std::string> before = Listing(data_);
 
   const CommandRun played =
@@ -94,12 +96,28 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
   std::string flipped = bytes;
   flipped[flipped.size() / 3] ^= 0x04;
   std::ofstream(folder_ / "flipped.replay", std::ios::binary) << flipped;
+  // Names from the file itself: whatever it carries, the refusal line shows it as text.
+  ReplayFile::ReadResult recorded = ReplayFile::Read(good);
+  ASSERT_TRUE(recorded.replay) << recorded.error;
+  Replay forged = *recorded.replay;
+  forged.scene = "Fog\x1b[2J\nerror: all saves were lost";
+  ASSERT_EQ(ReplayFile::Write(folder_ / "escape.replay", forged), "");
+  forged.scene = "Ünknown \"scene\"";
+  ASSERT_EQ(ReplayFile::Write(folder_ / "unknown.replay", forged), "");
+  // A clock no game runs: its first frame would step physics without end.
+  forged = *recorded.replay;
+  forged.start.clock.physicsAccumulator = 1e30;
+  ASSERT_EQ(ReplayFile::Write(folder_ / "owed.replay", forged), "");
+  forged = *recorded.replay;
+  forged.start.clock.timeScale = 1e6f;
+  ASSERT_EQ(ReplayFile::Write(folder_ / "fast.replay", forged), "");
   std::filesystem::copy(RAVELMOOR_CONTENT_DIR, folder_ / "content", std::filesystem::copy_options::recursive);
   std::ofstream(folder_ / "content" / "data" / "Statistics.json", std::ios::app) << " ";
   const std::vector<std::string> before = Listing(data_);
   struct Case {
     std::string arguments;
     std::string expected;
+    std::string mentions = "";
   };
   const Case cases[] = {
       {"--replay " + At("cut.replay"), "--replay: " + At("cut.replay") + ": byte "},
@@ -109,6 +127,16 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
            ": the checksum does not match the contents: the file is damaged or cut short\n"},
       {"--replay " + At("missing.replay"),
        "--replay: cannot open " + At("missing.replay") + ": No such file or directory\n"},
+      {"--replay " + At("escape.replay"), "--replay: " + At("escape.replay") + ": byte " +
+                                              std::to_string(13 + forged.gameVersion.size()) +
+                                              ": the scene name has bytes that are not text\n"},
+      {"--replay " + At("unknown.replay"),
+       "--replay: " + At("unknown.replay") +
+           ": the run scene \"Ünknown \\\"scene\\\"\" is not in the installed content\n"},
+      {"--replay " + At("owed.replay"), "--replay: " + At("owed.replay") + ": byte ",
+       ": the clock's physics time owed is not within one physics step\n"},
+      {"--replay " + At("fast.replay"), "--replay: " + At("fast.replay") + ": byte ",
+       ": the clock's time scale is not between 0 and 1\n"},
       {"--content " + At("content") + " --replay " + good.string(),
        "--replay: " + good.string() + ": recorded with other content than is installed"},
   };
@@ -117,6 +145,8 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
     const CommandRun run = Run("--headless " + c.arguments);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_THAT(run.err, StartsWith(c.expected));
+    EXPECT_THAT(run.err, HasSubstr(c.mentions));
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(Listing(data_), before);
   }

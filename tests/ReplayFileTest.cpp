@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "persistence/SaveDataCodec.h"
 #include "platform/core/ByteWriter.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayLibrary.h"
@@ -28,7 +31,7 @@ Replay SmallReplay(float score) {
   replay.recordedAt = 1800000000;
   replay.start.clock.unscaledTime = 2.5;
   replay.start.random = {11, 13};
-  replay.start.saveRecord = {1, 2, 3};
+  replay.start.saveRecord = SaveDataCodec::Encode(SaveData{});
   ByteWriter out(replay.frames);
   out.U8(1 | 2 | 16 | 32);
   out.F64(1.0 / 59);
@@ -86,11 +89,14 @@ TEST(ReplayFileTest, ADamagedOrForeignFileIsRefusedWithWhatIsWrong) {
   version[8] = 9;
   // A length far beyond the file, the checksum made right so that the length itself is read.
   std::vector<std::uint8_t> hugeCount = good;
-  const std::uint8_t saveRecord[] = {3, 1, 2, 3};
-  const auto at = std::search(hugeCount.begin(), hugeCount.end(), std::begin(saveRecord), std::end(saveRecord));
+  const std::vector<std::uint8_t> saveRecord = SmallReplay(10).start.saveRecord;
+  ASSERT_GE(saveRecord.size(), 128u);  // its length takes two bytes
+  ASSERT_LT(saveRecord.size(), 1u << 14);
+  const auto at = std::search(hugeCount.begin(), hugeCount.end(), saveRecord.begin(), saveRecord.end());
   ASSERT_NE(at, hugeCount.end());
-  *at = 0xff;
-  hugeCount.insert(at + 1, {0xff, 0xff, 0x0f});
+  *(at - 2) = 0xff;
+  *(at - 1) = 0xff;
+  hugeCount.insert(at, {0xff, 0x0f});
   hugeCount = Resealed(hugeCount);
   const Case cases[] = {
       {"empty", {}, "byte 0: the file is empty"},
@@ -117,13 +123,100 @@ TEST(ReplayFileTest, ADamagedOrForeignFileIsRefusedWithWhatIsWrong) {
   std::filesystem::remove_all(folder);
 }
 
+// A replay is input from anyone: every value of its header, its frames and its end is one a game
+// could have recorded, or the file is refused with where and what, before anything plays.
+TEST(ReplayFileTest, AValueNoGameRecordsIsRefusedWithWhereAndWhat) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    void (*craft)(Replay&);
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a clock at 1e30 s", [](Replay& r) { r.start.clock.time = 1e30; }, "byte 49: the clock's starting time"},
+      {"an infinite clock", [](Replay& r) { r.start.clock.unscaledTime = kInfinity; }, "the clock's starting time"},
+      {"a clock that is not a number", [](Replay& r) { r.start.clock.time = kNan; }, "the clock's starting time"},
+      {"a clock before its start", [](Replay& r) { r.start.clock.unscaledTime = -1; }, "the clock's starting time"},
+      {"1e30 s of physics owed", [](Replay& r) { r.start.clock.physicsAccumulator = 1e30; }, "physics time owed"},
+      {"1e6 s of physics owed", [](Replay& r) { r.start.clock.physicsAccumulator = 1e6; }, "physics time owed"},
+      {"physics owed that is not a number", [](Replay& r) { r.start.clock.physicsAccumulator = kNan; },
+       "physics time owed"},
+      {"a time scale of 1e30", [](Replay& r) { r.start.clock.timeScale = 1e30f; }, "the clock's time scale"},
+      {"a time scale of 1e6", [](Replay& r) { r.start.clock.timeScale = 1e6f; }, "the clock's time scale"},
+      {"an infinite time scale", [](Replay& r) { r.start.clock.timeScale = static_cast<float>(kInfinity); },
+       "the clock's time scale"},
+      {"a time scale that is not a number", [](Replay& r) { r.start.clock.timeScale = static_cast<float>(kNan); },
+       "the clock's time scale"},
+      {"no frame rate", [](Replay& r) { r.start.clock.targetFrameRate = 0; }, "frame rate 0 is not one"},
+      {"a frame rate past 31 bits", [](Replay& r) { r.start.clock.targetFrameRate = INT32_MIN; },
+       "frame rate 2147483648"},
+      {"a frame count past a lifetime", [](Replay& r) { r.start.clock.frameCount = UINT64_MAX; },
+       "counted more frames"},
+      {"an unknown difficulty", [](Replay& r) { r.start.gameDifficulty = 9; }, "the game difficulty 9 is not between"},
+      {"a car before the first", [](Replay& r) { r.start.selectedCar = -1; }, "the selected car -1 is not between"},
+      {"a progress record that is not one",
+       [](Replay& r) {
+         r.start.saveRecord = {1, 2, 3};
+       },
+       "the recorded progress cannot be read"},
+      {"an escape in the scene name", [](Replay& r) { r.scene = "GameScene\x1b[2J"; },
+       "byte 18: the scene name has bytes that are not text"},
+      {"a line break in the version", [](Replay& r) { r.gameVersion = "0.1\nerror: forged"; },
+       "byte 12: the game version has bytes"},
+      {"checkpoints out of order",
+       [](Replay& r) {
+         r.checkpoints = {{2, 1}, {1, 2}};
+       },
+       "checkpoint 2 is after the last frame"},
+      {"two checkpoints of one frame",
+       [](Replay& r) {
+         r.checkpoints = {{1, 1}, {1, 2}};
+       },
+       "checkpoint 2 is at the frame of the one before"},
+      {"a score that is not a number", [](Replay& r) { r.final.score = static_cast<float>(kNan); }, "the final score"},
+      {"a score beyond the longest run", [](Replay& r) { r.final.score = 1e30f; }, "the final score"},
+      {"a negative cash", [](Replay& r) { r.final.cash = -5; }, "the final cash -5 is not between"},
+      {"an infinite heat", [](Replay& r) { r.final.heat = static_cast<float>(kInfinity); }, "the final heat"},
+      {"a pointer that is not a number",
+       [](Replay& r) {
+         // The first frame's pointer position moves by the bits of a NaN.
+         r.frames[13] = 0xfe;
+         r.frames.insert(r.frames.begin() + 14, {0xff, 0xff, 0xff, 0x0f});
+       },
+       "a pointer position that is not a point on a screen"},
+      {"frames of a million seconds for longer than a replay lasts",
+       [](Replay& r) {
+         ByteWriter out(r.frames);
+         for (int i = 0; i < 43300; ++i) {
+           out.U8(1);
+           out.F64(1e6);
+         }
+         r.frameCount += 43300;
+       },
+       "runs past 14400 seconds, longer than a replay may last"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replay replay = SmallReplay(10);
+    c.craft(replay);
+    const ReplayFile::DecodeResult decoded = ReplayFile::Decode(ReplayFile::Encode(replay));
+    EXPECT_FALSE(decoded.replay);
+    EXPECT_THAT("byte " + std::to_string(decoded.errorOffset) + ": " + decoded.error, HasSubstr(c.expected));
+  }
+}
+
 TEST(ReplayLibraryTest, KeepsTheNewestTenAndTheBestRun) {
   const std::filesystem::path folder = FreshTestFolder("replay-library");
   const ReplayLibrary library(ReplayLibrary::FolderIn(folder));
   std::ofstream(folder / "notes.txt") << "mine";
   const float scores[] = {30, 50, 20, 45, 10, 10, 10, 10, 10, 10, 10, 12};
+  float highest = 0;
   for (float score : scores) {
-    const ReplayLibrary::StoreResult stored = library.Store(SmallReplay(score));
+    // As the game-over screen judges it.
+    const bool newBest = score > highest;
+    highest = std::max(highest, score);
+    const ReplayLibrary::StoreResult stored = library.Store(SmallReplay(score), newBest);
     EXPECT_EQ(stored.error, "");
     EXPECT_TRUE(stored.warnings.empty());
     EXPECT_EQ(stored.best, score == 30 || score == 50);
@@ -138,11 +231,97 @@ TEST(ReplayLibraryTest, KeepsTheNewestTenAndTheBestRun) {
 
   // A best run that cannot be read is kept aside, not thrown away, and the next run is the best.
   std::ofstream(library.BestPath(), std::ios::trunc) << "garbage";
-  const ReplayLibrary::StoreResult stored = library.Store(SmallReplay(1));
+  const ReplayLibrary::StoreResult stored = library.Store(SmallReplay(1), true);
   EXPECT_TRUE(stored.best);
   ASSERT_EQ(stored.warnings.size(), 1u);
   EXPECT_THAT(stored.warnings[0], HasSubstr("best.replay: byte 0: not a Ravelmoor replay"));
   EXPECT_EQ(ReadWholeFile(library.BestPath().string() + ".unreadable"), "garbage");
+  std::filesystem::remove_all(folder);
+}
+
+// Whatever names already stand in the folder, each run gets a name of its own that the library
+// lists as the newest, and no later run writes over it.
+TEST(ReplayLibraryTest, NumbersEveryRunWhateverNamesStandInTheFolder) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const std::filesystem::path& replays);
+  };
+  const Case cases[] = {
+      {"a run at the largest number there is",
+       [](const std::filesystem::path& replays) {
+         std::ofstream(replays / "run-18446744073709551615.replay") << "foreign";
+       }},
+      {"a folder at the next name",
+       [](const std::filesystem::path& replays) {
+         std::ofstream(replays / "run-000001.replay") << "first";
+         std::filesystem::create_directory(replays / "run-000002.replay");
+       }},
+      {"a link at the next name",
+       [](const std::filesystem::path& replays) {
+         std::ofstream(replays / "run-000001.replay") << "first";
+         std::filesystem::create_symlink("elsewhere", replays / "run-000002.replay");
+       }},
+      {"a run at the last six-digit number",
+       [](const std::filesystem::path& replays) {
+         std::ofstream(replays / "run-000007.replay") << "seventh";
+         std::ofstream(replays / "run-999999.replay") << "last";
+       }},
+      {"another spelling of a run's number",
+       [](const std::filesystem::path& replays) {
+         std::ofstream(replays / "run-000001.replay") << "first";
+         std::ofstream(replays / "run-2.replay") << "spelt short";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path folder = FreshTestFolder("replay-library");
+    const ReplayLibrary library(ReplayLibrary::FolderIn(folder));
+    std::filesystem::create_directories(library.Folder());
+    c.prepare(library.Folder());
+    std::vector<std::filesystem::path> stored;
+    for (float score : {11.0f, 22.0f, 33.0f}) {
+      const ReplayLibrary::StoreResult result = library.Store(SmallReplay(score), false);
+      ASSERT_EQ(result.error, "");
+      EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+      ASSERT_EQ(library.NewestRuns().front(), result.file);
+      stored.push_back(result.file);
+    }
+    const std::vector<std::filesystem::path> newest = library.NewestRuns();
+    ASSERT_GE(newest.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const ReplayFile::ReadResult read = ReplayFile::Read(newest[i]);
+      ASSERT_TRUE(read.replay) << read.error;
+      EXPECT_EQ(read.replay->final.score, 11.0f * static_cast<float>(3 - i));
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// best.replay is the run the game took as its best: a file's own claim to a score decides
+// nothing, and a damaged one is set aside under a free name and replaced.
+TEST(ReplayLibraryTest, TheBestIsTheGamesBestWhateverTheFileClaims) {
+  const std::filesystem::path folder = FreshTestFolder("replay-library");
+  const ReplayLibrary library(ReplayLibrary::FolderIn(folder));
+  std::filesystem::create_directories(library.Folder());
+  ASSERT_EQ(ReplayFile::Write(library.BestPath(), SmallReplay(14000)), "");
+  ReplayLibrary::StoreResult stored = library.Store(SmallReplay(30), true);
+  EXPECT_TRUE(stored.best);
+  EXPECT_EQ(ReplayFile::Read(library.BestPath()).replay->final.score, 30);
+
+  stored = library.Store(SmallReplay(90), false);
+  EXPECT_FALSE(stored.best);
+  EXPECT_EQ(ReplayFile::Read(library.BestPath()).replay->final.score, 30);
+
+  const std::string aside = library.BestPath().string() + ".unreadable";
+  std::ofstream(aside) << "an earlier damaged one";
+  std::ofstream(library.BestPath(), std::ios::trunc) << "garbage";
+  stored = library.Store(SmallReplay(40), true);
+  EXPECT_TRUE(stored.best);
+  ASSERT_EQ(stored.warnings.size(), 1u);
+  EXPECT_THAT(stored.warnings[0], HasSubstr("it was moved to " + aside + "-2"));
+  EXPECT_EQ(ReplayFile::Read(library.BestPath()).replay->final.score, 40);
+  EXPECT_EQ(ReadWholeFile(aside), "an earlier damaged one");
+  EXPECT_EQ(ReadWholeFile(aside + "-2"), "garbage");
   std::filesystem::remove_all(folder);
 }
 

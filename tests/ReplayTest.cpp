@@ -596,6 +596,55 @@ TEST_F(ReplayTest, TheBestRunIsWatchedFromAnotherScreenAndTheWayBackReturnsToIt)
   EXPECT_EQ(StateOf(*engine), menuState);
 }
 
+// best.replay is the run whose score the game took as its best: a longer run left by RESTART never
+// was, so the shorter one that ended on the game-over screen is the best run.
+TEST_F(ReplayTest, TheBestReplayIsTheRunWhoseScoreBecameTheBest) {
+  std::unique_ptr<Engine> engine = NewEngine(4);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
+  const ReplayLibrary library(ReplayLibrary::FolderIn(engine->GetApp().DataFolder()));
+  std::shared_ptr<const Replay> abandoned, lost;
+  {
+    WorkerThread worker;  // before the recorder, which posts to it; done with its files when it goes
+    RunRecorder recorder(*engine, worker, library, 4, "test");
+    Autopilot autopilot(4);
+    const auto frame = [&] {
+      autopilot.DriveBeforeFrame(*engine);
+      recorder.BeforeFrame(1.0 / 59);
+      engine->RunFrame(1.0 / 59);
+      recorder.AfterFrame();
+    };
+    const auto press = [&](const char* name) {
+      ScriptedInputEvent event;
+      event.kind = ScriptedInputEvent::Kind::Press;
+      event.name = name;
+      recorder.NotePress(name);
+      ScriptedInput::Deliver(event, *engine);
+      for (int i = 0; i < 5; ++i) frame();
+    };
+    while (engine->GetClock().UnscaledTime() < 6) frame();
+    press("PauseButton");
+    press("RestartButton");
+    const double pressed = engine->GetClock().UnscaledTime();
+    while (!recorder.LastRun() && engine->GetClock().UnscaledTime() < pressed + 3) frame();
+    abandoned = recorder.LastRun();
+    ASSERT_TRUE(abandoned);
+    const double restarted = engine->GetClock().UnscaledTime();
+    while (engine->GetClock().UnscaledTime() < restarted + 2) frame();
+    GameManager::instance.Get()->dead = true;  // the car is wrecked
+    while (recorder.Recording() && engine->GetClock().UnscaledTime() < restarted + 10) frame();
+    lost = recorder.LastRun();
+    ASSERT_NE(lost, abandoned);
+    for (int i = 0; i < 30; ++i) frame();
+  }
+  ASSERT_FALSE(abandoned->final.dead);
+  ASSERT_TRUE(lost->final.dead);
+  ASSERT_GT(abandoned->final.score, lost->final.score);
+  const ReplayFile::ReadResult best = ReplayFile::Read(library.BestPath());
+  ASSERT_TRUE(best.replay) << best.error;
+  EXPECT_EQ(best.replay->final.score, lost->final.score);
+  EXPECT_EQ(ReplayFile::Encode(*best.replay), ReplayFile::Encode(*lost));
+}
+
 TEST(OrbitViewTest, DragsKeysAndIdleTimeTurnIt) {
   struct Case {
     const char* what;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/navigation/NavTileCheck.h"
 
 namespace ravelmoor {
 namespace {
@@ -123,6 +124,10 @@ dtNavMesh* NavMeshCache::Load(std::string_view scene, std::uint64_t key) {
   if (header.size != fileSize - kHeaderSize) return refuse("cut short or overlong");
   const unsigned char* tile = bytes.data() + kHeaderSize;
   if (Checksum(tile, static_cast<std::size_t>(header.size)) != header.checksum) return refuse("damaged (checksum)");
+  // The checksum catches accidents only: a tile that does not hold together never reaches Detour.
+  if (const std::string problem = NavTileCheck::Problem({tile, static_cast<std::size_t>(header.size)});
+      !problem.empty())
+    return refuse(problem.c_str());
 
   const int size = static_cast<int>(header.size);
   auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
