@@ -129,15 +129,6 @@ ReplayLibrary::StoreResult ReplayLibrary::Store(const Replay& replay, bool newBe
     return result;
   }
   Listing listing = List(folder_);
-  // The oldest beyond the newest ten go; the new one is among the ten.
-  while (listing.runs.size() > kNewestKept - 1) {
-    const NumberedRun& oldest = listing.runs.back();
-    if (!std::filesystem::remove(oldest.file, error)) {
-      result.warnings.push_back("cannot remove the old replay " + oldest.file.string() + ": " + error.message());
-      listing.taken.push_back(oldest.number);
-    }
-    listing.runs.pop_back();
-  }
   const auto newest = [&listing] { return listing.runs.empty() ? 0 : listing.runs.front().number; };
   if (newest() >= kLargestNumber || NextFree(listing, newest()) > kLargestNumber)
     Renumber(folder_, listing, result.warnings);
@@ -152,6 +143,13 @@ ReplayLibrary::StoreResult ReplayLibrary::Store(const Replay& replay, bool newBe
     return result;
   }
   result.file = file;
+  // Only once the new run is safely written do the oldest beyond the newest ten go.
+  while (listing.runs.size() > kNewestKept - 1) {
+    const NumberedRun& oldest = listing.runs.back();
+    if (!std::filesystem::remove(oldest.file, error))
+      result.warnings.push_back("cannot remove the old replay " + oldest.file.string() + ": " + error.message());
+    listing.runs.pop_back();
+  }
   if (newBest) KeepAsBest(replay, result);
   return result;
 }
