@@ -60,6 +60,11 @@ void GameOverScreen::Start() {
   StartRoutine("CashTextUpdate");
 }
 
+void GameOverScreen::Update() {
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->totalCurrency != shownBalance_) ShowBank();
+}
+
 Routine GameOverScreen::ScoreTextUpdate() {
   tempScore = 0;
   LevelManager* run = LevelManager::Instance.Get();
@@ -129,7 +134,9 @@ void GameOverScreen::SetControlsUsable(bool usable) {
 void GameOverScreen::ShowBank() {
   Text* label = bankText.Get();
   const GameManager* game = GameManager::instance.Get();
-  if (label && game) label->text = BankDisplay(game->totalCurrency);
+  if (!game) return;
+  shownBalance_ = game->totalCurrency;
+  if (label) label->text = BankDisplay(game->totalCurrency);
 }
 
 void GameOverScreen::SaveProgress() {

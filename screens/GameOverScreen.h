@@ -29,6 +29,8 @@ class GameOverScreen : public Component {
 
   void OnEnable() override;
   void Start() override;
+  // A balance changed by other means than the count (a rewarded advert) is shown at once.
+  void Update() override;
 
   Routine ScoreTextUpdate();
   Routine CashTextUpdate();
@@ -51,6 +53,7 @@ class GameOverScreen : public Component {
 
   bool cashAdded = false;
   bool scoreCompared = false;
+  double shownBalance_ = 0;  // on the bank label
 };
 
 }  // namespace ravelmoor

@@ -44,6 +44,25 @@ class GameBinaryRunScreensTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+// The text of the label at `path` in a scene dump, or null.
+nlohmann::json LabelIn(const nlohmann::json& dump, const std::string& path) {
+  if (dump.is_object()) {
+    if (dump.value("path", "") == path) {
+      for (const nlohmann::json& component : dump["components"]) {
+        if (component["type"] == "Text") return component["fields"]["text"];
+      }
+    }
+    for (const auto& [key, value] : dump.items()) {
+      if (nlohmann::json found = LabelIn(value, path); !found.is_null()) return found;
+    }
+  } else if (dump.is_array()) {
+    for (const nlohmann::json& value : dump) {
+      if (nlohmann::json found = LabelIn(value, path); !found.is_null()) return found;
+    }
+  }
+  return nullptr;
+}
+
 // Seed 4 wrecks a police car before 40 s. The reload of the run scene reads the save file back, so
 // RESTART on the pause screen keeps the run's statistics and the song and camera chosen in it
 // only if it saved them first.
@@ -60,6 +79,20 @@ TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged
   EXPECT_EQ(saved["numberOfPoliceCarsDestroyed"], 1);
   EXPECT_EQ(saved["selectedGameMusic"], 1);
   EXPECT_EQ(saved["thirdPersonCamera"], true);
+}
+
+// Seed 2 is wrecked at 47 s with 1257 cash and the first death's interstitial; at 56 s the
+// game-over screen's +100 CASH advert is watched to its end.
+TEST_F(GameBinaryRunScreensTest, ARewardOnTheGameOverScreenShowsOnItsBankLabel) {
+  const std::string script = Script("reward.txt", "54 press CloseAdButton\n56 press RewardCashButton\n");
+  const std::string dump = (folder_ / "dump.json").string();
+  const CommandRun run = Run("--headless --scene GameScene --seed 2 --input '" + script +
+                             "' --seconds 70 --report - --dump-scene '" + dump + "'");
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const nlohmann::json state = nlohmann::json::parse(run.out)["state"];
+  ASSERT_EQ(state["services"]["rewardsGranted"], 1);
+  EXPECT_EQ(state["bank"], 1357);
+  EXPECT_EQ(LabelIn(nlohmann::json::parse(ReadWholeFile(dump)), "Canvas/GameOverScreen/Panel/Bank"), "Bank : 1357");
 }
 
 }  // namespace
