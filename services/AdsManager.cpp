@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
+#include "platform/host/AppServices.h"
 #include "platform/threads/MainThreadQueue.h"
 #include "standins/OutsideServices.h"
 
@@ -168,11 +169,13 @@ bool AdsManager::RewardedAdAvailable() const { return rewardedAd_ && rewardedAd_
 void AdsManager::ShowRewardAd() {
   if (!RewardedAdAvailable()) return;
   ++rewardedShown_;
+  GetLog().Info(std::string("DEBUG reward shown, playback ") + (GetEngine().GetApp().IsPlayback() ? "yes" : "no"));
   MainThreadQueue& mainThread = GetEngine().GetMainThreadQueue();
   rewardedAd_->Show([&mainThread] { OnMainThread(mainThread, [](AdsManager& live) { live.RewardEarned(); }); });
 }
 
 void AdsManager::RewardEarned() {
+  GetLog().Info(std::string("DEBUG reward earned, playback ") + (GetEngine().GetApp().IsPlayback() ? "yes" : "no"));
   GameManager* game = GameManager::instance.Get();
   if (freeCoinsRbool) {
     if (game) game->FreeCoinsReward();

@@ -27,6 +27,21 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
   return names;
 }
 
+// The fields of the component `type` on the object at `path` in a scene dump, or null.
+nlohmann::json FieldsIn(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+  if (dump.is_object() && dump.value("path", "") == path) {
+    for (const nlohmann::json& component : dump["components"]) {
+      if (component["type"] == type) return component["fields"];
+    }
+  }
+  if (dump.is_structured()) {
+    for (const nlohmann::json& value : dump) {
+      if (nlohmann::json found = FieldsIn(value, path, type); !found.is_null()) return found;
+    }
+  }
+  return nullptr;
+}
+
 // The game binary records a run and plays it back, as a player or a bug report would.
 class ReplayBinaryTest : public ::testing::Test {
  protected:
@@ -153,6 +168,39 @@ TEST_F(ReplayBinaryTest, EveryReplayOfAJourneyPlaysBackAsItRan) {
     EXPECT_EQ(played.exitStatus, 0) << played.err;
     EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
   }
+}
+
+// A run that visits the settings from the pause screen (LOW, shadows off, music and effects down)
+// is watched again from the profile's WATCH BEST RUN: the player's settings, live and kept, are
+// as the run left them, and no file of the data folder changes.
+TEST_F(ReplayBinaryTest, WatchingARunThatChangedTheSettingsChangesNothingOutsideIt) {
+  std::ofstream(folder_ / "settings.txt") << "5 press PauseButton\n5.2 press SettingsButton\n5.4 press LowResButton\n"
+                                             "5.5 press ShadowOffButton\n5.6 press MusicDownButton\n"
+                                             "5.7 press MusicDownButton\n5.8 press EffectsDownButton\n"
+                                             "6 press BackButton\n6.2 press ResumeButton\n";
+  const CommandRun recorded =
+      Run("--headless --scene GameScene --seed 2 --input " + At("settings.txt") + " --seconds 60 --report -");
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
+  ASSERT_TRUE(nlohmann::json::parse(recorded.out)["state"]["gameOver"]);
+  std::ofstream(folder_ / "accept.txt") << "0.5 press ConsentAgreeButton\n1 press AcceptButton\n";
+  ASSERT_EQ(Run("--headless --scene MainMenu --input " + At("accept.txt") + " --seconds 2").exitStatus, 0);
+  const std::vector<std::string> before = Listing(data_);
+
+  // The replay's clock is the run's: BACK at 9 s of it, after the visit; the menu then goes on.
+  std::ofstream(folder_ / "watch.txt") << "1 press ProfileButton\n1.5 press WatchBestRunButton\n"
+                                          "9 press ReplayBackButton\n9.5 press SettingsButton\n";
+  const CommandRun watched = Run("--headless --scene MainMenu --input " + At("watch.txt") +
+                                 " --seconds 10 --verbose --dump-scene " + At("menu.json"));
+  ASSERT_EQ(watched.exitStatus, 0) << watched.err;
+  EXPECT_THAT(watched.err, HasSubstr("replay: back to the game after replay"));
+  EXPECT_EQ(Listing(data_), before);
+  const nlohmann::json menu = nlohmann::json::parse(ReadWholeFile(folder_ / "menu.json"));
+  const std::string panel = "Canvas/SettingsScreen/Panel/";
+  EXPECT_EQ(FieldsIn(menu, panel + "MusicValue", "Text")["text"], "80%");
+  EXPECT_EQ(FieldsIn(menu, panel + "EffectsValue", "Text")["text"], "90%");
+  EXPECT_EQ(FieldsIn(menu, panel + "HighResButton", "Button")["interactable"], false) << "HIGH is the live choice";
+  EXPECT_EQ(FieldsIn(menu, panel + "LowResButton", "Button")["interactable"], true);
+  EXPECT_EQ(FieldsIn(menu, panel + "ShadowOnButton", "Button")["interactable"], false) << "shadows are on";
 }
 
 }  // namespace
