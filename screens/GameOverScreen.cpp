@@ -139,6 +139,14 @@ void GameOverScreen::ShowBank() {
   if (label) label->text = BankDisplay(game->totalCurrency);
 }
 
+void GameOverScreen::ShowResult() {
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (!run) return;
+  // A count that never runs leaves its label as the scene has it.
+  if (Text* label = scoreText.Get(); label && run->score > 0) label->text = GameManager::TimeDisplayUpdate(run->score);
+  if (Text* label = cashText.Get(); label && run->cash > 0) label->text = CashLine(static_cast<float>(run->cash));
+}
+
 void GameOverScreen::SaveProgress() {
   if (SaveLoad* save = SaveLoad::instance.Get()) {
     save->Save();

@@ -41,6 +41,9 @@ class GameOverScreen : public Component {
   void Replay();
   // The bank label from the progress in memory (again after a replay has put it back).
   void ShowBank();
+  // The labels as the counts leave them, at once and banking nothing: a replay that ends where
+  // the screen came up shows the run's own result.
+  void ShowResult();
 
   bool CashAdded() const { return cashAdded; }
   bool ScoreCompared() const { return scoreCompared; }

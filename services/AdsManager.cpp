@@ -164,18 +164,19 @@ void AdsManager::LoadRewardedAd() {
       });
 }
 
-bool AdsManager::RewardedAdAvailable() const { return rewardedAd_ && rewardedAd_->CanShowAd(); }
+// A replay shows no advert: its recorded taps on the reward controls meet unusable buttons.
+bool AdsManager::RewardedAdAvailable() const {
+  return Services().Advertising().ShowsAdverts() && rewardedAd_ && rewardedAd_->CanShowAd();
+}
 
 void AdsManager::ShowRewardAd() {
   if (!RewardedAdAvailable()) return;
   ++rewardedShown_;
-  GetLog().Info(std::string("DEBUG reward shown, playback ") + (GetEngine().GetApp().IsPlayback() ? "yes" : "no"));
   MainThreadQueue& mainThread = GetEngine().GetMainThreadQueue();
   rewardedAd_->Show([&mainThread] { OnMainThread(mainThread, [](AdsManager& live) { live.RewardEarned(); }); });
 }
 
 void AdsManager::RewardEarned() {
-  GetLog().Info(std::string("DEBUG reward earned, playback ") + (GetEngine().GetApp().IsPlayback() ? "yes" : "no"));
   GameManager* game = GameManager::instance.Get();
   if (freeCoinsRbool) {
     if (game) game->FreeCoinsReward();
