@@ -65,12 +65,14 @@ nlohmann::json LabelIn(const nlohmann::json& dump, const std::string& path) {
 
 // Seed 4 wrecks a police car before 40 s. The reload of the run scene reads the save file back, so
 // RESTART on the pause screen keeps the run's statistics and the song and camera chosen in it
-// only if it saved them first.
+// only if it saved them first; the HUD then names the song and camera that play.
 TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged) {
   ASSERT_EQ(Run("--headless --scene MainMenu --seconds 1").exitStatus, 0);  // a save file from before the run
   const std::string script = Script(
       "restart.txt", "10 press SongButton\n11 press CameraButton\n40 press PauseButton\n40.5 press RestartButton\n");
-  const CommandRun run = Run("--headless --scene GameScene --seed 4 --input '" + script + "' --seconds 43 --report -");
+  const std::string dump = (folder_ / "dump.json").string();
+  const CommandRun run = Run("--headless --scene GameScene --seed 4 --input '" + script +
+                             "' --seconds 43 --report - --dump-scene '" + dump + "'");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json state = nlohmann::json::parse(run.out)["state"];
   EXPECT_EQ(state["runs"], 2) << "the run was restarted";
@@ -79,6 +81,9 @@ TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged
   EXPECT_EQ(saved["numberOfPoliceCarsDestroyed"], 1);
   EXPECT_EQ(saved["selectedGameMusic"], 1);
   EXPECT_EQ(saved["thirdPersonCamera"], true);
+  const nlohmann::json scene = nlohmann::json::parse(ReadWholeFile(dump));
+  EXPECT_EQ(LabelIn(scene, "Canvas/HUD/SongButton/Label"), "Song#2");
+  EXPECT_EQ(LabelIn(scene, "Canvas/HUD/CameraButton/Label"), "Camera#2");
 }
 
 // Seed 2 is wrecked at 47 s with 1257 cash and the first death's interstitial; at 56 s the
