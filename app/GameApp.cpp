@@ -146,7 +146,10 @@ struct InputFeeds {
   ReplayPlayer* player = nullptr;  // `--replay` headless: the recording alone
   std::optional<ReplayPace> pace;  // a replay watched at another speed than its own
   std::unique_ptr<ReplayViewer> viewer;
-  bool viewerAlone = false;  // `--replay` with a window: its end is the launch's
+  bool viewerAlone = false;    // `--replay` with a window: its end is the launch's
+  double watchFromClock = 0;   // the game's clock when the replay watched in the game began
+  double watchingSeconds = 0;  // shown of it so far
+  double watchedSeconds = 0;   // shown of the replays watched in the game before it
 
   void RunFrame(Engine& engine, double seconds) {
     if (player) {
@@ -157,16 +160,17 @@ struct InputFeeds {
       return;
     }
     if (script) {
-      // In a replay watched alone, the script's times count from the run's start, as --at does.
-      script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance, [this, &engine](const ScriptedInputEvent& event) {
-        if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
-          recorder->NotePress(event.name);
-        }
-        ScriptedInput::Deliver(event, engine);
-      });
+      script->TakeDue(ScriptSeconds(engine) + GameClock::kTimeTolerance,
+                      [this, &engine](const ScriptedInputEvent& event) {
+                        if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
+                          recorder->NotePress(event.name);
+                        }
+                        ScriptedInput::Deliver(event, engine);
+                      });
     }
     if (autopilot) autopilot->DriveBeforeFrame(engine);
     if (viewer) {
+      watchingSeconds += seconds;
       viewer->ShownFrame(engine, seconds);
       if (viewerAlone) {
         if (journey) journey->AfterFrame(engine);
@@ -186,6 +190,8 @@ struct InputFeeds {
   // The game asked for a replay: the run just lost (an empty path) or a replay file.
   void Watch(Engine& engine, const std::filesystem::path& file) {
     Log& log = engine.GetLog();
+    watchFromClock = engine.GetClock().UnscaledTime();
+    watchingSeconds = 0;
     std::string problem;
     if (file.empty()) {
       const std::shared_ptr<const Replay> lastRun = recorder ? recorder->LastRun() : nullptr;
@@ -215,6 +221,8 @@ struct InputFeeds {
 
   void StopWatching(Engine& engine) {
     engine.GetLog().Info("replay: back to the game after " + viewer->Player().Summary());
+    // The game's clock is back where the replay began; the script's goes on.
+    watchedSeconds += watchFromClock + watchingSeconds - engine.GetClock().UnscaledTime();
     if (viewer->Way() == ReplayViewer::WayBack::GameOverScreen) {
       if (recorder) recorder->ResumeAfterPlayback();
       if (journey) journey->ResumeAfterPlayback();
@@ -235,6 +243,13 @@ struct InputFeeds {
   double Seconds(Engine& engine) const {
     const ReplayPlayer* played = Played();
     return played ? played->Seconds(engine) : engine.GetClock().UnscaledTime();
+  }
+  // The script's time: the run's in a replay watched alone, as --at does; otherwise the game's,
+  // with the time spent watching replays in the game, whose clock is the replayed run's meanwhile.
+  double ScriptSeconds(Engine& engine) const {
+    if (Played()) return Seconds(engine);
+    if (viewer) return watchFromClock + watchedSeconds + watchingSeconds;
+    return engine.GetClock().UnscaledTime() + watchedSeconds;
   }
 };
 

@@ -111,8 +111,11 @@ Routine MusicController::FadeToStopMusics() {
     AudioSource* siren = Source(policeSiren, "policeSiren");
     if (!siren) co_return;
     siren->volume -= GetClock().DeltaTime();
-    // The source keeps playing at volume 0.
-    if (siren->volume <= 0) co_return;
+    // The source keeps playing, at exactly 0 rather than a last step below it.
+    if (siren->volume <= 0) {
+      siren->volume = 0;
+      co_return;
+    }
   }
 }
 

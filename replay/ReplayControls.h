@@ -53,8 +53,8 @@ class ReplayControls : public Component {
 
   void SetSpeed(ReplaySpeed speed);
   ReplaySpeed Speed() const { return pace_.Speed(); }
-  // The recorded frames the coming shown frame plays.
-  int TickPace() { return pace_.Tick(); }
+  // How many recorded frames the coming shown frame plays.
+  ReplayPace& Pace() { return pace_; }
   void SetView(View view);
   View CurrentView() const { return view_; }
   const OrbitView& Orbit() const { return orbit_; }

@@ -1,6 +1,9 @@
 #include "replay/ReplayPace.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "platform/time/GameClock.h"
 
 namespace ravelmoor {
 
@@ -40,5 +43,10 @@ int ReplayPace::Tick() {
   owed_ -= static_cast<float>(frames);
   return frames;
 }
+
+void ReplayPace::Owe(double seconds) { owedSeconds_ = std::min(owedSeconds_ + seconds * Factor(speed_), kMostOwed); }
+
+// A frame is due once it is owed at all: the recording runs at most one frame ahead of the clock.
+bool ReplayPace::FrameDue() const { return owedSeconds_ > GameClock::kTimeTolerance; }
 
 }  // namespace ravelmoor

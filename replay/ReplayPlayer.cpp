@@ -99,6 +99,8 @@ void ReplayPlayer::StepFrame(Engine& engine) {
   if (AtRunEnd()) Conclude(engine);
 }
 
+double ReplayPlayer::FrameSeconds() const { return std::clamp(decoder_.Seconds(), 0.0, GameClock::kMaximumDeltaTime); }
+
 void ReplayPlayer::FinishNow(Engine& engine, std::span<const std::uint8_t> afterword, std::uint32_t afterwordFrames) {
   while (!Finished()) StepFrame(engine);
   if (afterwordFrames == 0 || decoder_.FramesDecoded() != replay_->frameCount) return;

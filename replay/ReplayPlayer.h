@@ -43,6 +43,8 @@ class ReplayPlayer {
   bool AtRunEnd() const { return decoder_.FramesDecoded() >= replay_->frameCount; }
   // Plays one recorded frame.
   void StepFrame(Engine& engine);
+  // The recorded time of the frame played last, as the clock counted it.
+  double FrameSeconds() const;
   // Plays every frame left at once: the way back from a replay watched in the game, which ends
   // where the recording ended (the game-over screen as it first showed), or, given the frames
   // recorded after the run (RunRecorder::Afterword), where those end. Those are not compared.

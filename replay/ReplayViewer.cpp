@@ -21,6 +21,8 @@ namespace ravelmoor {
 namespace {
 
 constexpr const char* kControlsTemplate = "ReplayControls";
+// Two minutes of frames at the game's rate: a long pause passes in a few shown frames.
+constexpr int kPausedFramesPerShownFrame = 59 * 120;
 
 }  // namespace
 
@@ -69,6 +71,7 @@ std::string ReplayViewer::Begin(Engine& engine, WayBack way) {
     }
     return problem;
   }
+  HideRunControls(engine, true);
   GameObject* shown = engine.GetWorld().Instantiate(controls);
   controls_.Reset(shown);
   if (ReplayControls* view = Controls()) {
@@ -105,9 +108,7 @@ void ReplayViewer::ShownFrame(Engine& engine, double seconds) {
   playerInput_ = input;
   input = recordedInput_;
   if (controls) controls->StepAside(true);
-  for (int frames = controls ? controls->TickPace() : 1; frames > 0 && !player_.AtRunEnd(); --frames) {
-    player_.StepFrame(engine);
-  }
+  PlayRecordedFrames(engine, seconds);
   recordedInput_ = input;
   if (controls) {
     controls->StepAside(false);
@@ -116,8 +117,57 @@ void ReplayViewer::ShownFrame(Engine& engine, double seconds) {
   input = playerInput_;
 }
 
+void ReplayViewer::PlayRecordedFrames(Engine& engine, double seconds) {
+  if (ReplayControls* controls = Controls()) {
+    ReplayPace& pace = controls->Pace();
+    pace.Owe(seconds);
+    while (pace.FrameDue() && !player_.AtRunEnd()) {
+      player_.StepFrame(engine);
+      pace.Played(player_.FrameSeconds());
+    }
+  } else if (!player_.AtRunEnd()) {
+    player_.StepFrame(engine);
+  }
+  PassPausedStretch(engine);
+  if (player_.AtRunEnd() && !resultShown_) ShowRunResult();
+}
+
+// The run stood still while paused, and the pause screen and the settings are not the run: a
+// paused stretch is passed at once (a long one over a few shown frames).
+void ReplayViewer::PassPausedStretch(Engine& engine) {
+  for (int frames = 0; frames < kPausedFramesPerShownFrame && !player_.AtRunEnd(); ++frames) {
+    const GameManager* game = GameManager::instance.Get();
+    if (!game || !game->paused) return;
+    player_.StepFrame(engine);
+  }
+}
+
+// The recording ends as the game-over screen comes up, before its counts have run.
+void ReplayViewer::ShowRunResult() {
+  resultShown_ = true;
+  const LevelManager* run = LevelManager::Instance.Get();
+  const GameObject* screen = run ? run->gameOverScreen.Get() : nullptr;
+  if (screen && screen->IsActiveInHierarchy()) {
+    if (GameOverScreen* gameOver = screen->GetComponent<GameOverScreen>()) gameOver->ShowResult();
+  }
+}
+
+// The run's own pause, camera, song and brake controls stay where the recorded taps find them,
+// but the player's taps go to the replay's controls, so they are not drawn.
+void ReplayViewer::HideRunControls(Engine& engine, bool hidden) {
+  if (hidden) {
+    for (std::size_t i = 0; i < kRunControls.size(); ++i)
+      runControls_[i].Reset(engine.GetWorld().FindActiveByName(kRunControls[i]));
+  }
+  for (Ref<GameObject>& control : runControls_) {
+    if (GameObject* object = control.Get()) engine.GetUi().SetUndrawn(*object, hidden);
+    if (!hidden) control.Reset();
+  }
+}
+
 void ReplayViewer::GoBack(Engine& engine) {
   done_ = true;
+  HideRunControls(engine, false);
   Input& input = engine.GetInput();
   playerInput_ = input;
   switch (way_) {

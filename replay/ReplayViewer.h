@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,12 +56,20 @@ class ReplayViewer {
 
  private:
   std::string Begin(Engine& engine, WayBack way);
+  void PlayRecordedFrames(Engine& engine, double seconds);
+  void PassPausedStretch(Engine& engine);
+  void ShowRunResult();
+  void HideRunControls(Engine& engine, bool hidden);
   void GoBack(Engine& engine);
   void PutProgressBack(Engine& engine);
+
+  static constexpr std::array<const char*, 4> kRunControls = {"PauseButton", "CameraButton", "SongButton", "Brake"};
 
   ReplayPlayer player_;
   WayBack way_ = WayBack::Quit;
   bool done_ = false;
+  bool resultShown_ = false;
+  std::array<Ref<GameObject>, kRunControls.size()> runControls_;
   Ref<GameObject> controls_;
   std::vector<std::uint8_t> afterword_;
   std::uint32_t afterwordFrames_ = 0;

@@ -60,6 +60,11 @@ void GameOverScreen::Start() {
   StartRoutine("CashTextUpdate");
 }
 
+void GameOverScreen::Update() {
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->totalCurrency != shownBalance_) ShowBank();
+}
+
 Routine GameOverScreen::ScoreTextUpdate() {
   tempScore = 0;
   LevelManager* run = LevelManager::Instance.Get();
@@ -129,7 +134,17 @@ void GameOverScreen::SetControlsUsable(bool usable) {
 void GameOverScreen::ShowBank() {
   Text* label = bankText.Get();
   const GameManager* game = GameManager::instance.Get();
-  if (label && game) label->text = BankDisplay(game->totalCurrency);
+  if (!game) return;
+  shownBalance_ = game->totalCurrency;
+  if (label) label->text = BankDisplay(game->totalCurrency);
+}
+
+void GameOverScreen::ShowResult() {
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (!run) return;
+  // A count that never runs leaves its label as the scene has it.
+  if (Text* label = scoreText.Get(); label && run->score > 0) label->text = GameManager::TimeDisplayUpdate(run->score);
+  if (Text* label = cashText.Get(); label && run->cash > 0) label->text = CashLine(static_cast<float>(run->cash));
 }
 
 void GameOverScreen::SaveProgress() {

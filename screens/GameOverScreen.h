@@ -29,6 +29,8 @@ class GameOverScreen : public Component {
 
   void OnEnable() override;
   void Start() override;
+  // A balance changed by other means than the count (a rewarded advert) is shown at once.
+  void Update() override;
 
   Routine ScoreTextUpdate();
   Routine CashTextUpdate();
@@ -39,6 +41,9 @@ class GameOverScreen : public Component {
   void Replay();
   // The bank label from the progress in memory (again after a replay has put it back).
   void ShowBank();
+  // The labels as the counts leave them, at once and banking nothing: a replay that ends where
+  // the screen came up shows the run's own result.
+  void ShowResult();
 
   bool CashAdded() const { return cashAdded; }
   bool ScoreCompared() const { return scoreCompared; }
@@ -51,6 +56,7 @@ class GameOverScreen : public Component {
 
   bool cashAdded = false;
   bool scoreCompared = false;
+  double shownBalance_ = 0;  // on the bank label
 };
 
 }  // namespace ravelmoor

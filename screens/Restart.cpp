@@ -2,6 +2,7 @@
 
 #include "audio/MusicController.h"
 #include "game/GameManager.h"
+#include "persistence/SaveLoad.h"
 #include "platform/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
@@ -19,11 +20,21 @@ void Restart::RestartMethod() {
   }
 }
 
-void Restart::RestartDelay() { GetWorld().LoadScene(GetWorld().ActiveSceneName()); }
+void Restart::RestartDelay() { ReloadRunScene(); }
 
 void Restart::PauseScreenRestartDelay() {
-  GetWorld().LoadScene(GetWorld().ActiveSceneName());
+  ReloadRunScene();
   if (GameManager::instance) GameManager::instance->ResumeTimeScale();
+}
+
+void Restart::ReloadRunScene() {
+  GetWorld().LoadScene(GetWorld().ActiveSceneName());
+  // The scene's game-state copy reads the save file back; what the run changed must be in it.
+  if (SaveLoad* save = SaveLoad::instance.Get()) {
+    save->Save();
+  } else {
+    GetLog().WarningOnce("Restart.save", "Restart: no SaveLoad in the application; the run's progress is not saved");
+  }
 }
 
 void Restart::Describe(TypeBuilder<Restart>& type) {

@@ -7,8 +7,9 @@ namespace ravelmoor {
 template <class T>
 class TypeBuilder;
 
-// Plays the active run scene again, 1 s of game time after the press. Neither way banks the
-// run's cash or offers its score: a run abandoned so earns nothing.
+// Plays the active run scene again, 1 s of game time after the press, saving what the run
+// changed so far. Neither way banks the run's cash or offers its score: a run abandoned so earns
+// nothing.
 class Restart : public Component {
  public:
   // With the click sound.
@@ -19,6 +20,9 @@ class Restart : public Component {
   void PauseScreenRestartDelay();
 
   static void Describe(TypeBuilder<Restart>& type);
+
+ private:
+  void ReloadRunScene();
 };
 
 }  // namespace ravelmoor

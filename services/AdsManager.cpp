@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
+#include "platform/host/AppServices.h"
 #include "platform/threads/MainThreadQueue.h"
 #include "standins/OutsideServices.h"
 
@@ -163,7 +164,10 @@ void AdsManager::LoadRewardedAd() {
       });
 }
 
-bool AdsManager::RewardedAdAvailable() const { return rewardedAd_ && rewardedAd_->CanShowAd(); }
+// A replay shows no advert: its recorded taps on the reward controls meet unusable buttons.
+bool AdsManager::RewardedAdAvailable() const {
+  return Services().Advertising().ShowsAdverts() && rewardedAd_ && rewardedAd_->CanShowAd();
+}
 
 void AdsManager::ShowRewardAd() {
   if (!RewardedAdAvailable()) return;

@@ -185,14 +185,15 @@ TEST_F(MusicControllerTest, TheSirenEasesToHalfThenFadesOutAfterTheDeathWithoutS
 
   Game().dead = true;
   RunSeconds(4, frame);
-  EXPECT_LE(SirenVolume(), 0);
+  EXPECT_EQ(SirenVolume(), 0) << "silence is 0, not the last step below it";
+  EXPECT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().settings.volume, 0);
   EXPECT_TRUE(Music().policeSiren->IsPlaying());
   EXPECT_EQ(Device().RecordsOf(Music().policeSiren.Get()).back().kind, AudioRecord::Kind::Change);
   EXPECT_TRUE(Music().gameMusic->IsPlaying()) << "only the siren fades";
 }
 
 // Dead before the siren's first check: the routine ends without a step of its own, and every
-// change after that is one fade step of a whole frame time, from full volume down to silence.
+// change after that is one fade step of a whole frame time, from full volume down to exactly 0.
 TEST_F(MusicControllerTest, ADeathInTheFirstSecondFadesTheSirenFromFullVolume) {
   LoadRun();
   Music().masterSFXVolume = 0.8f;
@@ -205,10 +206,11 @@ TEST_F(MusicControllerTest, ADeathInTheFirstSecondFadesTheSirenFromFullVolume) {
     if (SirenVolume() != volumes.back()) volumes.push_back(SirenVolume());
   }
   EXPECT_EQ(volumes.front(), 0.8f);
-  EXPECT_LE(volumes.back(), 0);
-  for (std::size_t i = 1; i < volumes.size(); ++i) {
+  EXPECT_EQ(volumes.back(), 0);
+  for (std::size_t i = 1; i + 1 < volumes.size(); ++i) {
     EXPECT_NEAR(volumes[i - 1] - volumes[i], frame, 1e-5) << "change " << i;
   }
+  EXPECT_LE(volumes[volumes.size() - 2], frame + 1e-5) << "the last step ends at silence, not below it";
   // 0.8 in steps of 1/60: 48, or 49 when the float sum stops just above 0.
   EXPECT_GE(volumes.size() - 1, 48u);
   EXPECT_LE(volumes.size() - 1, 49u);

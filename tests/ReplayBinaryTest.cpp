@@ -7,6 +7,7 @@
 
 #include "replay/ReplayFile.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
@@ -26,6 +27,32 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The fields of the component `type` on the object at `path` in a scene dump, or null.
+nlohmann::json FieldsIn(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+  if (dump.is_object() && dump.value("path", "") == path) {
+    for (const nlohmann::json& component : dump["components"]) {
+      if (component["type"] == type) return component["fields"];
+    }
+  }
+  if (dump.is_structured()) {
+    for (const nlohmann::json& value : dump) {
+      if (nlohmann::json found = FieldsIn(value, path, type); !found.is_null()) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the object at `path` in a scene dump is active itself; null when there is none.
+nlohmann::json ActiveIn(const nlohmann::json& dump, const std::string& path) {
+  if (dump.is_object() && dump.value("path", "") == path) return dump["active"];
+  if (dump.is_structured()) {
+    for (const nlohmann::json& value : dump) {
+      if (nlohmann::json found = ActiveIn(value, path); !found.is_null()) return found;
+    }
+  }
+  return nullptr;
 }
 
 // The game binary records a run and plays it back, as a player or a bug report would.
@@ -183,6 +210,126 @@ TEST_F(ReplayBinaryTest, EveryReplayOfAJourneyPlaysBackAsItRan) {
     EXPECT_EQ(played.exitStatus, 0) << played.err;
     EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
   }
+}
+
+// A run that visits the settings from the pause screen (LOW, shadows off, music and effects down)
+// is watched again from the profile's WATCH BEST RUN: the player's settings, live and kept, are
+// as the run left them, and no file of the data folder changes.
+TEST_F(ReplayBinaryTest, WatchingARunThatChangedTheSettingsChangesNothingOutsideIt) {
+  std::ofstream(folder_ / "settings.txt") << "5 press PauseButton\n5.2 press SettingsButton\n5.4 press LowResButton\n"
+                                             "5.5 press ShadowOffButton\n5.6 press MusicDownButton\n"
+                                             "5.7 press MusicDownButton\n5.8 press EffectsDownButton\n"
+                                             "6 press BackButton\n6.2 press ResumeButton\n";
+  const CommandRun recorded =
+      Run("--headless --scene GameScene --seed 2 --input " + At("settings.txt") + " --seconds 60 --report -");
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
+  ASSERT_TRUE(nlohmann::json::parse(recorded.out)["state"]["gameOver"]);
+  std::ofstream(folder_ / "accept.txt") << "0.5 press ConsentAgreeButton\n1 press AcceptButton\n";
+  ASSERT_EQ(Run("--headless --scene MainMenu --input " + At("accept.txt") + " --seconds 2").exitStatus, 0);
+  const std::vector<std::string> before = Listing(data_);
+
+  // The replay's clock is the run's: BACK at 9 s of it, after the visit; the menu then goes on.
+  std::ofstream(folder_ / "watch.txt") << "1 press ProfileButton\n1.5 press WatchBestRunButton\n"
+                                          "9 press ReplayBackButton\n9.5 press SettingsButton\n";
+  const CommandRun watched = Run("--headless --scene MainMenu --input " + At("watch.txt") +
+                                 " --seconds 10 --verbose --dump-scene " + At("menu.json"));
+  ASSERT_EQ(watched.exitStatus, 0) << watched.err;
+  EXPECT_THAT(watched.err, HasSubstr("replay: back to the game after replay"));
+  EXPECT_EQ(Listing(data_), before);
+  const nlohmann::json menu = nlohmann::json::parse(ReadWholeFile(folder_ / "menu.json"));
+  const std::string panel = "Canvas/SettingsScreen/Panel/";
+  EXPECT_EQ(FieldsIn(menu, panel + "MusicValue", "Text")["text"], "80%");
+  EXPECT_EQ(FieldsIn(menu, panel + "EffectsValue", "Text")["text"], "90%");
+  EXPECT_EQ(FieldsIn(menu, panel + "HighResButton", "Button")["interactable"], false) << "HIGH is the live choice";
+  EXPECT_EQ(FieldsIn(menu, panel + "LowResButton", "Button")["interactable"], true);
+  EXPECT_EQ(FieldsIn(menu, panel + "ShadowOnButton", "Button")["interactable"], false) << "shadows are on";
+}
+
+// Seed 2: wrecked at 47 s with 1257 cash. The +100 CASH advert is watched on the game-over screen,
+// then the run's REPLAY: the recorded taps on the reward controls show no advert and grant nothing
+// in the replay, and the way back leaves the one reward banked and no reward window open.
+TEST_F(ReplayBinaryTest, ARewardWatchedBeforeAReplayIsNeitherShownNorGrantedAgainInIt) {
+  std::ofstream(folder_ / "reward.txt") << "54 press CloseAdButton\n56 press RewardCashButton\n65 press CloseAdButton\n"
+                                           "66 press RewardOkButton\n67 press ReplayButton\n"
+                                           "70 press ReplayBackButton\n";
+  const CommandRun run =
+      Run("--headless --scene GameScene --seed 2 --input " + At("reward.txt") + " --seconds 75 --verbose --report " +
+          At("report.json") + " --dump-scene " + At("scene.json"));
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("replay: back to the game after replay the run just lost"));
+  const nlohmann::json state = nlohmann::json::parse(ReadWholeFile(folder_ / "report.json"))["state"];
+  EXPECT_EQ(state["services"]["rewardedShown"], 1);
+  EXPECT_EQ(state["services"]["rewardsGranted"], 1);
+  EXPECT_EQ(state["bank"], 1257 + 100);
+  const nlohmann::json scene = nlohmann::json::parse(ReadWholeFile(folder_ / "scene.json"));
+  EXPECT_EQ(FieldsIn(scene, "Canvas/GameOverScreen/Panel/Bank", "Text")["text"], "Bank : 1357");
+  const nlohmann::json window = FieldsIn(scene, "Canvas/RewardAdCompleteWindow", "RewardCompleteWindow");
+  ASSERT_FALSE(window.is_null());
+  EXPECT_EQ(ActiveIn(scene, "Canvas/RewardAdCompleteWindow"), false);
+}
+
+// What is the player's to press in a run (pause, camera, song, brake) is not drawn over its replay,
+// whose taps go to the replay's own controls: the live run's picture shows them, its replay's the
+// town behind them.
+TEST_F(ReplayBinaryTest, AReplayOnScreenDrawsNoneOfTheRunsOwnControls) {
+  ASSERT_EQ(Run("--offscreen --scene GameScene --seed 2 --screenshot " + At("live.png") + " --at 1").exitStatus, 0);
+  const CommandRun replay = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --screenshot " +
+                                At("replay.png") + " --at 1");
+  ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+  const PngImage live = PngImage::Read(folder_ / "live.png"), replayed = PngImage::Read(folder_ / "replay.png");
+  ASSERT_EQ(live.width, 1640);
+  ASSERT_EQ(replayed.width, live.width);
+  ASSERT_EQ(replayed.height, live.height);
+  // The mean over a box of the largest channel difference, in levels of 255.
+  const auto difference = [&](int left, int top, int right, int bottom) {
+    double total = 0;
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(live.width) + static_cast<std::size_t>(x)) * 4;
+        int most = 0;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+          most = std::max(most, std::abs(live.rgba[at + channel] - replayed.rgba[at + channel]));
+        }
+        total += most;
+        ++count;
+      }
+    }
+    return total / count;
+  };
+  struct Box {
+    const char* what;
+    int left, top, right, bottom;  // pixels of the 1640 x 740 frame from its top left
+    bool drawnLiveOnly;
+  };
+  const Box boxes[] = {{"pause", 20, 29, 139, 139, true},           {"camera", 152, 29, 382, 139, true},
+                       {"song", 1193, 29, 1365, 139, true},         {"brake", 1380, 29, 1600, 180, true},
+                       {"time and cash", 605, 16, 970, 185, false}, {"vehicle", 760, 310, 860, 390, false}};
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.what);
+    const double differs = difference(box.left, box.top, box.right, box.bottom);
+    if (box.drawnLiveOnly) {
+      EXPECT_GT(differs, 15);
+    } else {
+      EXPECT_LT(differs, 2);
+    }
+  }
+}
+
+// The run was paused from 1 s to 3 s of its 4: the replay on screen passes the paused stretch at
+// once, drawing no frame of the pause screen.
+TEST_F(ReplayBinaryTest, AReplayOnScreenPassesItsPausedStretchAtOnce) {
+  std::ofstream(folder_ / "pause.txt") << "1 press PauseButton\n3 press ResumeButton\n";
+  ASSERT_EQ(Run("--headless --scene GameScene --seed 2 --input " + At("pause.txt") + " --seconds 4").exitStatus, 0);
+  const CommandRun replay =
+      Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --report " + At("report.json"));
+  ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+  EXPECT_THAT(replay.out, HasSubstr("reproduced exactly"));
+  const nlohmann::json state = nlohmann::json::parse(ReadWholeFile(folder_ / "report.json"))["state"];
+  const int frames = 4 * 59, paused = 2 * 59;
+  EXPECT_LE(state["render"]["framesDrawn"].get<int>(), frames - paused + 3);
+  EXPECT_GE(state["render"]["framesDrawn"].get<int>(), frames - paused - 3);
 }
 
 }  // namespace

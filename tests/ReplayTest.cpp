@@ -27,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/threads/MainThreadQueue.h"
 #include "platform/threads/WorkerThread.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
@@ -552,6 +553,49 @@ TEST_F(ReplayTest, TheSpeedAndCameraControlsDoWhatTheySay) {
   EXPECT_TRUE(engine->GetApp().IsQuitRequested());
 }
 
+// Watched in the game, the recording keeps up with the clock of the display, however fast it
+// draws: one second shown is one second of the run at 1x, two at 2x.
+TEST_F(ReplayTest, AReplayOnScreenKeepsUpWithTheClockAtEverySpeed) {
+  const Recorded recorded = Record(4, 12, EvenFrame);
+  struct Case {
+    ReplaySpeed speed;
+    double shownFrame;  // seconds of real time per shown frame
+    double runSeconds;  // of the run after two seconds shown
+  };
+  const Case cases[] = {{ReplaySpeed::Normal, 1.0 / 30, 2},
+                        {ReplaySpeed::Normal, 1.0 / 120, 2},
+                        {ReplaySpeed::Double, 1.0 / 30, 4},
+                        {ReplaySpeed::Quadruple, 1.0 / 20, 8},
+                        {ReplaySpeed::Half, 1.0 / 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ReplayPace::Factor(c.speed) << "x, shown frames of " << c.shownFrame << " s");
+    std::unique_ptr<Engine> engine = NewEngine(4);
+    ReplayViewer viewer(recorded.replay, "test.replay");
+    ASSERT_EQ(viewer.BeginAlone(*engine, c.speed), "");
+    const int shown = static_cast<int>(std::lround(2 / c.shownFrame));
+    for (int frame = 0; frame < shown; ++frame) viewer.ShownFrame(*engine, c.shownFrame);
+    EXPECT_NEAR(viewer.Player().Seconds(*engine), c.runSeconds, 1.0 / 59 + 1e-6);
+  }
+}
+
+// The recording ends as the game-over screen comes up; a replay watched to its end shows that
+// screen with the run's time and cash on it, not the labels the count would have started from.
+TEST_F(ReplayTest, AReplayWatchedToItsEndShowsTheRunsResult) {
+  const Recorded recorded = Record(6, 65, EvenFrame);
+  ASSERT_TRUE(recorded.replay->final.dead) << "the run did not end";
+  std::unique_ptr<Engine> engine = NewEngine(6);
+  ReplayViewer viewer(recorded.replay, "test.replay");
+  ASSERT_EQ(viewer.BeginAlone(*engine, ReplaySpeed::Quadruple), "");
+  for (int shown = 0; shown < 59 * 30 && !viewer.Player().AtRunEnd(); ++shown) viewer.ShownFrame(*engine, 1.0 / 59);
+  ASSERT_TRUE(viewer.Player().AtRunEnd());
+  ASSERT_TRUE(viewer.Player().Result().Reproduced());
+  const GameOverLook look = LookOf();
+  EXPECT_EQ(look.score, GameManager::TimeDisplayUpdate(recorded.replay->final.score));
+  EXPECT_EQ(look.cash, "Cash : " + std::to_string(recorded.replay->final.cash) + " $");
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  EXPECT_EQ(LookOf(), look) << "the last frame stands";
+}
+
 // The profile's "Watch best run": asks for the data folder's best run, which plays in the game
 // and comes back to the screen it was asked from, with the progress and the clock as they were.
 TEST_F(ReplayTest, TheBestRunIsWatchedFromAnotherScreenAndTheWayBackReturnsToIt) {
@@ -643,6 +687,26 @@ TEST_F(ReplayTest, TheBestReplayIsTheRunWhoseScoreBecameTheBest) {
   ASSERT_TRUE(best.replay) << best.error;
   EXPECT_EQ(best.replay->final.score, lost->final.score);
   EXPECT_EQ(ReplayFile::Encode(*best.replay), ReplayFile::Encode(*lost));
+}
+
+// An outside service's answer can arrive while a replay plays (a rewarded advert's reward, sent
+// just before WATCH BEST RUN): it is for the player's game, so it waits for the way back instead
+// of landing in the replayed run's progress, which the way back puts aside.
+TEST_F(ReplayTest, ARewardThatArrivesDuringAReplayIsBankedAfterIt) {
+  const Recorded recorded = Record(2, 3, EvenFrame);
+  std::unique_ptr<Engine> engine = NewEngine(2);
+  ASSERT_TRUE(engine->GetWorld().LoadSceneNow("MainMenu"));
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 59);
+  const double balance = GameManager::instance->totalCurrency;
+  ReplayViewer viewer(recorded.replay, "best.replay");
+  engine->GetMainThreadQueue().Post([] { GameManager::instance->FreeCoinsReward(); });
+  ASSERT_EQ(viewer.BeginFrom(*engine, "MainMenu"), "");
+  for (int shown = 0; shown < 59; ++shown) viewer.ShownFrame(*engine, 1.0 / 59);
+  viewer.Controls()->Back();
+  viewer.ShownFrame(*engine, 1.0 / 59);
+  ASSERT_TRUE(viewer.Done());
+  engine->RunFrame(1.0 / 59);
+  EXPECT_EQ(GameManager::instance->totalCurrency, balance + 100);
 }
 
 TEST(OrbitViewTest, DragsKeysAndIdleTimeTurnIt) {

@@ -57,6 +57,7 @@ void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
 
 void Preferences::DeleteAll() {
   values_.clear();
+  if (held_) return;
   std::error_code error;
   std::filesystem::remove(file_, error);
   if (error) {
@@ -65,6 +66,7 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+  if (held_) return true;
   std::string text;
   try {
     text = nlohmann::json(values_).dump(2) + "\n";
@@ -91,6 +93,16 @@ bool Preferences::Save() {
     return false;
   }
   return true;
+}
+
+void Preferences::HoldChanges() {
+  if (!held_) held_ = values_;
+}
+
+void Preferences::PutBackHeldChanges() {
+  if (!held_) return;
+  values_ = std::move(*held_);
+  held_.reset();
 }
 
 void Preferences::LoadFile() {

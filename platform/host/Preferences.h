@@ -23,12 +23,19 @@ class Preferences {
   // Writes the file next to the old one and moves it over, so a crash never leaves half a file.
   bool Save();
 
+  // From HoldChanges to PutBackHeldChanges the values change in memory only: Save and DeleteAll
+  // leave the file alone, and PutBackHeldChanges brings back the values held. A replay's taps on
+  // the settings are the recorded player's, not this one's.
+  void HoldChanges();
+  void PutBackHeldChanges();
+
  private:
   void LoadFile();
 
   std::filesystem::path file_;
   Log& log_;
   std::map<std::string, std::string> values_;
+  std::optional<std::map<std::string, std::string>> held_;
 };
 
 }  // namespace ravelmoor

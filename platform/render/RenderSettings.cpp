@@ -25,6 +25,12 @@ void RenderSettings::SetResolution(int width, int height, bool fullScreen) {
   resolutionPending_ = true;
 }
 
+void RenderSettings::PutBackResolution(std::optional<ScreenResolution> resolution) {
+  if (resolution == resolution_) return;
+  resolution_ = resolution;
+  resolutionPending_ = resolution_.has_value();
+}
+
 std::optional<ScreenResolution> RenderSettings::TakeResolutionRequest() {
   if (!resolutionPending_) return std::nullopt;
   resolutionPending_ = false;

@@ -47,6 +47,9 @@ class RenderSettings {
   std::optional<ScreenResolution> Resolution() const { return resolution_; }
   // The resolution set since the last call, once.
   std::optional<ScreenResolution> TakeResolutionRequest();
+  // Makes `resolution`, as Resolution() gave it, the last one set again: none means the window's
+  // own size once more.
+  void PutBackResolution(std::optional<ScreenResolution> resolution);
 
  private:
   Log& log_;

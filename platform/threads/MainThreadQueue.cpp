@@ -10,6 +10,7 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 int MainThreadQueue::RunPending() {
+  if (held_) return 0;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     // The two lists trade buffers, so after a few frames neither allocates.

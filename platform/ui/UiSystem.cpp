@@ -137,6 +137,9 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
     mapping.scaleX *= scale.x;
     mapping.scaleY *= scale.y;
   }
+  for (const Ref<GameObject>& hidden : undrawn_) {
+    if (hidden.Get() == &object) inheritedAlpha = 0;
+  }
   Button* button = EnabledButton(object);
   // Only the picture moves down: taps still meet the button where it stands.
   if (drawingLayout_ && button && ShownPressed(*button)) pressShift += parentMapping.scaleY * button->pressedOffset;
@@ -386,8 +389,16 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
   Layout(screenWidth, screenHeight);
   drawingLayout_ = false;
   drawList_.Clear();
-  for (const Element& element : elements_) AppendGraphics(element);
+  for (const Element& element : elements_) {
+    if (element.inheritedAlpha > 0) AppendGraphics(element);
+  }
   return drawList_;
+}
+
+void UiSystem::SetUndrawn(GameObject& object, bool undrawn) {
+  std::erase_if(undrawn_, [&object](const Ref<GameObject>& hidden) { return !hidden || hidden.Get() == &object; });
+  if (undrawn) undrawn_.emplace_back(&object);
+  MarkLayoutStale();
 }
 
 void UiSystem::AppendGraphics(const Element& element) {

@@ -98,6 +98,9 @@ class UiSystem {
   void MarkLayoutStale() { layoutStale_ = true; }
   // The draw list of the user interface for a screen of this size, laid out afresh.
   const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
+  // Leaves the object laid out and taking taps, but draws it and what it holds as if it were not
+  // there: a replayed run's own controls, which only the run's recorded taps press.
+  void SetUndrawn(GameObject& object, bool undrawn);
 
   TweenRunner& Tweens() { return tweens_; }
   TouchControls& Touch() { return touch_; }
@@ -160,6 +163,7 @@ class UiSystem {
   const Input& input_;
   std::vector<Canvas*> canvases_;  // by sortingOrder, then in the order they started running
   std::vector<Element> elements_;
+  std::vector<Ref<GameObject>> undrawn_;
   // The inputs of the last layout, so that a frame in which none of them changed skips it.
   std::vector<RectInputs> laidOutRects_;
   std::vector<float> laidOutCanvasScales_;  // by canvases_
