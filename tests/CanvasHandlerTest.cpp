@@ -35,7 +35,7 @@ TEST_F(CanvasHandlerTest, TheLabelsFollowTheRunEveryTenthOfASecondOfGameTime) {
   LoadRun();
   RunFor(0.06);
   EXPECT_EQ(Label("Hud/Score/Time"), "--:--:--") << "the first refresh comes 0.1 s after the start-up";
-  EXPECT_EQ(Label("Hud/CameraButton"), "Camera");
+  EXPECT_EQ(Label("Hud/CameraButton"), "Camera#1") << "the captions are right from the start-up";
 
   RunFor(0.06);
   EXPECT_EQ(Label("Hud/Score/Time"), GameManager::TimeDisplayUpdate(Run().score));
