@@ -117,6 +117,19 @@ TEST_F(SettingsScreenTest, EachResolutionControlSetsItsSizeAndLeavesTheOtherTwoU
   EXPECT_TRUE(Usable(game, "MedResButton") && Usable(game, "HighResButton"));
 }
 
+// The stored frame holds from launch, so opening the settings never changes the picture's shape.
+TEST_F(SettingsScreenTest, TheStoredFrameIsDrawnFromLaunch) {
+  ShippedEngine game(folder_);
+  ASSERT_TRUE(game.Start("Splash"));
+  game.RunFrame();
+  EXPECT_EQ(Render(game).Resolution(), (ScreenResolution{1640, 740, true})) << "on the splash, before any settings";
+  game.RunSeconds(3.1);
+  ASSERT_EQ(game.Scene(), "MainMenu");
+  game.Click("Canvas/MenuPanel/SettingsButton");
+  game.RunFrame();
+  EXPECT_EQ(Render(game).Resolution(), (ScreenResolution{1640, 740, true})) << "the same frame with the settings open";
+}
+
 TEST_F(SettingsScreenTest, TheShadowControlsFollowTheEnginesQuality) {
   const struct {
     const char* how;
