@@ -62,6 +62,15 @@ class NewPlayerBinaryTest : public ::testing::Test {
     ADD_FAILURE() << "no Text on " << path;
     return {};
   }
+  static nlohmann::json Field(const nlohmann::json& dump, const std::string& path, const char* type,
+                              const char* field) {
+    const nlohmann::json object = Object(dump, path);
+    for (const nlohmann::json& component : object["components"]) {
+      if (component["type"] == type) return component["fields"][field];
+    }
+    ADD_FAILURE() << "no " << type << " on " << path;
+    return {};
+  }
   // Plays `script` from the splash for `seconds`, then returns the scene dump and the report.
   std::pair<nlohmann::json, nlohmann::json> Play(const std::string& script, const std::string& seconds,
                                                  const std::string& more = "") {
@@ -105,6 +114,29 @@ TEST_F(NewPlayerBinaryTest, AfterARelaunchTheRunAndItsLabelsAreTheSelectedPlace)
     EXPECT_EQ(report["scene"], "SaltmarshDocks");
     EXPECT_EQ(Label(dump, "Canvas/PauseScreen/Panel/EnvName"), "Saltmarsh Docks");
     EXPECT_EQ(Label(dump, "Canvas/HUD/NewsChannelTab/Headline"), "Harbour closed as a pursuit tears along the quay");
+  }
+}
+
+// The garage tells the vehicle in use by its SELECT control, and prices a gem vehicle in gems.
+TEST_F(NewPlayerBinaryTest, TheGarageMarksTheSelectedVehicleAndPricesTheGoldTorInGems) {
+  WriteSave(ReturningPlayer());
+  const auto [first, firstReport] = Play("3.5 press GarageButton\n", "4");
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(Label(first, "Canvas/CarPanel/SelectButton/Label"), "SELECTED");
+  EXPECT_EQ(Field(first, "Canvas/CarPanel/SelectButton", "Button", "interactable"), false);
+
+  std::string toTheGoldTor = "3.5 press GarageButton\n";
+  for (int step = 1; step <= 6; ++step)
+    toTheGoldTor += std::to_string(35 + step).insert(1, ".") + " press NextButton\n";
+  const auto [goldTor, report] = Play(toTheGoldTor, "4.5");
+  ASSERT_TRUE(goldTor.is_object());
+  EXPECT_EQ(Label(goldTor, "Canvas/CarPanel/CarNameText"), "Gold Tor");
+  EXPECT_EQ(Label(goldTor, "Canvas/CarPanel/CarPrice"), "60 GEMS");
+  const nlohmann::json theme = nlohmann::json::parse(ReadWholeFile(RAVELMOOR_CONTENT_DIR "/data/Theme.json"));
+  const nlohmann::json shown = Field(goldTor, "Canvas/CarPanel/CarPrice", "Text", "color");
+  ASSERT_EQ(shown.size(), 4u);
+  for (std::size_t channel = 0; channel < 4; ++channel) {
+    EXPECT_NEAR(shown[channel].get<double>(), theme["gems"][channel].get<double>(), 1e-6) << "the gems' colour";
   }
 }
 
