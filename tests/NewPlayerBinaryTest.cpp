@@ -8,6 +8,7 @@
 
 #include "persistence/SaveData.h"
 #include "persistence/SaveFile.h"
+#include "screens/PrivacyPolicyScreen.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TestFolder.h"
 
@@ -23,8 +24,9 @@ class NewPlayerBinaryTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   CommandRun Run(const std::string& arguments) {
-    return RunCommand(
-        std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / "data").string() + "' " + arguments, folder_);
+    return RunCommand(environment_ + std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" +
+                          (folder_ / "data").string() + "' " + arguments,
+                      folder_);
   }
   std::filesystem::path Script(const std::string& name, const std::string& lines) {
     const std::filesystem::path path = folder_ / name;
@@ -86,6 +88,7 @@ class NewPlayerBinaryTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  std::string environment_;  // variables the game is run with, as "env NAME=VALUE "
 };
 
 // After a relaunch the save says the docks were last played: every way into a run plays the
@@ -137,6 +140,33 @@ TEST_F(NewPlayerBinaryTest, TheGarageMarksTheSelectedVehicleAndPricesTheGoldTorI
   ASSERT_EQ(shown.size(), 4u);
   for (std::size_t channel = 0; channel < 4; ++channel) {
     EXPECT_NEAR(shown[channel].get<double>(), theme["gems"][channel].get<double>(), 1e-6) << "the gems' colour";
+  }
+}
+
+// Where no browser can be opened, the policy's controls say so with the address, and the log
+// says why.
+TEST_F(NewPlayerBinaryTest, ThePolicyControlsTellThePlayerWhenNoBrowserOpens) {
+  environment_ = "env -u DISPLAY -u WAYLAND_DISPLAY PATH=/nonexistent ";
+  const struct {
+    const char* how;
+    bool accepted;
+    const char* script;
+  } ways[] = {
+      {"READ THE POLICY on a fresh install", false, "3.5 press VisitPolicyButton\n"},
+      {"PRIVACY on the menu, the policy accepted", true, "3.5 press PrivacyButton\n"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    std::filesystem::remove_all(folder_ / "data");
+    if (way.accepted) WriteSave(ReturningPlayer());
+    const auto [dump, report] = Play(way.script, "4");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(Object(dump, "Canvas/BrowserNotice")["active"], true);
+    const std::string address = PrivacyPolicyScreen::PolicyPageAddress();
+    EXPECT_EQ(Label(dump, "Canvas/BrowserNotice/Panel/Message"),
+              "No web browser could be opened here. The privacy policy is at " + address);
+    EXPECT_THAT(ReadWholeFile(folder_ / "data" / "ravelmoor.log"),
+                HasSubstr("cannot open '" + address + "' in the browser: no desktop session"));
   }
 }
 
