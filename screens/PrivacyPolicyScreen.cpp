@@ -13,6 +13,11 @@
 #endif
 
 namespace ravelmoor {
+namespace {
+
+constexpr double kNoticeSeconds = 6;  // long enough to read the address twice
+
+}  // namespace
 
 const char* PrivacyPolicyScreen::PolicyPageAddress() { return RAVELMOOR_PRIVACY_POLICY_URL; }
 
@@ -35,9 +40,15 @@ void PrivacyPolicyScreen::Open(const std::string& address, const char* what) {
     return;
   }
   if (Text* message = notice->GetComponentInChildren<Text>()) {
-    message->text = std::string("No web browser could be opened here. ") + what + " is at " + address;
+    message->text = std::string("No web browser could be opened here.\n") + what + " is at " + address;
   }
   notice->SetActive(true);
+  CancelInvoke("HideBrowserNotice");
+  Invoke("HideBrowserNotice", kNoticeSeconds);
+}
+
+void PrivacyPolicyScreen::HideBrowserNotice() {
+  if (GameObject* notice = browserNotice.Get()) notice->SetActive(false);
 }
 
 void PrivacyPolicyScreen::Describe(TypeBuilder<PrivacyPolicyScreen>& type) {
@@ -45,7 +56,8 @@ void PrivacyPolicyScreen::Describe(TypeBuilder<PrivacyPolicyScreen>& type) {
   type.Method("AcceptPolicy", &PrivacyPolicyScreen::AcceptPolicy)
       .Method("VisitPolicyPage", &PrivacyPolicyScreen::VisitPolicyPage)
       .Method("OpenCustomURL", &PrivacyPolicyScreen::OpenCustomURL)
-      .Method("Hide", &PrivacyPolicyScreen::Hide);
+      .Method("Hide", &PrivacyPolicyScreen::Hide)
+      .Method("HideBrowserNotice", &PrivacyPolicyScreen::HideBrowserNotice);
 }
 
 }  // namespace ravelmoor

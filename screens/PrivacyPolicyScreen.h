@@ -23,6 +23,7 @@ class PrivacyPolicyScreen : public Component {
   void AcceptPolicy();
   void VisitPolicyPage();
   void OpenCustomURL(const std::string& URL);
+  void HideBrowserNotice();
   // Takes the screen away; its object stays for the next time the menu asks.
   void Hide() { Object().SetActive(false); }
 

@@ -164,9 +164,11 @@ TEST_F(NewPlayerBinaryTest, ThePolicyControlsTellThePlayerWhenNoBrowserOpens) {
     EXPECT_EQ(Object(dump, "Canvas/BrowserNotice")["active"], true);
     const std::string address = PrivacyPolicyScreen::PolicyPageAddress();
     EXPECT_EQ(Label(dump, "Canvas/BrowserNotice/Panel/Message"),
-              "No web browser could be opened here. The privacy policy is at " + address);
+              "No web browser could be opened here.\nThe privacy policy is at " + address);
     EXPECT_THAT(ReadWholeFile(folder_ / "data" / "ravelmoor.log"),
                 HasSubstr("cannot open '" + address + "' in the browser: no desktop session"));
+    const auto [later, laterReport] = Play(way.script, "9.6");
+    EXPECT_EQ(Object(later, "Canvas/BrowserNotice")["active"], false) << "the notice goes after 6 s";
   }
 }
 
