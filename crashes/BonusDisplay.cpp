@@ -5,8 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/maths/Random.h"
 #include "platform/time/GameClock.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TweenRunner.h"
@@ -16,12 +18,28 @@ namespace ravelmoor {
 
 namespace {
 constexpr double kStepSeconds = 0.05;
-constexpr float kRiseTo = 500;  // canvas units above the anchor
+constexpr float kRiseTo = 500;  // canvas units above the canvas's bottom edge, just under the HUD's top panel
 constexpr float kRiseSeconds = 1;
 constexpr float kFadePerSecond = 2;  // of alpha, per second of frame time
 constexpr Vector3 kBonusStart{0, -75, 0};
 constexpr float kMotivationStartY = -200;
 constexpr float kMotivationSpreadX = 300;
+// The rise's end as the label's anchored height: kRiseTo above the bottom of the area it is laid
+// out in, wherever its designer put its anchor.
+float RiseEnd(Engine& engine, const GameObject& label, const RectTransform& rect) {
+  const GameObject* parent = label.Parent();
+  if (!parent) return kRiseTo;
+  float areaHeight = 0;
+  if (const Canvas* canvas = parent->GetComponent<Canvas>()) {
+    const Input& input = engine.GetInput();
+    const float scale = canvas->ScaleFactor(input.ScreenWidth(), input.ScreenHeight());
+    if (scale > 0) areaHeight = static_cast<float>(input.ScreenHeight()) / scale;
+  } else if (const RectTransform* area = parent->GetComponent<RectTransform>(); area && area->PixelScale() > 0) {
+    areaHeight = area->ScreenRect().height / area->PixelScale();
+  }
+  return kRiseTo - rect.anchorMin.y * areaHeight;
+}
+
 }  // namespace
 
 void BonusDisplay::Start() {
@@ -104,7 +122,7 @@ bool BonusDisplay::Fade(GameObject& label, Color designed, float& alpha) {
   // rectangle and lets the newer replace the older; with several side by side the newest would
   // be written last every frame and be the one seen, so the label moves just the same.
   if (RectTransform* rect = label.GetComponent<RectTransform>()) {
-    GetEngine().GetUi().Tweens().MoveAnchorY(*rect, kRiseTo, kRiseSeconds);
+    GetEngine().GetUi().Tweens().MoveAnchorY(*rect, RiseEnd(GetEngine(), label, *rect), kRiseSeconds);
   }
   // The frame time, not the wait: the fade runs faster at lower frame rates, as designed.
   alpha -= kFadePerSecond * GetClock().DeltaTime();

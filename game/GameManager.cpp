@@ -8,11 +8,13 @@
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/maths/SaturatingAdd.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/time/GameClock.h"
 #include "screens/GFX.h"
 
@@ -31,7 +33,12 @@ void AppendTwoDigits(std::string& text, float wholeNumber) {
 
 void GameManager::Awake() {
   // A copy brought by a later scene still reloads the save file into the first before it goes.
-  if (!instance.RegisterIfVacant(*this)) GetWorld().Destroy(Object());
+  if (!instance.RegisterIfVacant(*this)) {
+    GetWorld().Destroy(Object());
+  } else if (gfxFile) {
+    // The settings' frame from launch: opening the settings screen never changes the picture.
+    gfxFile->ApplyResolution(GetEngine().GetRender().Settings());
+  }
   GetWorld().DontDestroyOnLoad(Object());
   GetClock().SetTargetFrameRate(59);
   if (SaveLoad* save = SaveLoad::instance.Get()) {

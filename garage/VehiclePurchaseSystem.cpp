@@ -48,6 +48,8 @@ void VehiclePurchaseSystem::Start() {
     GetLog().Error("VehiclePurchaseSystem on " + Object().Path() +
                    ": no vehicle catalogue on the GameManager; the garage shows nothing to buy");
   }
+  if (const Text* price = carPrice.Get()) cashPriceColor_ = price->color;
+  gemPriceColor_ = gemsText ? gemsText->color : cashPriceColor_;
   InvokeRepeating("FakeUpdate", kRefreshSeconds, kRefreshSeconds);
   GetSelectedCar();
   UpdateCurrentvehicle();
@@ -76,6 +78,7 @@ void VehiclePurchaseSystem::UpdateCurrentvehicle() {
 void VehiclePurchaseSystem::FakeUpdate() {
   UpdateNextAndPreviousButton();
   CheckIfPurchased();
+  MarkSelected();
   UpdateTexts();
   StatsUpdate();
   ColorRestoreButtonVisibility();
@@ -113,7 +116,20 @@ void VehiclePurchaseSystem::UpdateTexts() {
   if (!entry) return;
   if (Text* price = carPrice.Get()) {
     price->Object().SetActive(true);
-    Write(carPrice, entry->purchased ? std::string("Purchased") : std::to_string(entry->price));
+    // A gem vehicle's price is its gems, in the gem balance's colour: its cash price buys nothing.
+    const bool inGems = !entry->purchased && entry->purchaseType == PurchaseType::Gems;
+    if (entry->purchased) {
+      Write(carPrice, "Purchased");
+    } else if (inGems) {
+      char gems[32];
+      std::snprintf(gems, sizeof gems, "%d GEMS", entry->premiumPrice);
+      Write(carPrice, gems);
+    } else {
+      char cash[32];
+      std::snprintf(cash, sizeof cash, "%d", entry->price);
+      Write(carPrice, cash);
+    }
+    price->color = inGems ? gemPriceColor_ : cashPriceColor_;
   }
 }
 
@@ -205,6 +221,20 @@ void VehiclePurchaseSystem::SelectPurchasedCar() {
 void VehiclePurchaseSystem::CheckIfSelected() {
   const Players* entry = Shown();
   if (entry && entry->purchased) Enable(selectButton, !entry->selected);
+}
+
+// The vehicle in use offers no SELECT: its button shows, framed, that it is the selected one.
+void VehiclePurchaseSystem::MarkSelected() {
+  const Players* entry = Shown();
+  Button* select = selectButton.Get();
+  if (!entry || !entry->purchased || !select) return;
+  CheckIfSelected();
+  if (GameObject* label = select->Object().FindChild("Label")) {
+    if (Text* caption = label->GetComponent<Text>()) {
+      const char* wanted = entry->selected ? "SELECTED" : "SELECT";
+      if (caption->text != wanted) caption->text = wanted;
+    }
+  }
 }
 
 void VehiclePurchaseSystem::OnColorRestore() {

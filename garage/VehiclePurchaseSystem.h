@@ -78,6 +78,11 @@ class VehiclePurchaseSystem : public Component {
   ColorChange* ShownPaint() const;
   void Buy(Players& entry);
   void SaveProgress();
+  void MarkSelected();
+
+  // The price label's colours as the scene gives them: its own for cash, the gem balance's for gems.
+  Color cashPriceColor_;
+  Color gemPriceColor_;
 };
 
 }  // namespace ravelmoor

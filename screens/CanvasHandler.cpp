@@ -9,9 +9,11 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "garage/EnviornmentData.h"
+#include "garage/PlayedPlace.h"
 #include "platform/Log.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -38,16 +40,24 @@ struct NumberLabel {
 void CanvasHandler::Start() {
   if (currencyText) currencyTextAnim = currencyText->GetComponent<Animator>();
   InvokeRepeating("FakeUpdate", kRefreshSeconds, kRefreshSeconds);
+  // The captions are right from the first frame, not from the first refresh.
+  UpdateCameraButtonText();
+  UpdateSongText();
   ShowHeadline();
 }
 
-// The last selected entry wins; with none selected the scene's own text stays.
+// The place whose scene this is; in a scene no place names, the last selected entry, and with
+// none selected the scene's own text stays.
 void CanvasHandler::ShowHeadline() {
   const GameManager* game = GameManager::instance.Get();
   const EnviornmentData* catalogue = game ? game->envData : nullptr;
   if (!catalogue) {
     GetLog().WarningOnce("CanvasHandler.envData",
                          "CanvasHandler: no environment catalogue on the GameManager; the news keeps its scene text");
+    return;
+  }
+  if (const Environments* played = PlayedPlace::OfScene(*catalogue, GetWorld().ActiveSceneName(), game->selectedEnv)) {
+    SetLabel(newsHeadline, "newsHeadline", played->headline);
     return;
   }
   for (const Environments& entry : catalogue->enviornments) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/content/DataAsset.h"
+#include "platform/render/RenderSettings.h"
 
 namespace ravelmoor {
 
@@ -11,6 +14,12 @@ class TypeBuilder;
 struct GFX : DataAsset {
   int shadows = 1;     // 1 on, 0 off
   int resolution = 2;  // 2 full, 1 half, 0 low
+
+  // The frame of a resolution code, in full screen; none for a code that is no choice.
+  static std::optional<ScreenResolution> Frame(int code);
+  // The stored resolution's frame, applied from launch so that no screen changes the picture's
+  // shape; a code that is no choice applies nothing.
+  void ApplyResolution(RenderSettings& settings) const;
 
   static void Describe(TypeBuilder<GFX>& type);
 };

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "garage/EnviornmentData.h"
+#include "garage/PlayedPlace.h"
 #include "persistence/SaveLoad.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +27,12 @@ void PauseScreen::OnEnable() {
   if (Text* label = envnameText.Get()) {
     const EnviornmentData* catalogue = game->envData;
     const int index = game->selectedEnv;
-    if (catalogue && index >= 0 && index < static_cast<int>(catalogue->enviornments.size())) {
-      label->text = catalogue->enviornments[index].enviornmentName;
+    const Environments* played =
+        catalogue ? PlayedPlace::OfScene(*catalogue, GetWorld().ActiveSceneName(), index) : nullptr;
+    if (played) {
+      label->text = played->enviornmentName;
+    } else if (catalogue && index >= 0 && index < static_cast<int>(catalogue->enviornments.size())) {
+      label->text = catalogue->enviornments[static_cast<std::size_t>(index)].enviornmentName;
     } else {
       GetLog().WarningOnce("PauseScreen.env",
                            "PauseScreen: selectedEnv " + std::to_string(index) +

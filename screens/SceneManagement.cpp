@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 #include "garage/EnviornmentData.h"
+#include "garage/PlayedPlace.h"
 #include "platform/Engine.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/TypeBuilder.h"
@@ -10,14 +11,15 @@
 
 namespace ravelmoor {
 
-// The place last started from the environment screen, whose headline and name the run shows;
-// the town when none is selected or its scene is missing.
+// The place last started from the environment screen, also after a relaunch, which leaves
+// selectedEnv at 0; the town when none is selected or its scene is missing.
 void SceneManagement::PlayButtonDelay() {
   std::string scene = "GameScene";
-  const GameManager* game = GameManager::instance.Get();
+  GameManager* game = GameManager::instance.Get();
   if (game && game->envData) {
-    for (const Environments& place : game->envData->enviornments) {
-      if (place.selected && GetEngine().GetContent().HasScene(place.sceneToLoad)) scene = place.sceneToLoad;
+    if (const std::optional<int> chosen = PlayedPlace::Chosen(*game->envData, GetEngine().GetContent())) {
+      game->selectedEnv = *chosen;
+      scene = game->envData->enviornments[static_cast<std::size_t>(*chosen)].sceneToLoad;
     }
   }
   GetWorld().LoadScene(scene);

@@ -31,19 +31,19 @@ GFX* SettingsScreen::Choices() {
   return gfxFile;
 }
 
-void SettingsScreen::ApplyResolution(int code, int width, int height) {
+void SettingsScreen::ApplyResolution(int code) {
   GFX* settings = Choices();
   if (!settings) return;
-  GetEngine().GetRender().Settings().SetResolution(width, height, true);
   settings->resolution = code;
+  settings->ApplyResolution(GetEngine().GetRender().Settings());
   ResolutionButtonsInteraction();
 }
 
-void SettingsScreen::FullResolution() { ApplyResolution(2, 1640, 740); }
+void SettingsScreen::FullResolution() { ApplyResolution(2); }
 
-void SettingsScreen::HalfResolution() { ApplyResolution(1, 1230, 555); }
+void SettingsScreen::HalfResolution() { ApplyResolution(1); }
 
-void SettingsScreen::LowResolution() { ApplyResolution(0, 820, 370); }
+void SettingsScreen::LowResolution() { ApplyResolution(0); }
 
 void SettingsScreen::ShadowsOn() {
   GFX* settings = Choices();

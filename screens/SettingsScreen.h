@@ -40,7 +40,7 @@ class SettingsScreen : public Component {
   static void Describe(TypeBuilder<SettingsScreen>& type);
 
  private:
-  void ApplyResolution(int code, int width, int height);
+  void ApplyResolution(int code);
   // The asset, or null with one warning naming the field.
   GFX* Choices();
 };

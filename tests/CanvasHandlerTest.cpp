@@ -35,7 +35,7 @@ TEST_F(CanvasHandlerTest, TheLabelsFollowTheRunEveryTenthOfASecondOfGameTime) {
   LoadRun();
   RunFor(0.06);
   EXPECT_EQ(Label("Hud/Score/Time"), "--:--:--") << "the first refresh comes 0.1 s after the start-up";
-  EXPECT_EQ(Label("Hud/CameraButton"), "Camera");
+  EXPECT_EQ(Label("Hud/CameraButton"), "Camera#1") << "the captions are right from the start-up";
 
   RunFor(0.06);
   EXPECT_EQ(Label("Hud/Score/Time"), GameManager::TimeDisplayUpdate(Run().score));
@@ -87,28 +87,33 @@ TEST_F(CanvasHandlerTest, AfterTheDeathTheRunFiguresFreezeWhileTheCaptionsFollow
 struct HeadlineCase {
   bool townSelected;
   bool docksSelected;
+  const char* townScene;  // the run scene is GameTestRun
   const char* shown;
 };
 
 void PrintTo(const HeadlineCase& c, std::ostream* out) {
-  *out << "town " << c.townSelected << ", docks " << c.docksSelected;
+  *out << "town " << c.townSelected << ", docks " << c.docksSelected << ", the town in " << c.townScene;
 }
 
 class HeadlineTest : public CanvasHandlerTest, public ::testing::WithParamInterface<HeadlineCase> {};
 
-TEST_P(HeadlineTest, TheSelectedEnvironmentGivesTheHeadlineAndTheLastSelectedWins) {
+// The place whose scene runs gives the news; in a scene that no place names, the last selected.
+TEST_P(HeadlineTest, ThePlaceOfTheSceneGivesTheHeadlineElseTheLastSelected) {
   LoadRun();
   std::vector<Environments>& environments = Game().envData->enviornments;
   environments[0].selected = GetParam().townSelected;
+  environments[0].sceneToLoad = GetParam().townScene;
   environments[1].selected = GetParam().docksSelected;
   RunFrames(1);
   EXPECT_EQ(Label("Hud/NewsTab/Headline"), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, HeadlineTest,
-                         ::testing::Values(HeadlineCase{true, false, "Chase in town"},
-                                           HeadlineCase{true, true, "Chase at the docks"},
-                                           HeadlineCase{false, false, "Scene news"}));
+                         ::testing::Values(HeadlineCase{true, false, "GameTestRun", "Chase in town"},
+                                           HeadlineCase{false, true, "GameTestRun", "Chase in town"},
+                                           HeadlineCase{true, false, "Elsewhere", "Chase in town"},
+                                           HeadlineCase{true, true, "Elsewhere", "Chase at the docks"},
+                                           HeadlineCase{false, false, "Elsewhere", "Scene news"}));
 
 TEST_F(CanvasHandlerTest, TheSongControlCyclesTwoTracksAndRestartsTheMusic) {
   LoadRun();

@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown theme role",
             R"({ "objects": [ { "name": "A", "components": [ { "type": "Everything", "tint": "@acent" } ] } ] })",
             "scene \"Bad\": object \"A\", component Everything, field \"tint\": unknown theme role \"@acent\" (the "
-            "theme has accent, panel, solidPanel, button, text, textOnAccent, cash, bonus, success, danger, shade, "
+            "theme has accent, panel, solidPanel, button, text, textOnAccent, cash, gems, bonus, success, danger, "
+            "shade, "
             "barTrack, "
             "titleSize, dialogTitleSize, headlineSize, figureSize, buttonLabelSize, bodySize, menuButtonSize, "
             "smallSize, paragraphSize, noteSize, captionSize, tinySize, bonusSize, motivationSize, stripeThickness, "

@@ -154,7 +154,7 @@ TEST_F(GarageScreenTest, MovingFromAnUnownedGemVehicleToACashVehicleHidesTheGemB
   ShowVehicle(2);
   EXPECT_TRUE(Shown("Canvas/PurchaseWithGemButton"));
   EXPECT_FALSE(Shown("Canvas/PurchaseButton"));
-  EXPECT_EQ(Label("Canvas/CarPrice"), "900") << "a gem vehicle still shows its cash price";
+  EXPECT_EQ(Label("Canvas/CarPrice"), "20 GEMS") << "a gem vehicle shows what buys it: its gems";
   Press("PreviousButton");
   EXPECT_FALSE(Shown("Canvas/PurchaseWithGemButton"));
   EXPECT_TRUE(Shown("Canvas/PurchaseButton"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "game/GameManager.h"
@@ -10,6 +11,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/GFX.h"
 #include "screens/SettingsScreen.h"
 #include "tests/support/ShippedEngine.h"
@@ -115,6 +119,48 @@ TEST_F(SettingsScreenTest, EachResolutionControlSetsItsSizeAndLeavesTheOtherTwoU
   EXPECT_EQ(Render(game).Resolution(), (ScreenResolution{820, 370, true})) << "opened again, the low size again";
   EXPECT_FALSE(Usable(game, "LowResButton"));
   EXPECT_TRUE(Usable(game, "MedResButton") && Usable(game, "HighResButton"));
+}
+
+// The stored frame holds from launch, so opening the settings never changes the picture's shape.
+TEST_F(SettingsScreenTest, TheStoredFrameIsDrawnFromLaunch) {
+  ShippedEngine game(folder_);
+  ASSERT_TRUE(game.Start("Splash"));
+  game.RunFrame();
+  EXPECT_EQ(Render(game).Resolution(), (ScreenResolution{1640, 740, true})) << "on the splash, before any settings";
+  game.RunSeconds(3.1);
+  ASSERT_EQ(game.Scene(), "MainMenu");
+  game.Click("Canvas/MenuPanel/SettingsButton");
+  game.RunFrame();
+  EXPECT_EQ(Render(game).Resolution(), (ScreenResolution{1640, 740, true})) << "the same frame with the settings open";
+}
+
+// The control of the current choice is not faded like an unavailable one: it shows at full
+// strength inside a frame of the accent colour, and only it has that frame.
+TEST_F(SettingsScreenTest, TheCurrentChoiceHasALookOfItsOwn) {
+  ShippedEngine game(folder_);
+  Open(game);
+  game.Click("Canvas/SettingsScreen/Panel/MedResButton");
+  const Theme& theme = *Theme::Find(game.GetEngine());
+  struct Look {
+    float fillAlpha = 0;
+    int accentQuads = 0;
+  };
+  std::map<std::string, Look> looks;
+  for (const UiQuad& quad : game.GetEngine().GetUi().BuildDrawList(1640, 740).Quads()) {
+    if (!quad.source) continue;
+    Look& look = looks[quad.source->Name()];
+    if (quad.color == theme.accent) {
+      ++look.accentQuads;
+    } else if (quad.kind == UiQuad::Kind::Solid && look.fillAlpha == 0) {
+      look.fillAlpha = quad.color.a;
+    }
+  }
+  for (const char* control : {"LowResButton", "MedResButton", "HighResButton"}) {
+    const bool current = std::string(control) == "MedResButton";
+    EXPECT_FLOAT_EQ(looks[control].fillAlpha, 1.0f) << control;
+    EXPECT_EQ(looks[control].accentQuads, current ? 4 : 0) << control;
+    EXPECT_EQ(Usable(game, control), !current) << control;
+  }
 }
 
 TEST_F(SettingsScreenTest, TheShadowControlsFollowTheEnginesQuality) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicController.h"
 #include "game/GameManager.h"
 #include "garage/AchievementData.h"
 #include "garage/EnviornmentData.h"
 #include "garage/PlayerData.h"
 #include "persistence/SaveLoad.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -126,6 +128,27 @@ TEST_F(ProfileCheatTest, The50thTapOnTheTitleUnlocksEverythingForThisLaunchOnlyA
   EXPECT_FALSE(state.cheatModeActivted);
   EXPECT_DOUBLE_EQ(state.totalCurrency, 100) << "the progress saved before the cheat";
   EXPECT_FALSE(AnythingOwnedBeyondTheFirst(state));
+}
+
+// The hidden cheat's taps make no click, which would tell a player the title is a control; the
+// profile's own buttons click.
+TEST_F(ProfileCheatTest, TheCheatsTapsAreSilentAndTheVisibleButtonsClick) {
+  ShippedEngine game(folder_);
+  ASSERT_TRUE(game.Start("MainMenu"));
+  game.RunFrame();
+  OpenProfile(game);
+  AudioSource& click = *MusicController::Instance->buttonClick;
+  int clicks = 0;
+  for (int tap = 0; tap < 50; ++tap) {
+    click.Stop();
+    game.Click(kTitle);
+    clicks += click.IsPlaying() ? 1 : 0;
+  }
+  EXPECT_TRUE(GameManager::instance->cheatModeActivted);
+  EXPECT_EQ(clicks, 0) << "taps on the title that clicked";
+  click.Stop();
+  game.Click(std::string(kProfile) + "/Panel/BackButton");
+  EXPECT_TRUE(click.IsPlaying()) << "BACK clicks";
 }
 
 // A keyboard or controller player reaches PLACES and PROFILE the way the pointer does.

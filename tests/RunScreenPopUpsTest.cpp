@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "crashes/BonusDisplay.h"
+#include "platform/Engine.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedGameScene.h"
 
 namespace ravelmoor::testing {
@@ -38,6 +43,28 @@ TEST_F(RunScreenPopUpsTest, TheShippedLabelsStartHiddenAndPopUpWithTheirDesigned
   EXPECT_FALSE(bonus->IsActiveSelf());
   EXPECT_FALSE(quote->IsActiveSelf());
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The bonus rises to just under the HUD's cash panel: faded as it is by then, over the panel it
+// would read as if drawn behind it.
+TEST_F(RunScreenPopUpsTest, TheBonusRisesToJustUnderTheHudsCashPanel) {
+  RunFrame();
+  BonusDisplay::Instance->ShowBonus(1250);
+  const GameObject* panel = GetWorld().Find("Canvas/HUD/ScoreDisplayer");
+  const GameObject* bonus = GetWorld().Find("Canvas/BonusPrice");
+  ASSERT_TRUE(panel && bonus);
+  float highest = 0, panelBottom = 0;
+  for (int frame = 0; frame < 100 && bonus->IsActiveSelf(); ++frame) {
+    RunFrame();
+    for (const UiQuad& quad : GetEngine().GetUi().BuildDrawList(1640, 740).Quads()) {
+      if (quad.source == panel) panelBottom = quad.Bounds().y;
+      if (quad.source == bonus) highest = std::max(highest, quad.Bounds().Top());
+    }
+  }
+  ASSERT_GT(panelBottom, 0);
+  EXPECT_LE(highest, panelBottom) << "the bonus's glyphs reach up to " << highest << ", the panel starts at "
+                                  << panelBottom;
+  EXPECT_GT(highest, 400) << "it still rises from low in the frame to the upper half";
 }
 
 }  // namespace

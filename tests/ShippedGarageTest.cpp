@@ -14,6 +14,7 @@
 #include "garage/PaintPalettes.h"
 #include "garage/PlayerData.h"
 #include "garage/VehiclePurchaseSystem.h"
+#include "persistence/SaveLoad.h"
 #include "platform/content/ContentStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/SceneTapRouter.h"
@@ -132,7 +133,7 @@ TEST_F(ShippedGarageTest, TheGarageLoadsWithEveryButtonReachable) {
   for (const char* name : kGarageButtons) EXPECT_NE(FindUnder(Game().Find("Canvas"), name), nullptr) << name;
 
   EXPECT_EQ(Press("InfoButton"), UiSystem::PressResult::Pressed);
-  EXPECT_EQ(Press("SelectButton"), UiSystem::PressResult::Pressed);
+  EXPECT_EQ(Press("SelectButton"), UiSystem::PressResult::NotInteractable) << "the first vehicle is the one in use";
   EXPECT_EQ(Press("PreviousButton"), UiSystem::PressResult::NotInteractable) << "the first vehicle is shown";
   State().totalCurrency = 2500;
   EXPECT_EQ(Press("NextButton"), UiSystem::PressResult::Pressed);
@@ -224,7 +225,7 @@ TEST_F(ShippedGarageTest, EveryVehicleDrivesInTheCataloguesPaint) {
 // would be gone by the time the menu shows.
 TEST_F(ShippedGarageTest, APaintJobOutlivesTheWayBackToTheMenu) {
   OpenGarage();
-  ASSERT_EQ(Press("SelectButton"), UiSystem::PressResult::Pressed);  // a save file to reload
+  SaveLoad::instance->Save();  // a save file to reload
   ColorChange& paint = *Screen().cars[0]->GetComponent<ColorChange>();
   for (int tap = 0; tap < 20 && paint.IsDefaultColor(); ++tap) paint.OnTap();
   ASSERT_FALSE(paint.IsDefaultColor());

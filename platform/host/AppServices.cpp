@@ -1,9 +1,12 @@
 #include "platform/host/AppServices.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -70,6 +73,26 @@ std::string Printable(std::string_view text) {
   return printable;
 }
 
+// SDL hands the address to xdg-open and calls that a success once it has forked, whether or not
+// a browser could come of it; what would stop one is looked for first.
+std::string BrowserProblem() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "no desktop session to show a browser in";
+  const char* searched = std::getenv("PATH");
+  std::string_view folders = searched ? searched : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    if (folder.empty()) continue;
+    if (::access((std::string(folder) + "/xdg-open").c_str(), X_OK) == 0) return {};
+  }
+  return "no xdg-open on the PATH to hand the address to a browser (the xdg-utils package has it)";
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 AppServices::AppServices(Log& log, std::filesystem::path dataFolder) : log_(log), dataFolder_(std::move(dataFolder)) {
@@ -91,6 +114,10 @@ bool AppServices::OpenUrl(std::string_view url) {
     return false;
   }
   const std::string address(url);
+  if (const std::string problem = BrowserProblem(); !problem.empty()) {
+    log_.Error("cannot open '" + address + "' in the browser: " + problem);
+    return false;
+  }
   if (SDL_OpenURL(address.c_str()) != 0) {
     log_.Error("cannot open '" + address + "' in the browser: " + SDL_GetError());
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/host/WindowPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputTranslator.h"
 
@@ -40,6 +41,16 @@ void RequestContext(GlFlavour flavour) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// The window manager's title bar and frame are known only once the window is open.
+void KeepInsideWithBorders(SDL_Window* window, int width, int height, const SDL_Rect& area) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) return;
+  const WindowPlacement inside =
+      WindowPlacement::Fit(width, height, area.x + left, area.y + top, area.w - left - right, area.h - top - bottom);
+  SDL_SetWindowSize(window, inside.width, inside.height);
+  SDL_SetWindowPosition(window, inside.x, inside.y);
+}
+
 }  // namespace
 
 Window::Window() : state_(std::make_unique<State>()) {}
@@ -70,12 +81,17 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (mode == WindowMode::Desktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen && mode == WindowMode::Desktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  state_->window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  SDL_Rect area{0, 0, 0, 0};
+  if (mode == WindowMode::Desktop && !fullScreen) SDL_GetDisplayUsableBounds(0, &area);
+  const WindowPlacement place = WindowPlacement::Fit(width, height, area.x, area.y, area.w, area.h);
+  const bool placed = area.w > 0 && area.h > 0;
+  state_->window = SDL_CreateWindow(title.c_str(), placed ? place.x : SDL_WINDOWPOS_CENTERED,
+                                    placed ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
   if (!state_->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  if (placed) KeepInsideWithBorders(state_->window, width, height, area);
   state_->context = SDL_GL_CreateContext(state_->window);
   if (!state_->context) {
     error = std::string(flavour == GlFlavour::Es ? "cannot make an OpenGL ES 3.0 context: "

@@ -45,7 +45,7 @@ void Button::Awake() {
 
 void Button::Click() {
   if (!interactable) return;
-  GetEngine().GetUi().NotifyClicked(*this);
+  if (clickSound) GetEngine().GetUi().NotifyClicked(*this);
   // A bound operation may edit onClick or destroy this button's object; walk a stable count.
   const std::size_t count = onClick.size();
   for (std::size_t i = 0; i < count && i < onClick.size(); ++i) {
@@ -62,6 +62,7 @@ void Button::Click() {
 }
 
 Color Button::CurrentTint(bool pressed) const {
+  if (ShownCurrent()) return {};
   if (!interactable) return disabledTint;
   if (pressed) return pressedTint;
   return {};
@@ -76,6 +77,9 @@ void Button::Describe(TypeBuilder<Button>& type) {
   type.Field("cancelShortcut", &Button::cancelShortcut);
   type.Field("focusable", &Button::focusable);
   type.Field("defaultFocus", &Button::defaultFocus);
+  type.Field("marksCurrent", &Button::marksCurrent);
+  type.Field("currentFrame", &Button::currentFrame);
+  type.Field("clickSound", &Button::clickSound);
   type.Method("Click", &Button::Click);
 }
 

@@ -31,12 +31,20 @@ class Button : public Component {
   bool focusable = true;
   // The focus starts here when it comes to this button's screen.
   bool defaultFocus = false;
+  // One of a row of choices: not interactable, it is the current choice, not an unavailable one,
+  // and shows at full strength inside a frame of currentFrame instead of faded.
+  bool marksCurrent = false;
+  Color currentFrame{0.988f, 0.639f, 0.067f, 1};
+  // Whether a click sounds; off for a hidden tap area that must not give itself away.
+  bool clickSound = true;
 
   // Calls the click handler of the user interface and the bound operations now, as a tap does;
   // does nothing when not interactable.
   void Click();
   // The multiplier for the graphics of this object at this moment.
   Color CurrentTint(bool pressed) const;
+  // Drawn as the current choice now.
+  bool ShownCurrent() const { return marksCurrent && !interactable; }
 
   void Awake() override;
 

@@ -26,6 +26,7 @@ void Theme::Describe(TypeBuilder<Theme>& type) {
   type.Field("text", &Theme::text);
   type.Field("textOnAccent", &Theme::textOnAccent);
   type.Field("cash", &Theme::cash);
+  type.Field("gems", &Theme::gems);
   type.Field("bonus", &Theme::bonus);
   type.Field("success", &Theme::success);
   type.Field("danger", &Theme::danger);

@@ -21,6 +21,7 @@ struct Theme : DataAsset {
   Color text;          // labels on panels and buttons
   Color textOnAccent;  // labels on the accent colour
   Color cash;          // money and prices
+  Color gems;          // gems and gem prices
   Color bonus;         // a run's bonus pop-up
   Color success;       // good news: a new best, a reward granted
   Color danger;        // bad news and the police's heat

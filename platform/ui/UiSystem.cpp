@@ -30,8 +30,9 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 // The focus ring: white, so that it shows on amber and slate buttons alike, just outside the button.
 constexpr Color kFocusColor{0.96f, 0.96f, 0.96f, 1};
-constexpr float kFocusGap = 3;    // canvas units between the button and the ring
-constexpr float kFocusWidth = 5;  // canvas units
+constexpr float kFocusGap = 3;           // canvas units between the button and the ring
+constexpr float kFocusWidth = 5;         // canvas units
+constexpr float kCurrentFrameWidth = 6;  // canvas units, inside the button's edge
 
 Button* EnabledButton(GameObject& object) {
   Button* button = object.GetComponent<Button>();
@@ -155,7 +156,9 @@ void UiSystem::LayoutTree(GameObject& object, const UiRect& parentRect, const Ma
                        inheritedAlpha,
                        button});
 
-  const float childAlpha = button && !button->interactable ? inheritedAlpha * button->disabledTint.a : inheritedAlpha;
+  const float childAlpha = button && !button->interactable && !button->ShownCurrent()
+                               ? inheritedAlpha * button->disabledTint.a
+                               : inheritedAlpha;
   for (GameObject* child : object.Children()) {
     // A canvas inside this one is laid out and drawn as its own root.
     if (!child->IsActiveSelf() || child->GetComponent<Canvas>()) continue;
@@ -450,7 +453,20 @@ void UiSystem::AppendGraphics(const Element& element) {
   if (const Text* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
     TextLayout::Append(*text, element.screen, element.pixelScale, Multiply(text->color, tint), font_, drawList_);
   }
+  if (button && button->ShownCurrent()) AppendCurrentFrame(element, button->currentFrame);
   if (button && button == focused_.Get()) AppendFocusOutline(element);
+}
+
+void UiSystem::AppendCurrentFrame(const Element& element, Color color) {
+  const UiRect& r = element.screen;
+  const float width = kCurrentFrameWidth * element.pixelScale;
+  const float u = font_.WhiteU(), v = font_.WhiteV();
+  color.a *= element.inheritedAlpha;
+  const UiRect sides[] = {{r.x, r.y, r.width, width},
+                          {r.x, r.Top() - width, r.width, width},
+                          {r.x, r.y + width, width, r.height - 2 * width},
+                          {r.Right() - width, r.y + width, width, r.height - 2 * width}};
+  for (const UiRect& side : sides) drawList_.AddRect(side, u, v, u, v, color, UiQuad::Kind::Solid, element.object);
 }
 
 void UiSystem::AppendFocusOutline(const Element& element) {

@@ -155,6 +155,7 @@ class UiSystem {
   void PressCancelShortcut();
   bool ShownPressed(const Button& button) const;
   void AppendFocusOutline(const Element& element);
+  void AppendCurrentFrame(const Element& element, Color color);
   static bool CatchesPointer(const GameObject& object);
   static Button* ButtonOf(const GameObject& object);
   void AppendGraphics(const Element& element);
