@@ -64,8 +64,8 @@ TEST(GameSceneTest, AHeadlessRunReportsTheRunAndSavesOnQuit) {
   const std::filesystem::path folder = FreshFolder("binary");
   const std::filesystem::path report = folder / "report.json";
   const std::string command = std::string(RAVELMOOR_GAME_BINARY) +
-                              " --headless --autopilot --scene GameScene --seconds 30 --data-dir '" + (folder / "data").string() +
-                              "' --report '" + report.string() + "' >/dev/null 2>&1";
+                              " --headless --autopilot --scene GameScene --seconds 30 --data-dir '" +
+                              (folder / "data").string() + "' --report '" + report.string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   std::ifstream file(report);
