@@ -15,6 +15,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/GameClock.h"
+#include "vehicles/DummyController.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -125,11 +126,17 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
     return;
   }
   const Rigidbody* body = player->GetComponent<Rigidbody>();
-  const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  const Vector3 position = transform.Position();
+  Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  // The driver on foot is placed step by step, not pushed: his body's velocity tells nothing.
+  if (player->GetComponent<DummyController>()) {
+    velocity = seconds > 0 && walkedFrom_ == player ? (position - lastPosition_) * (1 / seconds) : Vector3::Zero();
+    walkedFrom_ = player;
+  }
+  lastPosition_ = position;
   const float speed = Vector3::Dot(velocity, forward.Normalized());
   speed_ = speed;
 
-  const Vector3 position = transform.Position();
   if (!stallAnchored_ || Vector3::Distance(Flat(position), Flat(stallAnchor_)) > kStallRoom) {
     stallAnchor_ = position;
     stallAnchored_ = true;
