@@ -19,7 +19,7 @@ namespace ravelmoor::testing {
 namespace {
 
 // A player who bought the driver on foot selects him in the garage and plays: the run's time and
-// heat count, the police come, and he stays in the world until they end the run.
+// heat count, the police come, and the house he walks into stops him in the world.
 class OnFootRunTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = FreshTestFolder("onfoot"); }
@@ -43,18 +43,19 @@ class OnFootRunTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(OnFootRunTest, TheRunOnFootCountsAndEndsInTheWorld) {
+TEST_F(OnFootRunTest, TheRunOnFootCountsAndAHouseKeepsTheWalkerInTheWorld) {
   SaveOwningTheDriverOnFoot();
   // The garage opens on the first vehicle; the driver on foot is the last of eight.
   std::string script;
   for (int next = 0; next < 7; ++next) script += std::to_string(0.5 + 0.4 * next) + " press NextButton\n";
   script +=
       "3.5 press SelectButton\n4.0 press BackButton\n6.0 press ConsentAgreeButton\n6.5 press PlayButton\n"
-      "12.0 down 1400 300\n12.4 up\n";
+      "8.0 down 1400 300\n8.5 up\n";  // one short steer, toward the houses
   const std::filesystem::path scriptFile = folder_ / "script.txt";
   std::ofstream(scriptFile) << script;
   const CommandRun run = RunCommand(std::string(RAVELMOOR_GAME_BINARY) +
-                                        " --headless --scene Garage --seconds 90 --report - --data-dir '" +
+                                        " --headless --scene Garage --seconds 90 --report - --dump-scene '" +
+                                        (folder_ / "scene.json").string() + "' --data-dir '" +
                                         (folder_ / "data").string() + "' --input '" + scriptFile.string() + "'",
                                     folder_);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -63,11 +64,17 @@ TEST_F(OnFootRunTest, TheRunOnFootCountsAndEndsInTheWorld) {
   const std::vector<std::string> scenes = state.at("scenesVisited");
   ASSERT_NE(std::find(scenes.begin(), scenes.end(), "GameScene"), scenes.end()) << state.dump();
   EXPECT_FALSE(state.at("inCar").get<bool>()) << "he walked the run";
-  EXPECT_GT(state.at("score").get<double>(), 10) << "the run's time stood still on foot: " << state.dump();
+  EXPECT_GT(state.at("score").get<double>(), 30) << "the run's time stood still on foot: " << state.dump();
   EXPECT_GT(state.at("heat").get<double>(), 10) << state.dump();
   EXPECT_GT(state.at("policeSpawned").get<int>(), 0) << state.dump();
-  EXPECT_TRUE(state.at("dead").get<bool>()) << "the run never ended: " << state.dump();
-  EXPECT_TRUE(state.at("gameOver").get<bool>()) << state.dump();
+  // A house stopped him; he walks on the spot until the police come or the player steers away,
+  // on the town's ground, not under it.
+  const nlohmann::json scene = nlohmann::json::parse(ReadWholeFile(folder_ / "scene.json"));
+  const auto walker = std::find_if(scene["objects"].begin(), scene["objects"].end(),
+                                   [](const nlohmann::json& object) { return object["name"] == "DriverOnFoot"; });
+  ASSERT_NE(walker, scene["objects"].end()) << "no driver on foot in the run scene";
+  const std::vector<double> at = (*walker)["position"];
+  EXPECT_NEAR(at[1], 0, 1) << "he left the world at (" << at[0] << ", " << at[1] << ", " << at[2] << ")";
 }
 
 }  // namespace
