@@ -15,6 +15,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/GameClock.h"
+#include "vehicles/DummyController.h"
 #include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
@@ -26,16 +27,19 @@ constexpr float kHalfWidth = 1.5f;      // half a vehicle's width and room for i
 constexpr float kSideRoom = 5;          // world units looked sideways for the lane's edges
 constexpr float kMinReach = 14;         // world units looked ahead when slow
 constexpr float kMaxReach = 40;
-constexpr float kReachPerSpeed = 1.3f;     // seconds of travel looked ahead
-constexpr float kKerbStep = 0.07f;         // ground this much above the lowest seen is off the road
-constexpr float kLevelRise = 0.02f;        // world units per second the remembered road level rises
-constexpr float kGroundProbeHeight = 3;    // rays down start this far above the whisker
-constexpr float kSteerDeadBand = 5;        // degrees of heading error driven straight through
-constexpr float kYawLead = 0.3f;           // seconds of turning the steering allows for
-constexpr float kStuckSpeed = 1.5f;        // world units per second
-constexpr float kStuckLimit = 0.8f;        // seconds crawling before turning out of it
-constexpr float kStallRoom = 5;            // world units the vehicle must get from a spot to be going anywhere
-constexpr float kRecoveryTime = 1.5f;      // seconds of full lock to get free
+constexpr float kReachPerSpeed = 1.3f;   // seconds of travel looked ahead
+constexpr float kKerbStep = 0.07f;       // ground this much above the lowest seen is off the road
+constexpr float kLevelRise = 0.02f;      // world units per second the remembered road level rises
+constexpr float kGroundProbeHeight = 3;  // rays down start this far above the whisker
+constexpr float kSteerDeadBand = 5;      // degrees of heading error driven straight through
+constexpr float kYawLead = 0.3f;         // seconds of turning the steering allows for
+constexpr float kStuckSpeed = 1.5f;      // world units per second
+constexpr float kStuckLimit = 0.8f;      // seconds crawling before turning out of it
+constexpr float kStallRoom = 5;          // world units the vehicle must get from a spot to be going anywhere
+constexpr float kRecoveryTime = 1.5f;    // seconds of full lock to get free
+// Seconds of backing off with the brake before that, the wheel the other way, so that the nose
+// swings toward the side it then turns to.
+constexpr float kBackOffTime = 1.2f;
 constexpr float kSharpCorner = 120;        // degrees; a sharper turn than a junction's
 constexpr float kSlideSpeed = 15;          // world units per second
 constexpr float kSlideClearance = 25;      // world units free ahead to slide into
@@ -122,11 +126,17 @@ void Autopilot::DriveBeforeFrame(Engine& engine) {
     return;
   }
   const Rigidbody* body = player->GetComponent<Rigidbody>();
-  const Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  const Vector3 position = transform.Position();
+  Vector3 velocity = body ? body->velocity() : Vector3::Zero();
+  // The driver on foot is placed step by step, not pushed: his body's velocity tells nothing.
+  if (player->GetComponent<DummyController>()) {
+    velocity = seconds > 0 && walkedFrom_ == player ? (position - lastPosition_) * (1 / seconds) : Vector3::Zero();
+    walkedFrom_ = player;
+  }
+  lastPosition_ = position;
   const float speed = Vector3::Dot(velocity, forward.Normalized());
   speed_ = speed;
 
-  const Vector3 position = transform.Position();
   if (!stallAnchored_ || Vector3::Distance(Flat(position), Flat(stallAnchor_)) > kStallRoom) {
     stallAnchor_ = position;
     stallAnchored_ = true;
@@ -520,13 +530,16 @@ void Autopilot::UpdateStuck(float speed, float seconds) {
   // The roomier side first; if that did not free it, the other side next time.
   recoverySteer_ = recoveries_ % 2 == 0 ? (leftRoom > rightRoom ? -1 : 1) : -recoverySteer_;
   ++recoveries_;
-  recoverySeconds_ = kRecoveryTime;
+  recoverySeconds_ = kBackOffTime + kRecoveryTime;
   stuckSeconds_ = 0;
 }
 
 void Autopilot::Steer(Engine& engine, float headingDegrees, float speed) {
   int steer = 0;
-  if (recoverySeconds_ > 0) {
+  const bool backingOff = recoverySeconds_ > kRecoveryTime;
+  if (backingOff) {
+    steer = -recoverySteer_;
+  } else if (recoverySeconds_ > 0) {
     steer = recoverySteer_;
   } else if (headingDegrees > kSteerDeadBand) {
     steer = 1;
@@ -534,8 +547,9 @@ void Autopilot::Steer(Engine& engine, float headingDegrees, float speed) {
     steer = -1;
   }
   // Sliding helps a hairpin only when there is room to slide into.
-  const bool brake = recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed &&
-                     headings_[kHeadingCount / 2].clearDistance > kSlideClearance;
+  const bool brake =
+      backingOff || (recoverySeconds_ <= 0 && std::fabs(chosen_) >= kSharpCorner && speed > kSlideSpeed &&
+                     headings_[kHeadingCount / 2].clearDistance > kSlideClearance);
 
   Input& input = engine.GetInput();
   if (steer == 0) {

@@ -120,7 +120,9 @@ class Autopilot {
   // town and remembered, so most of the rays down cost nothing. NaN: no ground there.
   std::vector<float> groundHeights_;
   std::vector<std::uint8_t> groundKnown_;
-  const GameObject* groundFor_ = nullptr;  // the player the grid was filled for: a new run starts afresh
+  const GameObject* groundFor_ = nullptr;   // the player the grid was filled for: a new run starts afresh
+  Vector3 lastPosition_ = Vector3::Zero();  // the player's, the frame before
+  const GameObject* walkedFrom_ = nullptr;  // the driver on foot that lastPosition_ was his
 };
 
 }  // namespace ravelmoor

@@ -102,6 +102,7 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   if (WatchReplay(engine)) return;
   NoticeRun(engine);
   const auto press = [this, &engine](std::string_view name) { return PressOnce(engine, name); };
+  if (!run_ && LookingAtNewScene(engine)) return;
   if (adverts_.HandleAdvert(engine, press)) return;
   if (PressOnce(engine, "ConsentAgreeButton")) return;
   if (PressOnce(engine, "AcceptButton")) return;
@@ -122,6 +123,15 @@ void AutopilotJourney::DriveBeforeFrame(Engine& engine) {
   if (TryToGiveUp(engine)) return;
   driver_.DriveBeforeFrame(engine);
   TryToPause(engine);
+}
+
+bool AutopilotJourney::LookingAtNewScene(Engine& engine) {
+  const double now = engine.GetClock().UnscaledTime();
+  if (const int loaded = engine.GetWorld().ScenesLoaded(); loaded != scenesSeen_) {
+    scenesSeen_ = loaded;
+    sceneSeenAt_ = now;
+  }
+  return now - sceneSeenAt_ < kLookAtNewScene;
 }
 
 void AutopilotJourney::NoticeRun(Engine& engine) {

@@ -44,6 +44,10 @@ class AutopilotJourney {
   // Seconds of game time a vehicle may stand stalled before the bot gives the run up, as a
   // player would: the pause control, then restart (or the menu, when a menu visit is due).
   static constexpr double kGiveUpAfter = 20;
+  // Real seconds a new menu scene is looked at before the first tap: what comes up over it in
+  // its first frames (the consent form, the privacy notice) is seen before anything is pressed,
+  // whichever frame each mode lays its buttons out in.
+  static constexpr double kLookAtNewScene = 0.25;
 
   // In a scene named on the command line that turns out to be a run scene, it only drives.
   AutopilotJourney(std::uint64_t seed, bool namedScene);
@@ -66,6 +70,7 @@ class AutopilotJourney {
   void TapAt(Engine& engine, Vector3 point);
   bool ShopInTheGarage(Engine& engine);
   void NoticeRun(Engine& engine);
+  bool LookingAtNewScene(Engine& engine);
   bool HandleRunScreens(Engine& engine);
   bool TryToPause(Engine& engine);
   bool TryToGiveUp(Engine& engine);
@@ -101,6 +106,8 @@ class AutopilotJourney {
   bool replayPressed_ = false;
   bool backFromReplay_ = false;  // the run manager on screen next is the replayed copy of this run's
   int replayFrames_ = 0;
+  int scenesSeen_ = 0;
+  double sceneSeenAt_ = 0;  // real time the scene on screen was first seen
 };
 
 }  // namespace ravelmoor

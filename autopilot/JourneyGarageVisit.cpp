@@ -75,16 +75,27 @@ bool Usable(Engine& engine, std::string_view name) {
 }  // namespace
 
 bool JourneyGarageVisit::DueAfterRun(int runsSeen) {
+  latestRun_ = runsSeen;
   if (runsSeen % kRunsBetweenVisits == 0 && runsSeen != lastRunAsked_) {
     lastRunAsked_ = runsSeen;
     due_ = true;
     phase_ = Phase::Choose;
     arrivedAt_ = -1;
   }
-  return due_;
+  return due_ || WalkedAndBack();
+}
+
+bool JourneyGarageVisit::WalkedAndBack() const {
+  const PlayerData* catalogue = Catalogue();
+  if (walkBoughtAtRun_ == 0 || latestRun_ <= walkBoughtAtRun_ || !catalogue) return false;
+  for (const Players& entry : catalogue->players) {
+    if (entry.selected && !IsVehicle(entry)) return true;
+  }
+  return false;
 }
 
 Action JourneyGarageVisit::Step(Engine& engine) {
+  if (!due_ && WalkedAndBack()) return BackToAVehicle(engine);
   if (!due_) return {Action::Kind::Done, {}, {}};
   if (arrivedAt_ < 0) arrivedAt_ = engine.GetClock().Time();
   PlayerData* catalogue = Catalogue();
@@ -110,6 +121,26 @@ Action JourneyGarageVisit::Step(Engine& engine) {
   return Finish(engine, "done");
 }
 
+// After the walk: the dearest vehicle it owns, selected again.
+Action JourneyGarageVisit::BackToAVehicle(Engine& engine) {
+  const PlayerData* catalogue = Catalogue();
+  int best = -1;
+  for (std::size_t i = 0; catalogue && i < catalogue->players.size(); ++i) {
+    const Players& entry = catalogue->players[i];
+    if (!entry.purchased || !IsVehicle(entry)) continue;
+    if (best < 0 || entry.price > catalogue->players[static_cast<std::size_t>(best)].price) best = static_cast<int>(i);
+  }
+  if (best < 0) return {Action::Kind::Done, {}, {}};
+  const int shown = ShownPosition(engine);
+  if (shown < 0) return Wait();
+  if (shown < best) return Usable(engine, "NextButton") ? Press("NextButton") : Wait();
+  if (shown > best) return Usable(engine, "PreviousButton") ? Press("PreviousButton") : Wait();
+  if (!Usable(engine, "SelectButton")) return Wait();
+  engine.GetLog().Info("autopilot: after the run on foot, back in \"" +
+                       catalogue->players[static_cast<std::size_t>(best)].carName + "\"");
+  return Press("SelectButton");
+}
+
 Action JourneyGarageVisit::ChooseTarget(Engine& engine) {
   const GameManager* game = GameManager::instance.Get();
   const PlayerData* catalogue = Catalogue();
@@ -119,6 +150,15 @@ Action JourneyGarageVisit::ChooseTarget(Engine& engine) {
   int driven = 0;
   if (catalogue) {
     for (const Players& entry : catalogue->players) driven = entry.selected ? entry.price : driven;
+  }
+  // A run on foot, once, as soon as the driver on foot is within its means.
+  for (std::size_t i = 0; game && catalogue && walkBoughtAtRun_ == 0 && i < catalogue->players.size(); ++i) {
+    const Players& entry = catalogue->players[i];
+    if (entry.purchased || IsVehicle(entry) || !Affordable(entry, *game, cash)) continue;
+    target_ = static_cast<int>(i);
+    walkBoughtAtRun_ = latestRun_;
+    phase_ = Phase::Walk;
+    return WalkToTarget(engine);
   }
   for (std::size_t i = 0; game && catalogue && i < catalogue->players.size(); ++i) {
     const Players& entry = catalogue->players[i];
@@ -153,6 +193,11 @@ Action JourneyGarageVisit::Buy(Engine& engine, const Players& entry) {
 
 // A tap where the stand shows the new vehicle and the interface leaves it free.
 Action JourneyGarageVisit::Paint(Engine& engine) {
+  const PlayerData* catalogue = Catalogue();
+  if (catalogue && target_ >= 0 && !IsVehicle(catalogue->players[static_cast<std::size_t>(target_)])) {
+    phase_ = Phase::Select;  // the driver on foot wears no paint
+    return Wait();
+  }
   const GameManager* game = GameManager::instance.Get();
   if (!game || !game->inGarge || engine.GetClock().Time() - arrivedAt_ < kSettleSeconds) return Wait();
   phase_ = Phase::Select;

@@ -10,4 +10,8 @@ bool JourneyMenuServices::InMenu(Engine& engine) { return engine.GetWorld().Acti
 
 double JourneyMenuServices::Now(Engine& engine) { return engine.GetClock().UnscaledTime(); }
 
+bool JourneyMenuServices::LeaderboardShown(Engine& engine) {
+  return engine.GetWorld().FindActiveByName("LeaderboardBackButton") != nullptr;
+}
+
 }  // namespace ravelmoor

@@ -11,7 +11,8 @@ class Engine;
 // leaderboard, posts the best score, waits for the list to come back and closes it.
 class JourneyMenuServices {
  public:
-  static constexpr double kLookFor = 1.5;  // real seconds the leaderboard stays open
+  static constexpr double kLookFor = 1.5;    // real seconds the leaderboard stays open
+  static constexpr double kShowsWithin = 2;  // real seconds after the tap that opens it
 
   // True while this has the frame. `press(name)` taps the usable button of that name.
   template <class Press>
@@ -23,9 +24,17 @@ class JourneyMenuServices {
     }
     switch (step_) {
       case Visit::Open:
-        if (press("LeaderboardButton")) step_ = Visit::Post;
+        if (press("LeaderboardButton")) {
+          step_ = Visit::Post;
+          openedAt_ = Now(engine);
+        }
         return true;
       case Visit::Post:
+        // A dialog that came up over the menu in the same frame took the tap: open it again.
+        if (!LeaderboardShown(engine) && Now(engine) - openedAt_ >= kShowsWithin) {
+          step_ = Visit::Open;
+          return true;
+        }
         if (press("PostScoreButton")) {
           step_ = Visit::Close;
           postedAt_ = Now(engine);
@@ -48,9 +57,11 @@ class JourneyMenuServices {
 
   static bool InMenu(Engine& engine);
   static double Now(Engine& engine);
+  static bool LeaderboardShown(Engine& engine);
 
   Visit step_ = Visit::Open;
   bool signedInByHand_ = false;
+  double openedAt_ = 0;
   double postedAt_ = 0;
 };
 

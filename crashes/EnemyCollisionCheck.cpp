@@ -5,6 +5,7 @@
 #include "crashes/BonusDisplay.h"
 #include "crashes/CrashEffects.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "garage/AchievementData.h"
 #include "platform/Log.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,10 @@ void EnemyCollisionCheck::Start() {
                          "EnemyCollisionCheck on " + Object().Path() +
                              ": no PlayerSpawner in the scene, so police crashes never show a quote; add one");
   }
+}
+
+void EnemyCollisionCheck::FixedUpdate() {
+  if (!alreadyBlast && LevelManager::BelowTheWorld(GetTransform().Position().y)) HideThisGO();
 }
 
 void EnemyCollisionCheck::OnContactBegin(const Contact& contact) {

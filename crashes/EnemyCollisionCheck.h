@@ -22,6 +22,8 @@ class EnemyCollisionCheck : public Component {
   VehicleType vehicleType = VehicleType::Car;
 
   void Start() override;
+  // Below the world's floor (off an edge, through the ground) it is lost as in deep water.
+  void FixedUpdate() override;
   void OnEnable() override { alreadyBlast = false; }
   void OnContactBegin(const Contact& contact) override;
 

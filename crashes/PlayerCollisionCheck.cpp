@@ -4,6 +4,7 @@
 
 #include "crashes/CrashEffects.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "platform/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
@@ -20,6 +21,10 @@ constexpr std::string_view kType = "PlayerCollisionCheck";
 void PlayerCollisionCheck::Start() {
   alreadyBlast = false;
   carController = GetComponent<CarController>();
+}
+
+void PlayerCollisionCheck::FixedUpdate() {
+  if (!alreadyBlast && LevelManager::BelowTheWorld(GetTransform().Position().y)) HideThisGO();
 }
 
 void PlayerCollisionCheck::OnContactBegin(const Contact& contact) {

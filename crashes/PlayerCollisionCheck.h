@@ -20,6 +20,8 @@ class PlayerCollisionCheck : public Component {
   int health = 0;              // hits it can take from police and other vehicles; 2 to 4
 
   void Start() override;
+  // Below the world's floor (off an edge, through the ground) it is lost as in deep water.
+  void FixedUpdate() override;
   void OnContactBegin(const Contact& contact) override;
 
   void Boom();

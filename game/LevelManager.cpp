@@ -16,6 +16,8 @@
 #include "police/PoliceSpawner.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseMyScript.h"
+#include "vehicles/DummyController.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor {
 namespace {
@@ -67,7 +69,7 @@ void LevelManager::Update() {
   const GameManager* game = Required(GameManager::instance, GetLog(), "GameManager");
   if (!game || game->paused || alreadyDead) return;
   if (game->dead) BeginEndOfRun();
-  if (game->inCar) AdvanceInVehicle(GetClock().DeltaTime());
+  if (PlayerInPlay(*game)) AdvanceRun(GetClock().DeltaTime());
   RunAdTimer();
 }
 
@@ -95,7 +97,7 @@ void LevelManager::HideRunControls() {
   if (GameObject* button = hud->pauseButton.Get()) button->SetActive(false);
 }
 
-void LevelManager::AdvanceInVehicle(float deltaTime) {
+void LevelManager::AdvanceRun(float deltaTime) {
   score += deltaTime;
   if (heat < maxHeat) heat += deltaTime;
   if (heat >= maxHeat) heat = maxHeat;
@@ -120,6 +122,18 @@ void LevelManager::PayBonus() {
   }
 }
 
+// On foot as in a vehicle: the walker is chased and paid for his time as a driver is.
+bool LevelManager::PlayerInPlay(const GameManager& game) {
+  if (game.inCar) return true;
+  const GameObject* player = PlayerSpawner::instance ? PlayerSpawner::instance->player.Get() : nullptr;
+  return player && player->IsActiveInHierarchy() && player->GetComponent<DummyController>();
+}
+
+bool LevelManager::BelowTheWorld(float height) {
+  const LevelManager* run = Instance.Get();
+  return run && height < run->worldFloor;
+}
+
 void LevelManager::AddCurrency(int currencyToAdd) {
   cash += currencyToAdd;
   GameInit* hub = Required(GameInit::Instance, GetLog(), "GameInit");
@@ -135,7 +149,7 @@ void LevelManager::StartingBonus() {
 void LevelManager::TimeCurrency() {
   // Not gated on the pause flag: a repeating call already stands still at a time scale of 0.
   const GameManager* game = Required(GameManager::instance, GetLog(), "GameManager");
-  if (game && !game->dead && game->inCar) AddCurrency(50);
+  if (game && !game->dead && PlayerInPlay(*game)) AddCurrency(50);
 }
 
 void LevelManager::RunAdTimer() {
@@ -183,7 +197,8 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& type) {
       .Field("gameOverScreen", &LevelManager::gameOverScreen)
       .Field("gamePauseScreen", &LevelManager::gamePauseScreen)
       .Field("bonusTimerElapsed", &LevelManager::bonusTimerElapsed)
-      .Field("cashReward", &LevelManager::cashReward);
+      .Field("cashReward", &LevelManager::cashReward)
+      .Field("worldFloor", &LevelManager::worldFloor);
   type.Method("StartingBonus", &LevelManager::StartingBonus)
       .Method("TimeCurrency", &LevelManager::TimeCurrency)
       .Method("RunAdTimer", &LevelManager::RunAdTimer)

@@ -64,7 +64,7 @@ TEST_F(BoardingTest, WalkingIntoTheTriggerBoardsTheVehicleInOneStep) {
   while (driver.IsActiveSelf() && steps < 60) {
     ASSERT_EQ(Player(), &driver);
     ASSERT_FALSE(Game().inCar);
-    ASSERT_EQ(Run().score, 0) << "on foot the run does not pay";
+    ASSERT_NEAR(Run().score, 0.02f * static_cast<float>(steps), 1e-4f) << "on foot the run's time runs too";
     StepOnce();
     ++steps;
   }
@@ -88,7 +88,7 @@ TEST_F(BoardingTest, WalkingIntoTheTriggerBoardsTheVehicleInOneStep) {
   EXPECT_EQ(InfoCount("Can Sit in this vehicleParked"), 1);
   EXPECT_EQ(InfoCount("Chal na yar muka na"), 1);
 
-  // The run pays again, frame by frame, and whoever read the driver at start-up follows the vehicle.
+  // The run goes on, frame by frame, and whoever read the driver at start-up follows the vehicle.
   const float scoreAtBoarding = Run().score;
   RunFrames(1, 0.02);
   EXPECT_NEAR(Run().score - scoreAtBoarding, 0.02, 1e-5);

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -184,6 +185,59 @@ TEST_F(CarControllerPhysicsTest, SteeringRightTurnsTheNoseRightGoingForwardsAndL
   Steer(1);
   Step(20);
   EXPECT_GT(Find("Car").GetTransform().Forward().x, 0.2f);
+}
+
+// Driven square into a wall, a vehicle that turns nothing at rest cannot steer out; held
+// "Brake" backs it off, and steering while it backs swings its nose away from the wall.
+TEST_F(CarControllerPhysicsTest, AVehicleDrivenIntoAWallIsFreedByBackingOffWithTheBrake) {
+  TestVehicle vehicle;
+  vehicle.turningCurve = "[[0, 0], [0.2, 1], [1, 0.85]]";
+  Load(vehicle, R"({"name": "Wall", "position": [0, 1, 12],
+    "components": [{"type": "BoxCollider", "size": [40, 2, 1]}]},)");
+  Input& input = GetEngine().GetInput();
+  Step(200);
+  const Vector3 pinned = Find("Car").GetTransform().Position();
+  ASSERT_GT(pinned.z, 8) << "the vehicle never reached the wall";
+  ASSERT_LT(Body().velocity().Length(), 0.5f) << "not held against the wall";
+  for (const int steer : {1, -1}) {
+    Steer(steer);
+    Step(200);
+    const Vector3 at = Find("Car").GetTransform().Position();
+    EXPECT_LT(Vector3::Distance(at, pinned), 0.5f) << "steering " << steer << " alone moved it";
+    EXPECT_GT(Find("Car").GetTransform().Forward().z, 0.98f) << "steering " << steer << " alone turned it";
+  }
+  // Backing off with the wheel to the left swings the nose right, as a player would until it
+  // points along the wall; then it drives away.
+  Steer(-1);
+  input.SetKey("Space", true);
+  bool backedOff = false;
+  for (int i = 0; i < 150 && Find("Car").GetTransform().Forward().z > 0.5f; ++i) {
+    Step();
+    backedOff |= Car().CurrentCarVelocity().z < -1;
+    EXPECT_LE(-Car().CurrentCarVelocity().z,
+              vehicle.maxSpeed * CarController::kBackOffShare + vehicle.acceleration * kStep + 0.01f);
+  }
+  EXPECT_TRUE(backedOff) << "the brake at rest did not back it off";
+  EXPECT_LE(Find("Car").GetTransform().Forward().z, 0.5f) << "its nose never came away from the wall";
+  input.SetKey("Space", false);
+  Steer(0);
+  Step(100);
+  const Transform& freed = Find("Car").GetTransform();
+  EXPECT_GT(Vector3::Distance(freed.Position(), pinned), 10) << "still at the wall";
+  EXPECT_GT(Car().CurrentCarVelocity().z, 5) << "not driving forward again";
+  EXPECT_FALSE(Car().BackingOff());
+}
+
+// The brake at speed only slides: it never backs a moving vehicle off.
+TEST_F(CarControllerPhysicsTest, TheBrakeAtSpeedNeverBacksTheVehicleOff) {
+  TestVehicle vehicle;
+  Load(vehicle);
+  Step(60);
+  GetEngine().GetInput().SetKey("Space", true);
+  Level({0, 0, 6});
+  Step(50);
+  EXPECT_FALSE(Car().BackingOff());
+  EXPECT_GT(Car().CurrentCarVelocity().z, 6) << "the drive still pushes forward while braking at speed";
 }
 
 TEST_F(CarControllerPhysicsTest, SidewaysGripRemovesItsShareOfTheSidewaysSpeedAndLessWithTheBrake) {

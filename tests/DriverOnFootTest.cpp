@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "audio/MusicController.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -175,6 +177,38 @@ TEST_F(DriverOnFootTest, DeathDropsTheRagdollOnceEvenWhenTwoLethalThingsTouchInO
   EXPECT_NEAR((Player()->GetTransform().Position() - fellAt).Length(), 0, 1e-5);
   const Vector3 torsoOffset = Player()->FindChild("Torso")->GetTransform().LocalPosition() - Vector3(0, 1.2f, 0);
   EXPECT_GT(torsoOffset.Length(), 0.05f) << "the torso stayed in its place on the body";
+}
+
+// A house wall stops him where a player's steering can turn him away from it: he neither passes
+// into it nor sinks out of the world below it.
+TEST_F(DriverOnFootTest, AWallStopsHimAndSteeringTurnsHimAlongIt) {
+  GameObject& driver = SpawnDriver(R"(,
+    { "name": "House", "tag": "Obstacle", "position": [0, 3, 4],
+      "components": [ { "type": "BoxCollider", "size": [20, 6, 2] } ] })");
+  Steps(150);  // three seconds: 15 units, were nothing in the way
+  const Vector3 stopped = driver.GetTransform().Position();
+  EXPECT_LT(stopped.z, 3 - 0.3f + 0.01f) << "he walked into the house";
+  EXPECT_GT(stopped.z, 2.2f) << "he stopped short of it";
+  EXPECT_NEAR(stopped.y, 0, 0.05f) << "he is not standing on the ground";
+  EXPECT_FALSE(Driver().IsDead());
+  Steer(1);
+  Steps(45);  // 90 degrees to the right
+  Steer(0);
+  Steps(100);
+  EXPECT_GT(driver.GetTransform().Position().x - stopped.x, 8) << "he did not walk on along the wall";
+  EXPECT_LT(driver.GetTransform().Position().z, 3 - 0.3f + 0.01f);
+}
+
+// Walked off the edge of the world, he falls, and below its floor the run ends as a death does.
+TEST_F(DriverOnFootTest, FallingBelowTheWorldsFloorEndsTheRun) {
+  GameObject& driver = SpawnDriver();
+  LevelManager::Instance->worldFloor = -10;
+  driver.GetTransform().SetPosition({0, 0, 195});
+  for (int step = 0; step < 300 && !Driver().IsDead(); ++step) StepOnce();
+  EXPECT_TRUE(Driver().IsDead()) << "still walking at y " << driver.GetTransform().Position().y;
+  EXPECT_TRUE(Game().dead);
+  EXPECT_LT(driver.GetTransform().Position().y, -9);
+  EXPECT_GT(driver.GetTransform().Position().y, -12) << "the fall went on past the floor";
 }
 
 }  // namespace

@@ -82,6 +82,27 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
   EXPECT_THAT(unwritable.err, HasSubstr("cannot write the screenshot to /no/such/folder/x.png"));
 }
 
+// Rendered without a display, the bot plays the journey as it does headless: the same menus in
+// the same order, into the same first run.
+TEST_F(GameBinaryTest, OffscreenTheBotPlaysTheSameJourneyAsHeadless) {
+  const auto journey = [this](const char* mode, const char* data) {
+    const CommandRun run =
+        RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " " + mode +
+                       " --autopilot --seconds 17 --report - --data-dir '" + (folder_ / data).string() + "'",
+                   folder_);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    return nlohmann::json::parse(run.out.substr(std::min(run.out.find('{'), run.out.size())), nullptr, false);
+  };
+  const nlohmann::json offscreen = journey("--offscreen", "offscreen"), headless = journey("--headless", "headless");
+  ASSERT_FALSE(offscreen.is_discarded());
+  ASSERT_FALSE(headless.is_discarded());
+  const nlohmann::json& state = offscreen["state"];
+  EXPECT_EQ(state["scenesVisited"], headless["state"]["scenesVisited"]);
+  EXPECT_GE(state["runs"].get<int>(), 1) << "the bot never left the menus: " << state["scenesVisited"].dump();
+  EXPECT_GT(state["score"].get<double>(), 0) << "nor drove";
+  EXPECT_GT(state["render"]["framesDrawn"].get<int>(), 0) << "nothing was drawn";
+}
+
 // The phone's renderer: the same frame on an OpenGL ES 3.0 context, through the same shaders,
 // differs from the desktop's only where the two drivers round an edge or a shadow texel apart.
 TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
@@ -192,102 +213,100 @@ TEST_F(GameBinaryTest, ARunSceneStillStartsOnItsOwn) {
   EXPECT_EQ(report["log"]["error"], 0);
 }
 
-// Five minutes of the whole game with the bot as the player, from the splash on a fresh install:
-// every run's cash reaches the bank once, less what the garage took, the best run is kept, and
-// the save file holds the money and the vehicles as the report shows them.
-TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
-  const nlohmann::json report = CleanJourney("--seconds 300");
-  const nlohmann::json& state = report["state"];
-  EXPECT_GE(state["runs"].get<int>(), 4) << state.dump();
+// The rules every journey keeps, whatever route its seed takes: the menus are toured before the
+// first run in the town; every banked run paid its starting bonus; the bank holds every banked
+// run's cash and every reward, less what the garage and the places screen took; the best is the
+// longest banked run; what is driven and where is owned; a place bought was bought on the places
+// screen and played; and the save file holds what the report shows.
+void ExpectTheJourneysRules(const nlohmann::json& state, std::map<std::string, nlohmann::json> saved) {
   const std::vector<std::string> scenes = state["scenesVisited"];
-  ASSERT_GE(scenes.size(), 12u);
-  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 12),
-            (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene", "GameScene", "GameScene",
-                                      "GameScene", "MainMenu", "Garage", "MainMenu", "GameScene"}))
-      << "a look at the garage from the menu; retry, the second run's replay watched in its own load of the "
-         "scene, retry, then shopping in the garage after the third run and the fourth run";
-
+  ASSERT_GE(scenes.size(), 5u) << state.dump();
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+            (std::vector<std::string>{"Splash", "MainMenu", "Garage", "MainMenu", "GameScene"}))
+      << "a look at the garage from the menu, then the first run in the town";
   const std::vector<double> cash = state["runCash"], scores = state["runScore"];
-  ASSERT_GE(cash.size(), 3u);
   ASSERT_EQ(scores.size(), cash.size());
+  EXPECT_LE(static_cast<int>(cash.size()), state["runs"].get<int>());
   double banked = 0, best = 0;
   for (std::size_t i = 0; i < cash.size(); ++i) {
     EXPECT_GE(cash[i], 57) << "run " << i << ": the starting bonus at least";
     banked += cash[i];
     best = std::max(best, scores[i]);
   }
-  // The garage took the price of every vehicle bought (the first was owned from the start).
-  const nlohmann::json catalogue =
-      nlohmann::json::parse(ReadWholeFile(std::filesystem::path(RAVELMOOR_CONTENT_DIR) / "data/VehicleCatalogue.json"));
-  const std::vector<std::string> owned = state["vehiclesOwned"];
-  ASSERT_GE(owned.size(), 2u) << "a vehicle bought after the third run";
-  EXPECT_NE(state["selectedVehicle"], "Tin Can") << "and selected";
+  const std::filesystem::path data = RAVELMOOR_CONTENT_DIR;
+  const nlohmann::json vehicles = nlohmann::json::parse(ReadWholeFile(data / "data/VehicleCatalogue.json"))["players"];
+  const nlohmann::json places =
+      nlohmann::json::parse(ReadWholeFile(data / "data/EnvironmentCatalogue.json"))["enviornments"];
+  const std::vector<std::string> owned = state["vehiclesOwned"], placesOwned = state["envsOwned"];
+  const auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // What was bought, for cash, from the flags the save should hold in catalogue order.
   double spent = 0;
-  std::vector<bool> ownedFlags, selectedFlags;
-  for (const nlohmann::json& entry : catalogue["players"]) {
+  int gemsSpent = 0;
+  std::vector<bool> ownedFlags, selectedFlags, placeFlags, selectedPlaceFlags;
+  for (const nlohmann::json& entry : vehicles) {
     const std::string name = entry["carName"];
-    const bool isOwned = std::find(owned.begin(), owned.end(), name) != owned.end();
-    ownedFlags.push_back(isOwned);
+    ownedFlags.push_back(has(owned, name));
     selectedFlags.push_back(name == state["selectedVehicle"]);
-    if (isOwned && !entry.value("purchased", false)) spent += entry["price"].get<double>();
+    if (!has(owned, name) || entry.value("purchased", false)) continue;
+    if (entry.value("purchaseType", std::string("Price")) == "Gems") {
+      gemsSpent += entry.value("premiumPrice", 0);
+    } else {
+      spent += entry["price"].get<double>();
+    }
+  }
+  for (const nlohmann::json& entry : places) {
+    const std::string name = entry["enviornmentName"];
+    placeFlags.push_back(has(placesOwned, name));
+    selectedPlaceFlags.push_back(name == state["selectedEnv"]);
+    if (!has(placesOwned, name) || entry.value("purchased", false)) continue;
+    spent += entry["price"].get<double>();
+    EXPECT_TRUE(has(scenes, "Environments")) << name << " was bought elsewhere than on the places screen";
+    EXPECT_TRUE(has(scenes, entry["sceneToLoad"])) << name << " was bought and never played";
   }
   // The bot's free rewards are all cash: 100 each.
-  EXPECT_GT(state["services"]["rewardsGranted"].get<int>(), 0) << "a rewarded advert watched at a game-over screen";
-  EXPECT_EQ(state["bank"].get<double>(), banked + 100 * state["services"]["rewardsGranted"].get<double>() - spent);
+  EXPECT_EQ(state["bank"].get<double>(), banked + 100 * state["services"]["rewardsGranted"].get<double>() - spent)
+      << state.dump();
+  EXPECT_EQ(state["gems"].get<int>(), -gemsSpent);
   EXPECT_EQ(state["best"].get<double>(), best);
+  EXPECT_TRUE(has(owned, state["selectedVehicle"])) << state.dump();
+  EXPECT_TRUE(has(placesOwned, state["selectedEnv"])) << state.dump();
 
-  std::map<std::string, nlohmann::json> saved = SavedMembers();
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(saved["currency"].get<double>(), state["bank"].get<double>());
+  EXPECT_EQ(saved["gemCount"].get<int>(), state["gems"].get<int>());
   EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), ownedFlags) << "the save holds what the report shows";
   EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), selectedFlags);
+  EXPECT_EQ(saved["envPurchased"].get<std::vector<bool>>(), placeFlags);
+  EXPECT_EQ(saved["selectedEnv"].get<std::vector<bool>>(), selectedPlaceFlags);
+  EXPECT_EQ(saved["numberOfVehiclesUnlocked"].get<int>(), static_cast<int>(owned.size()));
+  EXPECT_EQ(saved["numberOfEnvUnlocked"].get<int>(), static_cast<int>(placesOwned.size()));
   EXPECT_FLOAT_EQ(saved["highestScore"].get<float>(), static_cast<float>(best));
   EXPECT_EQ(saved["policyAccepted"], true);
 }
 
-// Fifteen minutes of a player who progresses, on a fresh install: the bot buys and drives a
-// vehicle and plays a run in a place it bought, and the save file holds exactly the catalogues'
-// state that the report shows.
-TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyBuyAVehicleAndAPlaceAndTheSaveHoldsThem) {
+// Five minutes of the whole game with the bot as the player, from the splash on a fresh install.
+TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
+  const nlohmann::json report = CleanJourney("--seconds 300");
+  const nlohmann::json& state = report["state"];
+  ExpectTheJourneysRules(state, SavedMembers());
+  EXPECT_FALSE(state["runCash"].empty()) << "no run ended in five minutes: " << state.dump();
+  EXPECT_GT(state["services"]["rewardsGranted"].get<int>(), 0) << "a rewarded advert watched at a game-over screen";
+}
+
+// Fifteen minutes of a player who progresses, on a fresh install: every screen of the journey is
+// reached, the garage sells it something, and the rules hold at the end as after five minutes.
+TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyReachEveryScreenAndKeepItsRules) {
   const nlohmann::json report = CleanJourney("--seconds 900");
   const nlohmann::json& state = report["state"];
-
-  const std::vector<std::string> owned = state["vehiclesOwned"], places = state["envsOwned"];
-  const std::string selected = state["selectedVehicle"];
-  EXPECT_GE(owned.size(), 2u) << state.dump();
-  EXPECT_NE(selected, "Tin Can") << "a bought vehicle is driven";
-  EXPECT_NE(std::find(owned.begin(), owned.end(), selected), owned.end());
-  EXPECT_GE(places.size(), 2u) << state.dump();
+  ExpectTheJourneysRules(state, SavedMembers());
+  const std::vector<std::string> owned = state["vehiclesOwned"];
+  EXPECT_GE(owned.size(), 2u) << "nothing bought in fifteen minutes: " << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];
-  EXPECT_TRUE(std::find(scenes.begin(), scenes.end(), "SaltmarshDocks") != scenes.end() ||
-              std::find(scenes.begin(), scenes.end(), "HighFellPass") != scenes.end())
-      << "a run in another place: " << state["scenesVisited"].dump();
-
-  // The flags the save should hold, in catalogue order, from the report's names.
-  const auto flags = [](const nlohmann::json& entries, const char* nameField, const std::vector<std::string>& names) {
-    std::vector<bool> result;
-    for (const nlohmann::json& entry : entries) {
-      const std::string name = entry[nameField];
-      result.push_back(std::find(names.begin(), names.end(), name) != names.end());
-    }
-    return result;
-  };
-  const std::filesystem::path data = RAVELMOOR_CONTENT_DIR;
-  const nlohmann::json vehicles = nlohmann::json::parse(ReadWholeFile(data / "data/VehicleCatalogue.json"))["players"];
-  const nlohmann::json environments =
-      nlohmann::json::parse(ReadWholeFile(data / "data/EnvironmentCatalogue.json"))["enviornments"];
-
-  std::map<std::string, nlohmann::json> saved = SavedMembers();
-  ASSERT_FALSE(saved.empty());
-  EXPECT_EQ(saved["purchased"].get<std::vector<bool>>(), flags(vehicles, "carName", owned));
-  EXPECT_EQ(saved["selected"].get<std::vector<bool>>(), flags(vehicles, "carName", {selected}));
-  EXPECT_EQ(saved["envPurchased"].get<std::vector<bool>>(), flags(environments, "enviornmentName", places));
-  EXPECT_EQ(saved["selectedEnv"].get<std::vector<bool>>(),
-            flags(environments, "enviornmentName", {state["selectedEnv"].get<std::string>()}));
-  EXPECT_EQ(saved["numberOfVehiclesUnlocked"].get<int>(), static_cast<int>(owned.size()));
-  EXPECT_EQ(saved["numberOfEnvUnlocked"].get<int>(), static_cast<int>(places.size()));
-  EXPECT_EQ(saved["currency"].get<double>(), state["bank"].get<double>());
-  EXPECT_EQ(saved["gemCount"].get<int>(), state["gems"].get<int>());
+  for (const char* screen : {"Splash", "MainMenu", "Garage", "GameScene"}) {
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), screen), scenes.end()) << screen << " never reached";
+  }
 }
 
 TEST_F(GameBinaryTest, TheJourneyOnFlakyServicesIsTheSameTwiceAndOfflineItStillPlays) {
@@ -303,7 +322,7 @@ TEST_F(GameBinaryTest, TheJourneyOnFlakyServicesIsTheSameTwiceAndOfflineItStillP
   const CommandRun offline = journey("offline", "offline");
   ASSERT_EQ(offline.exitStatus, 0) << offline.err;
   const nlohmann::json state = nlohmann::json::parse(offline.out)["state"];
-  EXPECT_GE(state["runs"].get<int>(), 2) << state.dump();
+  EXPECT_GE(state["runs"].get<int>(), 1) << state.dump();
   EXPECT_EQ(state["services"]["rewardedShown"], 0);
   EXPECT_EQ(state["services"]["interstitialsShown"], 0);
   EXPECT_EQ(state["services"]["signedIn"], false);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "autopilot/Autopilot.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/Engine.h"
@@ -44,7 +45,12 @@ TEST(GameSceneTest, TheShippedRunSceneRunsWithoutAMissingPiece) {
     RegisterGameTypes(engine);
     ASSERT_TRUE(engine.GetContent().LoadProject());
     ASSERT_TRUE(engine.GetWorld().LoadSceneNow("GameScene")) << lastProblem;
-    for (int frame = 0; frame < 59 * 35; ++frame) engine.RunFrame(1.0 / 59);
+    // Driven, as a player drives: left alone, a vehicle runs into the police or a wall.
+    Autopilot driver(1);
+    for (int frame = 0; frame < 59 * 35; ++frame) {
+      driver.DriveBeforeFrame(engine);
+      engine.RunFrame(1.0 / 59);
+    }
     ASSERT_TRUE(LevelManager::Instance);
     EXPECT_TRUE(GameManager::instance->inCar);
     EXPECT_EQ(LevelManager::Instance->heat, LevelManager::Instance->maxHeat);
@@ -58,8 +64,8 @@ TEST(GameSceneTest, AHeadlessRunReportsTheRunAndSavesOnQuit) {
   const std::filesystem::path folder = FreshFolder("binary");
   const std::filesystem::path report = folder / "report.json";
   const std::string command = std::string(RAVELMOOR_GAME_BINARY) +
-                              " --headless --scene GameScene --seconds 30 --data-dir '" + (folder / "data").string() +
-                              "' --report '" + report.string() + "' >/dev/null 2>&1";
+                              " --headless --autopilot --scene GameScene --seconds 30 --data-dir '" +
+                              (folder / "data").string() + "' --report '" + report.string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   std::ifstream file(report);

@@ -77,7 +77,7 @@ struct TimePayCase {
 
 class TimePayTest : public LevelManagerTimelineTest, public ::testing::WithParamInterface<TimePayCase> {};
 
-TEST_P(TimePayTest, PaysFiftyEveryFiveSecondsOnlyInAVehicle) {
+TEST_P(TimePayTest, PaysFiftyEveryFiveSecondsOnlyWithAPlayerInPlay) {
   StartRun(1000);
   RunFrames(1);
   Game().inCar = GetParam().inCar;
@@ -162,7 +162,7 @@ TEST_F(LevelManagerTimelineTest, HeatStopsExactlyAtTheCeiling) {
   EXPECT_EQ(Run().heat, 25.0f);
 }
 
-TEST_F(LevelManagerTimelineTest, WalkingAdvancesNeitherScoreNorHeatNorBonus) {
+TEST_F(LevelManagerTimelineTest, WithNobodyInPlayNeitherScoreNorHeatNorBonusAdvance) {
   StartRun(2);
   RunFrames(1);  // the first frame already counts in the vehicle
   Game().inCar = false;

@@ -199,5 +199,33 @@ TEST_F(PlayerCrashTest, APoliceCarRammingTheDrivenVehicle) {
   EXPECT_EQ(Statistics().policeCarsDestroyed, 0);
 }
 
+// Off the edge of the world (or through its ground), a body that sinks below the world's floor is
+// lost as in deep water: the driven vehicle ends the run, a parked one or a police vehicle does not.
+TEST_F(PlayerCrashTest, BelowTheWorldsFloorEveryVehicleIsLost) {
+  struct Case {
+    const char* name;
+    std::string json;
+    bool endsTheRun;
+    std::vector<std::string> police;
+  };
+  const Case cases[] = {{"Car", VehicleJson("Car", 0, 3, false), true, {}},
+                        {"Parked", VehicleJson("Parked", 0, 3, false, true), false, {}},
+                        {"Police", PoliceJson("Police", 0, 0), false, {"Police"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadCrashScene(
+        {.police = c.police, .extraObjects = c.json + R"(, { "name": "Run", "components": [ { "type": "LevelManager",
+                        "bonusTimerElapsed": 30, "worldFloor": -10 } ] })"});
+    GameObject& vehicle = Find(c.name);
+    vehicle.GetTransform().SetPosition({0, 1, 130});  // past the ground's edge
+    const double end = GetEngine().GetClock().UnscaledTime() + 4;
+    while (vehicle.IsActiveSelf() && GetEngine().GetClock().UnscaledTime() < end) RunFrames(1);
+    EXPECT_FALSE(vehicle.IsActiveSelf()) << "still falling at y " << vehicle.GetTransform().Position().y;
+    EXPECT_GT(vehicle.GetTransform().Position().y, -12) << "lost only well past the floor";
+    EXPECT_EQ(Game().dead, c.endsTheRun);
+    EXPECT_FALSE(InSpawnerList(vehicle));
+  }
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

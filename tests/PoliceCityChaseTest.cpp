@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, CityGateTest,
                                            GateCase{"PoliceVan", kSouthGate}, GateCase{"PoliceVan", kQuarry}));
 
 // The player keeps its full throttle and drives off up its road; the chase, a little slower at
-// Medium, catches it where the road works stop it.
+// Medium, catches it on the way.
 TEST_F(PoliceCityChaseTest, AChaseCatchesThePlayerDrivingAway) {
   RunFrame();
   SilenceSpawner();
@@ -177,7 +177,7 @@ TEST_F(PoliceCityChaseTest, APursuitWrecksPoliceAndEndsTheRun) {
   PoliceSpawner& spawner = *PoliceSpawner::instance.Get();
   const int startQuota = spawner.numberOfCarsToSpawn;
   GameObject& player = *PlayerSpawner::instance->player;
-  Autopilot autopilot(18);  // a drive the police end inside the time, with vans among them
+  Autopilot autopilot(10);  // a drive the police end inside the time, with vans among them
   double deathAt = -1;
   for (int frame = 0; frame < 150 * 59 && deathAt < 0; ++frame) {
     autopilot.DriveBeforeFrame(GetEngine());

@@ -192,8 +192,8 @@ TEST_F(ReplayBinaryTest, AMomentOfAReplayCanBePictured) {
 // bot's look at its second run's replay (REPLAY, the orbit camera at 2x, BACK) came back to the
 // game-over screen exactly as it stood.
 TEST_F(ReplayBinaryTest, EveryReplayOfAJourneyPlaysBackAsItRan) {
-  // Seed 7: a journey whose second run ends with time left to watch it.
-  const CommandRun journey = Run("--headless --autopilot --seed 7 --seconds 140 --verbose");
+  // Long enough for the second run to end with time left to watch it.
+  const CommandRun journey = Run("--headless --autopilot --seed 7 --seconds 300 --verbose");
   ASSERT_EQ(journey.exitStatus, 0) << journey.err;
   const std::string log = ReadWholeFile(data_ / "ravelmoor.log");
   EXPECT_THAT(log, HasSubstr("replay: watching the run just lost"));

@@ -76,6 +76,7 @@ void CarController::FixedUpdate() {
   if (engineSound) engineSound->mute = false;
   if (carRB) carRB->isKinematic = false;
   CalculateCarVelocity();
+  ReadBrake();
   Movement();
   Visuals();
   EngineSound();
@@ -84,6 +85,15 @@ void CarController::FixedUpdate() {
 void CarController::Suspension() { RaycastVehicle::Suspension(*this); }
 void CarController::GroundCheck() { RaycastVehicle::GroundCheck(*this); }
 void CarController::CalculateCarVelocity() { RaycastVehicle::CalculateCarVelocity(*this); }
+
+// Backing off starts only from rest, so braking through a slide at speed is what it always was.
+void CarController::ReadBrake() {
+  if (!GetEngine().GetUi().Touch().IsHeld("Brake")) {
+    backingOff = false;
+  } else if (!backingOff && carRB && carRB->velocity().SquaredLength() < kAtRest * kAtRest) {
+    backingOff = true;
+  }
+}
 
 void CarController::SetTirePosition(GameObject& tire, Vector3 targetPosition) {
   tire.GetTransform().SetPosition(targetPosition);
@@ -108,7 +118,15 @@ void CarController::Movement() {
   SidewaysDrag();
 }
 
-void CarController::Acceleration() { RaycastVehicle::Acceleration(*this); }
+void CarController::Acceleration() {
+  if (!backingOff) {
+    RaycastVehicle::Acceleration(*this);
+    return;
+  }
+  if (!carRB || !accelerationPoint || -currentCarVelocity.z >= maxSpeed * kBackOffShare) return;
+  carRB->AddForceAtPosition(GetTransform().Forward() * -(acceleration * moveInput),
+                            accelerationPoint->GetTransform().Position(), ForceMode::Acceleration);
+}
 void CarController::Turn() { RaycastVehicle::Turn(*this); }
 
 void CarController::SidewaysDrag() {

@@ -90,6 +90,7 @@ class CarController : public Component {
   void Suspension();
   void GroundCheck();
   void CalculateCarVelocity();
+  void ReadBrake();
   void SetTirePosition(GameObject& tire, Vector3 targetPosition);
 
   void GetPlayerInput();
@@ -108,6 +109,13 @@ class CarController : public Component {
   void ToggleSkidSound(bool toggle);
   void EngineSound();
 
+  // "Brake" held at rest backs the vehicle off, at most this share of maxSpeed: the only way
+  // out of a wall it was driven square into, since the turn is nothing at rest and the drive
+  // only pushes it on. Let go of the brake and it drives forward again.
+  static constexpr float kBackOffShare = 0.25f;
+  static constexpr float kAtRest = 1;  // units per second: slower than this counts as standing
+  bool BackingOff() const { return backingOff; }
+
   Vector3 CurrentCarVelocity() const { return currentCarVelocity; }
   float CarVelocityRatio() const { return carVelocityRatio; }
 
@@ -117,6 +125,7 @@ class CarController : public Component {
   friend class RaycastVehicle;
   Vector3 currentCarVelocity;  // in the vehicle's own axes, from the last physics step
   float carVelocityRatio = 0;  // forward speed over maxSpeed, signed
+  bool backingOff = false;     // braked at rest and held since: the drive pushes backwards
   Quaternion rightRotation;
   Quaternion leftRotation;
   Quaternion normalRotation;

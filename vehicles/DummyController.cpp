@@ -6,13 +6,19 @@
 
 #include "audio/MusicController.h"
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/GameClock.h"
 #include "vehicles/DriveAbleScriptHandler.h"
@@ -34,6 +40,22 @@ GameManager* GameState(Log& log) {
   return game;
 }
 
+// Heights above his feet and offsets across his shoulders that look ahead: a knee clears a kerb.
+constexpr float kProbeHeights[] = {0.35f, 0.9f, 1.5f};
+constexpr float kDefaultRadius = 0.3f;
+constexpr float kProbeSkin = 0.05f;  // world units kept between him and a wall
+
+// He walks into these on purpose: the lethal ones kill him on touch, a vehicle's trigger boards it.
+bool WalksInto(const GameObject* other) {
+  for (; other; other = other->Parent()) {
+    if (other->CompareTag("Enemy") || other->CompareTag("BlastObstacle") || other->CompareTag("StreetLight") ||
+        other->CompareTag("Player")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 RunFlags ReadRunFlags(Log& log) {
   if (const GameManager* game = GameState(log)) return {game->paused, game->dead};
   return {};
@@ -43,6 +65,11 @@ RunFlags ReadRunFlags(Log& log) {
 
 void DummyController::Start() {
   rb = GetComponent<Rigidbody>();
+  const ContentStore& content = GetEngine().GetContent();
+  solid = LayerMask::Everything();
+  for (const char* passable : {"Drivable", "Water", "Character", "UI", "Trigger", "IgnoreRaycast"}) {
+    if (const int index = content.LayerIndex(passable); index >= 0) solid.bits &= ~(1u << index);
+  }
   if (GameManager* game = GameState(GetLog())) game->inCar = false;
   SetRagdollActive(false);
 }
@@ -50,6 +77,10 @@ void DummyController::Start() {
 void DummyController::FixedUpdate() {
   const RunFlags flags = ReadRunFlags(GetLog());
   if (flags.dead || flags.paused) return;
+  if (LevelManager::BelowTheWorld(GetTransform().Position().y)) {
+    Dead();
+    return;
+  }
   const float deltaTime = GetClock().DeltaTime();
   moveInput = 1;
   Walk(deltaTime);
@@ -64,8 +95,29 @@ void DummyController::Update() {
 
 // The walk places him directly; the body only lets him stand on the ground and be touched.
 void DummyController::Walk(float deltaTime) {
+  const float distance = deltaTime * moveSpeed * moveInput;
+  if (WayBlocked(distance)) return;
   Transform& transform = GetTransform();
-  transform.SetPosition(transform.Position() + transform.Forward() * (deltaTime * moveSpeed * moveInput));
+  transform.SetPosition(transform.Position() + transform.Forward() * distance);
+}
+
+// Placed directly, he would pass into a wall and out of the world below it, so he looks first.
+bool DummyController::WayBlocked(float distance) {
+  const Transform& transform = GetTransform();
+  const float radius = capsuleCollider ? capsuleCollider->radius : kDefaultRadius;
+  const Vector3 forward = transform.Forward();
+  const Vector3 across = transform.Right() * radius;
+  Physics& physics = GetEngine().GetPhysics();
+  for (const float height : kProbeHeights) {
+    const Vector3 middle = transform.Position() + Vector3::Up() * height;
+    for (const Vector3 start : {middle, middle + across, middle - across}) {
+      RaycastHit hit;
+      if (physics.Raycast(start, forward, distance + radius + kProbeSkin, solid, hit) && !WalksInto(hit.object)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // He turns about the world's up axis from his heading alone, which also stands him up again

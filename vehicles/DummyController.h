@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 
 namespace ravelmoor {
@@ -18,6 +19,8 @@ class TypeBuilder;
 // The driver on foot: always walking forward, turned by the same steering as a vehicle. He boards
 // a parked vehicle by walking into its trigger and dies, falling as a ragdoll, at the first
 // touch of a police vehicle, a blast obstacle or a street light, or inside a breakable's trigger.
+// Walls and buildings stop him (he walks on the spot and turns away), and falling out of the
+// world ends the run.
 class DummyController : public Component {
  public:
   float moveSpeed = 5;      // world units per second; about a jog
@@ -42,6 +45,7 @@ class DummyController : public Component {
 
  private:
   void Walk(float deltaTime);
+  bool WayBlocked(float distance);
   void Turn(float deltaTime);
   void SetRagdollActive(bool active);
   float ReadSteering();
@@ -49,6 +53,7 @@ class DummyController : public Component {
   float steerInput = 0;  // the steering read in the last physics step
   float moveInput = 0;   // 1 once walking; he never stops
   Ref<Rigidbody> rb;
+  LayerMask solid;  // what can stand in his way: everything but the ground, water, people and triggers
   bool alreadyDead = false;
   // Missing pieces are reported once per driver, without building the message every step.
   bool reportedNoInput = false;

@@ -32,6 +32,7 @@ struct TestVehicle {
   bool testMode = false;
   bool parked = false;
   bool useGravity = true;
+  std::string turningCurve = "[[0, 1], [1, 1]]";  // the shipped vehicles' turn nothing at rest
 
   std::string Json() const {
     const auto n = [](float value) { return std::to_string(value); };
@@ -51,7 +52,7 @@ struct TestVehicle {
            n(springStiffness) + R"(, "damperStiffness": )" + n(damperStiffness) + R"(, "restLength": )" +
            n(restLength) + R"(, "springTravel": )" + n(springTravel) + R"(, "wheelRadius": )" + n(wheelRadius) +
            R"(, "acceleration": )" + n(acceleration) + R"(, "maxSpeed": )" + n(maxSpeed) + R"(, "steerStrength": )" +
-           n(steerStrength) + R"(, "turningCurve": [[0, 1], [1, 1]], "dragCoefficient": )" + n(dragCoefficient) +
+           n(steerStrength) + R"(, "turningCurve": )" + turningCurve + R"(, "dragCoefficient": )" + n(dragCoefficient) +
            R"(, "brakingDragCoefficient": )" + n(brakingDragCoefficient) + R"(,
          "minPitch": 0.5, "maxPitch": 2.5}],
       "children": [
