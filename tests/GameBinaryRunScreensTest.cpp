@@ -63,22 +63,24 @@ nlohmann::json LabelIn(const nlohmann::json& dump, const std::string& path) {
   return nullptr;
 }
 
-// Seed 4 wrecks a police car before 40 s. The reload of the run scene reads the save file back, so
+// Seed 1, steered left once at 2 s, wrecks two police cars before 40 s. The reload of the run
+// scene reads the save file back, so
 // RESTART on the pause screen keeps the run's statistics and the song and camera chosen in it
 // only if it saved them first; the HUD then names the song and camera that play.
 TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged) {
   ASSERT_EQ(Run("--headless --scene MainMenu --seconds 1").exitStatus, 0);  // a save file from before the run
-  const std::string script = Script(
-      "restart.txt", "10 press SongButton\n11 press CameraButton\n40 press PauseButton\n40.5 press RestartButton\n");
+  const std::string script = Script("restart.txt",
+                                    "2 down 300 400\n2.6 up\n10 press SongButton\n11 press CameraButton\n40 press "
+                                    "PauseButton\n40.5 press RestartButton\n");
   const std::string dump = (folder_ / "dump.json").string();
-  const CommandRun run = Run("--headless --scene GameScene --seed 4 --input '" + script +
+  const CommandRun run = Run("--headless --scene GameScene --seed 1 --input '" + script +
                              "' --seconds 43 --report - --dump-scene '" + dump + "'");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json state = nlohmann::json::parse(run.out)["state"];
   EXPECT_EQ(state["runs"], 2) << "the run was restarted";
-  EXPECT_EQ(state["policeCarsDestroyed"], 1);
+  EXPECT_EQ(state["policeCarsDestroyed"], 2);
   std::map<std::string, nlohmann::json> saved = SavedMembers();
-  EXPECT_EQ(saved["numberOfPoliceCarsDestroyed"], 1);
+  EXPECT_EQ(saved["numberOfPoliceCarsDestroyed"], 2);
   EXPECT_EQ(saved["selectedGameMusic"], 1);
   EXPECT_EQ(saved["thirdPersonCamera"], true);
   const nlohmann::json scene = nlohmann::json::parse(ReadWholeFile(dump));
@@ -86,18 +88,18 @@ TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged
   EXPECT_EQ(LabelIn(scene, "Canvas/HUD/CameraButton/Label"), "Camera#2");
 }
 
-// Seed 2 is wrecked at 47 s with 1257 cash and the first death's interstitial; at 56 s the
+// Seed 2 is wrecked at 23.2 s with 257 cash and the first death's interstitial; at 32.2 s the
 // game-over screen's +100 CASH advert is watched to its end.
 TEST_F(GameBinaryRunScreensTest, ARewardOnTheGameOverScreenShowsOnItsBankLabel) {
-  const std::string script = Script("reward.txt", "54 press CloseAdButton\n56 press RewardCashButton\n");
+  const std::string script = Script("reward.txt", "30.2 press CloseAdButton\n32.2 press RewardCashButton\n");
   const std::string dump = (folder_ / "dump.json").string();
   const CommandRun run = Run("--headless --scene GameScene --seed 2 --input '" + script +
-                             "' --seconds 70 --report - --dump-scene '" + dump + "'");
+                             "' --seconds 47 --report - --dump-scene '" + dump + "'");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const nlohmann::json state = nlohmann::json::parse(run.out)["state"];
   ASSERT_EQ(state["services"]["rewardsGranted"], 1);
-  EXPECT_EQ(state["bank"], 1357);
-  EXPECT_EQ(LabelIn(nlohmann::json::parse(ReadWholeFile(dump)), "Canvas/GameOverScreen/Panel/Bank"), "Bank : 1357");
+  EXPECT_EQ(state["bank"], 357);
+  EXPECT_EQ(LabelIn(nlohmann::json::parse(ReadWholeFile(dump)), "Canvas/GameOverScreen/Panel/Bank"), "Bank : 357");
 }
 
 }  // namespace

@@ -245,24 +245,25 @@ TEST_F(ReplayBinaryTest, WatchingARunThatChangedTheSettingsChangesNothingOutside
   EXPECT_EQ(FieldsIn(menu, panel + "ShadowOnButton", "Button")["interactable"], false) << "shadows are on";
 }
 
-// Seed 2: wrecked at 47 s with 1257 cash. The +100 CASH advert is watched on the game-over screen,
+// Seed 2: wrecked at 23.2 s with 257 cash. The +100 CASH advert is watched on the game-over screen,
 // then the run's REPLAY: the recorded taps on the reward controls show no advert and grant nothing
 // in the replay, and the way back leaves the one reward banked and no reward window open.
 TEST_F(ReplayBinaryTest, ARewardWatchedBeforeAReplayIsNeitherShownNorGrantedAgainInIt) {
-  std::ofstream(folder_ / "reward.txt") << "54 press CloseAdButton\n56 press RewardCashButton\n65 press CloseAdButton\n"
-                                           "66 press RewardOkButton\n67 press ReplayButton\n"
-                                           "70 press ReplayBackButton\n";
+  std::ofstream(folder_ / "reward.txt")
+      << "30.2 press CloseAdButton\n32.2 press RewardCashButton\n41.2 press CloseAdButton\n"
+         "42.2 press RewardOkButton\n43.2 press ReplayButton\n"
+         "46.2 press ReplayBackButton\n";
   const CommandRun run =
-      Run("--headless --scene GameScene --seed 2 --input " + At("reward.txt") + " --seconds 75 --verbose --report " +
+      Run("--headless --scene GameScene --seed 2 --input " + At("reward.txt") + " --seconds 51 --verbose --report " +
           At("report.json") + " --dump-scene " + At("scene.json"));
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("replay: back to the game after replay the run just lost"));
   const nlohmann::json state = nlohmann::json::parse(ReadWholeFile(folder_ / "report.json"))["state"];
   EXPECT_EQ(state["services"]["rewardedShown"], 1);
   EXPECT_EQ(state["services"]["rewardsGranted"], 1);
-  EXPECT_EQ(state["bank"], 1257 + 100);
+  EXPECT_EQ(state["bank"], 257 + 100);
   const nlohmann::json scene = nlohmann::json::parse(ReadWholeFile(folder_ / "scene.json"));
-  EXPECT_EQ(FieldsIn(scene, "Canvas/GameOverScreen/Panel/Bank", "Text")["text"], "Bank : 1357");
+  EXPECT_EQ(FieldsIn(scene, "Canvas/GameOverScreen/Panel/Bank", "Text")["text"], "Bank : 357");
   const nlohmann::json window = FieldsIn(scene, "Canvas/RewardAdCompleteWindow", "RewardCompleteWindow");
   ASSERT_FALSE(window.is_null());
   EXPECT_EQ(ActiveIn(scene, "Canvas/RewardAdCompleteWindow"), false);
