@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/AppLifecycle.h"
 #include "app/EnvironmentPictures.h"
 #include "app/GameStateFigures.h"
 #include "app/GameTypes.h"
@@ -147,6 +148,12 @@ struct InputFeeds {
   std::optional<ReplayPace> pace;  // a replay watched at another speed than its own
   std::unique_ptr<ReplayViewer> viewer;
   bool viewerAlone = false;  // `--replay` with a window: its end is the launch's
+  AppLifecycle lifecycle;
+
+  // The window's or a script's word from the system, before the frame it comes in.
+  void Lifecycle(Engine& engine, LifecycleEvent event) {
+    lifecycle.Handle(event, engine, viewer ? nullptr : recorder, viewer || player);
+  }
 
   void RunFrame(Engine& engine, double seconds) {
     if (player) {
@@ -159,6 +166,10 @@ struct InputFeeds {
     if (script) {
       // In a replay watched alone, the script's times count from the run's start, as --at does.
       script->TakeDue(Seconds(engine) + GameClock::kTimeTolerance, [this, &engine](const ScriptedInputEvent& event) {
+        if (event.kind == ScriptedInputEvent::Kind::App) {
+          Lifecycle(engine, event.app);
+          return;
+        }
         if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
           recorder->NotePress(event.name);
         }
@@ -287,8 +298,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
-    // A replay's run is not the player's to pause: it plays as it was recorded.
-    if (events.focusLost && !feeds.viewer) engine.GetWorld().NotifyFocusLost();
+    for (int i = 0; i < events.lifecycleCount; ++i) feeds.Lifecycle(engine, events.lifecycle[i]);
     if (events.quitRequested) break;
     feeds.RunFrame(engine, frameSeconds);
     // A resolution chosen during the frame is drawn at once.

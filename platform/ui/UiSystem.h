@@ -99,6 +99,10 @@ class UiSystem {
   // The draw list of the user interface for a screen of this size, laid out afresh.
   const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
 
+  // Screen pixels per canvas unit of the lowest running canvas (the one under the others, such
+  // as a run's HUD) for a screen of this size; 1 with no canvas running.
+  float CanvasScale(int screenWidth, int screenHeight) const;
+
   TweenRunner& Tweens() { return tweens_; }
   TouchControls& Touch() { return touch_; }
   // Baked on first use from the font file; see SetFontFile.
