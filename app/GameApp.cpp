@@ -11,6 +11,7 @@
 
 #include "app/AppLifecycle.h"
 #include "app/EnvironmentPictures.h"
+#include "app/FramePacing.h"
 #include "app/GameStateFigures.h"
 #include "app/GameTypes.h"
 #include "app/OutputPath.h"
@@ -295,22 +296,34 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   renderer.AddOverlayPass(engine.GetUi().Pass());
   const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
   double frameSeconds = simulatedFrame;
+  FramePacing pacing;
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
     for (int i = 0; i < events.lifecycleCount; ++i) feeds.Lifecycle(engine, events.lifecycle[i]);
     if (events.quitRequested) break;
     feeds.RunFrame(engine, frameSeconds);
-    // A resolution chosen during the frame is drawn at once.
-    renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
-    if (ScreenshotDue(engine, options, feeds)) {
-      return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished : RenderedRun::ScreenshotFailed;
+    if (mode == WindowMode::Offscreen) {
+      // A resolution chosen during the frame is drawn at once.
+      renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
+      if (ScreenshotDue(engine, options, feeds)) {
+        return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished
+                                                                 : RenderedRun::ScreenshotFailed;
+      }
+      continue;
     }
-    if (mode == WindowMode::Desktop) {
+    // Nothing is drawn that nobody could see, or that would look as the frame on show does.
+    const Viewport frame = FrameSize(engine, &window);
+    if (window.IsShown() && pacing.PictureChanged(engine, frame, events.redrawNeeded)) {
+      renderer.RenderFrame(frame, engine.GetClock().Time());
+      if (ScreenshotDue(engine, options, feeds)) {
+        return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished
+                                                                 : RenderedRun::ScreenshotFailed;
+      }
       renderer.PresentTo(window.DrawableSize());
       window.Present();
-      frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
     }
+    frameSeconds = window.PaceFrame(FramePacing::Rate(engine));
   }
   return RenderedRun::Finished;
 }

@@ -55,6 +55,7 @@ Engine::Engine(EngineConfig config)
   RegisterNavigationTypes(*types_);
   RegisterAudioTypes(*types_);
   audio_->Mixer().Load(app_->GetPreferences());
+  render_->Settings().LoadFrameRate(app_->GetPreferences());
 }
 
 Engine::~Engine() {
