@@ -74,6 +74,8 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
     return false;
   }
   state_->sdlStarted = true;
+  // A phone keeps the game sideways; a window made tall on a desktop still lays out readably.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   RequestContext(flavour);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (mode == WindowMode::Desktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
