@@ -281,7 +281,15 @@ void OpenAlAudioDevice::SetPaused(bool paused) {
 
 int OpenAlAudioDevice::DropRebuildable() {
   std::vector<bool> inUse(state_->buffers.size(), false);
-  for (ALuint source : state_->sources) {
+  for (std::size_t voice = 0; voice < state_->sources.size(); ++voice) {
+    const ALuint source = state_->sources[voice];
+    if (StreamOn(static_cast<int>(voice))) continue;  // its buffers are the stream's own
+    ALint playState = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &playState);
+    if (playState != AL_PLAYING && playState != AL_PAUSED) {
+      alSourcei(source, AL_BUFFER, 0);  // a buffer still attached cannot be deleted
+      continue;
+    }
     ALint buffer = 0;
     alGetSourcei(source, AL_BUFFER, &buffer);
     for (std::size_t clip = 0; clip < state_->buffers.size(); ++clip) {
