@@ -323,7 +323,7 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
       renderer.PresentTo(window.DrawableSize());
       window.Present();
     }
-    frameSeconds = window.PaceFrame(FramePacing::Rate(engine));
+    frameSeconds = window.PaceFrame(window.IsShown() ? FramePacing::Rate(engine) : FramePacing::kStillScreenRate);
   }
   return RenderedRun::Finished;
 }
