@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/ScreenLayoutChecks.h"
 #include "tests/support/ShippedEngine.h"
@@ -20,10 +21,15 @@ class MenuLayoutTest : public ::testing::TestWithParam<ScreenSize> {
   void SetUp() override { folder_ = FreshTestFolder("menu-layout"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  void ExpectReadable(ShippedEngine& game, std::span<const char* const> controls) {
+  // Its texts and controls, and the panel they sit on whole on the screen.
+  void ExpectReadable(ShippedEngine& game, const std::string& panel, std::span<const char* const> controls) {
     const UiDrawList& drawn = game.GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
     EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 20);
     ExpectApart(controls, [&game](const std::string& path) -> GameObject& { return game.Find(path); });
+    const UiRect rect = game.Find(panel).GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(rect.x >= 0 && rect.Right() <= GetParam().width && rect.y >= 0 && rect.Top() <= GetParam().height)
+        << panel << " is cut by the screen's edge: " << rect.x << ".." << rect.Right() << " x " << rect.y << ".."
+        << rect.Top();
   }
 
   std::filesystem::path folder_;
@@ -37,7 +43,7 @@ TEST_P(MenuLayoutTest, EveryScreenOfTheMenuIsReadableAndItsControlsApart) {
     SCOPED_TRACE("the consent dialog");
     const char* controls[] = {"Canvas/ConsentDialog/Dialog/Panel/ConsentDeclineButton",
                               "Canvas/ConsentDialog/Dialog/Panel/ConsentAgreeButton"};
-    ExpectReadable(game, controls);
+    ExpectReadable(game, "Canvas/ConsentDialog/Dialog/Panel", controls);
   }
   ASSERT_EQ(game.GetEngine().GetUi().PressButton("ConsentAgreeButton"), UiSystem::PressResult::Pressed);
   game.RunFrame();
@@ -45,7 +51,7 @@ TEST_P(MenuLayoutTest, EveryScreenOfTheMenuIsReadableAndItsControlsApart) {
     SCOPED_TRACE("the privacy notice");
     const char* controls[] = {"Canvas/PrivacyPolicyScreen/Panel/VisitPolicyButton",
                               "Canvas/PrivacyPolicyScreen/Panel/AcceptButton"};
-    ExpectReadable(game, controls);
+    ExpectReadable(game, "Canvas/PrivacyPolicyScreen/Panel", controls);
   }
   ASSERT_EQ(game.GetEngine().GetUi().PressButton("AcceptButton"), UiSystem::PressResult::Pressed);
   game.RunFrame();
@@ -60,7 +66,7 @@ TEST_P(MenuLayoutTest, EveryScreenOfTheMenuIsReadableAndItsControlsApart) {
                               "Canvas/PrivacyButton",
                               "Canvas/LeaderboardButton",
                               "Canvas/SignInButton"};
-    ExpectReadable(game, controls);
+    ExpectReadable(game, "Canvas/MenuPanel", controls);
   }
   game.Click("Canvas/MenuPanel/SettingsButton");
   game.RunFrame();
@@ -75,7 +81,7 @@ TEST_P(MenuLayoutTest, EveryScreenOfTheMenuIsReadableAndItsControlsApart) {
     for (const char* name : names) paths.push_back(panel + name);
     std::vector<const char*> controls;
     for (const std::string& path : paths) controls.push_back(path.c_str());
-    ExpectReadable(game, controls);
+    ExpectReadable(game, "Canvas/SettingsScreen/Panel", controls);
   }
   EXPECT_EQ(game.problems, std::vector<std::string>{});
 }
