@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/time/GameClock.h"
@@ -41,6 +42,16 @@ std::uint64_t HashOf(const UiDrawList& list) {
   return hash;
 }
 
+// Where the scene is seen from: a camera can move while game time stands (a replay's orbit view).
+std::uint64_t HashOf(const Camera* camera) {
+  std::uint64_t hash = 14695981039346656037ull;
+  if (!camera) return hash;
+  for (const float value : camera->ViewMatrix().m) Mix(hash, value);
+  Mix(hash, camera->fieldOfView);
+  Mix(hash, camera->orthographicSize);
+  return hash;
+}
+
 }  // namespace
 
 int FramePacing::Rate(Engine& engine) {
@@ -54,11 +65,13 @@ int FramePacing::Rate(Engine& engine) {
 bool FramePacing::PictureChanged(Engine& engine, Viewport frame, bool windowAsks) {
   const double gameTime = engine.GetClock().Time();
   const std::uint64_t interface = HashOf(engine.GetUi().BuildDrawList(frame.width, frame.height));
+  const std::uint64_t view = HashOf(engine.GetRender().RenderingCamera());
   const bool changed = !drawn_ || windowAsks || gameTime != shownGameTime_ || interface != shownInterface_ ||
-                       frame.width != shownFrame_.width || frame.height != shownFrame_.height;
+                       view != shownView_ || frame.width != shownFrame_.width || frame.height != shownFrame_.height;
   drawn_ = true;
   shownGameTime_ = gameTime;
   shownInterface_ = interface;
+  shownView_ = view;
   shownFrame_ = frame;
   return changed;
 }

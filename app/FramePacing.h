@@ -18,13 +18,15 @@ class FramePacing {
   // The frames a second the coming frame is paced at.
   static int Rate(Engine& engine);
   // Whether the frame just run can look other than the one on show: game time moved (the
-  // scene), the interface's draw list differs, the frame changed size, or the window asks.
+  // scene), the camera moved, the interface's draw list differs, the frame changed size, or the
+  // window asks.
   bool PictureChanged(Engine& engine, Viewport frame, bool windowAsks);
 
  private:
   bool drawn_ = false;
   double shownGameTime_ = 0;
   std::uint64_t shownInterface_ = 0;
+  std::uint64_t shownView_ = 0;
   Viewport shownFrame_;
 };
 
