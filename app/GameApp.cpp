@@ -314,7 +314,8 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
     }
     // Nothing is drawn that nobody could see, or that would look as the frame on show does.
     const Viewport frame = FrameSize(engine, &window);
-    if (window.IsShown() && pacing.PictureChanged(engine, frame, events.redrawNeeded)) {
+    const bool changed = pacing.PictureChanged(engine, frame, events.redrawNeeded);
+    if (window.IsShown() && (changed || ScreenshotDue(engine, options, feeds))) {
       renderer.RenderFrame(frame, engine.GetClock().Time());
       if (ScreenshotDue(engine, options, feeds)) {
         return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished
