@@ -9,7 +9,9 @@
 #include <optional>
 #include <sstream>
 
+#include "app/AppLifecycle.h"
 #include "app/EnvironmentPictures.h"
+#include "app/FramePacing.h"
 #include "app/GameStateFigures.h"
 #include "app/GameTypes.h"
 #include "app/OutputPath.h"
@@ -150,6 +152,12 @@ struct InputFeeds {
   double watchFromClock = 0;   // the game's clock when the replay watched in the game began
   double watchingSeconds = 0;  // shown of it so far
   double watchedSeconds = 0;   // shown of the replays watched in the game before it
+  AppLifecycle lifecycle;
+
+  // The window's or a script's word from the system, before the frame it comes in.
+  void Lifecycle(Engine& engine, LifecycleEvent event) {
+    lifecycle.Handle(event, engine, viewer ? nullptr : recorder, viewer || player);
+  }
 
   void RunFrame(Engine& engine, double seconds) {
     if (player) {
@@ -162,6 +170,10 @@ struct InputFeeds {
     if (script) {
       script->TakeDue(ScriptSeconds(engine) + GameClock::kTimeTolerance,
                       [this, &engine](const ScriptedInputEvent& event) {
+                        if (event.kind == ScriptedInputEvent::Kind::App) {
+                          Lifecycle(engine, event.app);
+                          return;
+                        }
                         if (recorder && !viewer && event.kind == ScriptedInputEvent::Kind::Press) {
                           recorder->NotePress(event.name);
                         }
@@ -299,23 +311,35 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
   renderer.AddOverlayPass(engine.GetUi().Pass());
   const double simulatedFrame = 1.0 / engine.GetClock().TargetFrameRate();
   double frameSeconds = simulatedFrame;
+  FramePacing pacing;
   while (!engine.GetApp().IsQuitRequested() && !ReachedTimeLimit(engine, options, feeds)) {
     UseFrameAsScreen(engine, FrameSize(engine, &window));
     const Window::Events events = window.PollEvents(engine.GetInput());
-    // A replay's run is not the player's to pause: it plays as it was recorded.
-    if (events.focusLost && !feeds.viewer) engine.GetWorld().NotifyFocusLost();
+    for (int i = 0; i < events.lifecycleCount; ++i) feeds.Lifecycle(engine, events.lifecycle[i]);
     if (events.quitRequested) break;
     feeds.RunFrame(engine, frameSeconds);
-    // A resolution chosen during the frame is drawn at once.
-    renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
-    if (ScreenshotDue(engine, options, feeds)) {
-      return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished : RenderedRun::ScreenshotFailed;
+    if (mode == WindowMode::Offscreen) {
+      // A resolution chosen during the frame is drawn at once.
+      renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
+      if (ScreenshotDue(engine, options, feeds)) {
+        return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished
+                                                                 : RenderedRun::ScreenshotFailed;
+      }
+      continue;
     }
-    if (mode == WindowMode::Desktop) {
+    // Nothing is drawn that nobody could see, or that would look as the frame on show does.
+    const Viewport frame = FrameSize(engine, &window);
+    const bool changed = pacing.PictureChanged(engine, frame, events.redrawNeeded);
+    if (window.IsShown() && (changed || ScreenshotDue(engine, options, feeds))) {
+      renderer.RenderFrame(frame, engine.GetClock().Time());
+      if (ScreenshotDue(engine, options, feeds)) {
+        return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished
+                                                                 : RenderedRun::ScreenshotFailed;
+      }
       renderer.PresentTo(window.DrawableSize());
       window.Present();
-      frameSeconds = window.PaceFrame(engine.GetClock().TargetFrameRate());
     }
+    frameSeconds = window.PaceFrame(window.IsShown() ? FramePacing::Rate(engine) : FramePacing::kStillScreenRate);
   }
   return RenderedRun::Finished;
 }

@@ -62,6 +62,7 @@ Engine::Engine(EngineConfig config)
     ui_->SetFontFile(InstalledFont(config.installedRoot));
   }
   audio_->Mixer().Load(app_->GetPreferences());
+  render_->Settings().LoadFrameRate(app_->GetPreferences());
 }
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "screens/CanvasHandler.h"
+#include "screens/FrameRateSettings.h"
 #include "screens/GFX.h"
 #include "screens/GameOverScreen.h"
 #include "screens/MainMenuHandler.h"
@@ -26,6 +27,7 @@ void RegisterScreenTypes(TypeRegistry& types) {
   types.Register<PauseScreen>("PauseScreen");
   types.Register<GameOverScreen>("GameOverScreen");
   types.Register<SettingsScreen>("SettingsScreen");
+  types.Register<FrameRateSettings>("FrameRateSettings");
   types.Register<SaveProblemNotice>("SaveProblemNotice");
 }
 

@@ -110,5 +110,49 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
   EXPECT_GT(audible, bytes.size() / 20) << "the output is all but silent";
 }
 
+// The application in the background: the paused device holds a sound where it is, and it plays
+// on to its end after the resume. Low memory frees the idle clips' buffers, not a playing one's,
+// and a freed clip plays again when asked.
+TEST_F(AudioSpeakersTest, APausedDeviceHoldsItsSoundsAndLowMemoryFreesOnlyIdleBuffers) {
+  EngineConfig config;
+  config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
+  config.dataDir = folder_ / "data";
+  config.silentAudio = false;
+  Engine engine(config);
+  engine.GetLog().SetStderrEnabled(false);
+  engine.GetAudio().UseClips(GameSounds::Clips());
+  ASSERT_TRUE(engine.GetContent().LoadProject());
+  ASSERT_EQ(engine.GetAudio().Recorder(), nullptr);
+  const std::string scene = R"({ "objects": [
+    { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
+    { "name": "Siren", "components": [ { "type": "AudioSource", "clip": "SirenYelp", "loop": true } ] } ] })";
+  ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
+  AudioSource& coin = *engine.GetWorld().Find("Coin")->GetComponent<AudioSource>();
+  AudioSource& siren = *engine.GetWorld().Find("Siren")->GetComponent<AudioSource>();
+  const auto playFor = [&engine](double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+      engine.RunFrame(0.02);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  coin.Play();
+  siren.Play();
+  engine.RunFrame(0.02);
+  engine.GetAudio().SetPaused(true);
+  playFor(1.0);  // twice the coin's length
+  EXPECT_TRUE(coin.IsPlaying()) << "the paused coin played on";
+  engine.GetAudio().SetPaused(false);
+  playFor(1.0);
+  EXPECT_FALSE(coin.IsPlaying()) << "the resumed coin never ended";
+
+  EXPECT_EQ(engine.GetAudio().DropRebuildable(), 1) << "the coin's buffer goes, the playing siren's stays";
+  EXPECT_EQ(engine.GetAudio().DropRebuildable(), 0);
+  coin.Play();
+  engine.RunFrame(0.02);
+  EXPECT_TRUE(coin.IsPlaying()) << "a freed clip is made again";
+  EXPECT_TRUE(siren.IsPlaying());
+}
+
 }  // namespace
 }  // namespace ravelmoor

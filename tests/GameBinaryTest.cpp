@@ -548,5 +548,54 @@ TEST_F(GameBinaryTest, AScriptedPressPressesTheRunsViewButton) {
   EXPECT_FALSE(cameraEnabled("--input " + script.string(), "IsometricCamera"));
 }
 
+// What the system does to the application, as an input script delivers it. Going to the
+// background, or losing the focus during a run, pauses the run on its pause screen and the
+// sound; coming back resumes the sound and leaves the pause screen up for the player. In the
+// menus a look at another window leaves the music playing.
+TEST_F(GameBinaryTest, LeavingTheAppPausesTheRunAndItsSoundAndComingBackKeepsThePauseScreen) {
+  struct Case {
+    const char* scene;
+    const char* away;
+    const char* back;
+    bool pausesRun;
+    bool pausesSound;
+  };
+  const Case cases[] = {
+      {"GameScene", "background", "foreground", true, true},
+      {"GameScene", "focus-lost", "focus-gained", true, true},
+      {"MainMenu", "background", "foreground", false, true},
+      {"MainMenu", "focus-lost", "focus-gained", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ", " + c.away);
+    std::filesystem::remove_all(folder_ / "data");
+    std::filesystem::remove(folder_ / "log.txt");  // --log appends
+    const std::filesystem::path script =
+        Write("away.txt", std::string("0.5 down 1300 300\n3 app ") + c.away + "\n5 app " + c.back + "\n");
+    const CommandRun run =
+        Run(std::string("--headless --scene ") + c.scene + " --seconds 7 --input " + script.string() + " --log " +
+            (folder_ / "log.txt").string() + " --report - --dump-scene " + (folder_ / "dump.json").string());
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["log"]["warning"], 0) << run.err;
+    EXPECT_EQ(report["log"]["error"], 0) << run.err;
+    const std::string log = ReadWholeFile(folder_ / "log.txt");
+    const std::size_t away = log.find(std::string("app: ") + c.away), back = log.find(std::string("app: ") + c.back);
+    ASSERT_NE(away, std::string::npos) << log;
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_EQ(log.find("audio: paused", away) < back, c.pausesSound) << log;
+    EXPECT_EQ(log.find("audio: resumed", back) != std::string::npos, c.pausesSound) << log;
+    if (!c.pausesRun) continue;
+    EXPECT_EQ(report["state"]["paused"], true);
+    EXPECT_LT(report["state"]["score"].get<double>(), 3.05) << "the run stood still from the moment it was left";
+    bool pauseScreenShown = false;
+    const nlohmann::json dump = nlohmann::json::parse(ReadWholeFile(folder_ / "dump.json"));
+    for (const nlohmann::json& object : dump["objects"]) {
+      if (object["path"] == "Canvas/PauseScreen") pauseScreenShown = object["active"].get<bool>();
+    }
+    EXPECT_TRUE(pauseScreenShown) << "coming back leaves the pause screen up";
+  }
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -226,6 +227,49 @@ TEST_F(SettingsScreenTest, EachVolumeRowStepsItsChannelShowsItAndKeepsIt) {
     EXPECT_EQ(relaunched.Get<Text>(value).text, "80%") << "read back from the preferences at the next start";
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+  }
+}
+
+// The frame rate is a player's choice kept in the preferences: the control of the one in use is
+// not usable, and the next launch starts with it. A preferences file from before the choice
+// existed, or with a value that is none of the two, starts at 60 and keeps the rest.
+TEST_F(SettingsScreenTest, TheFrameRateControlsChooseThirtyOrSixtyAndKeepIt) {
+  const std::string panel = "Canvas/SettingsScreen/Panel/";
+  const struct {
+    const char* preferencesFile;  // nothing: a fresh install
+    int startsAt;
+  } launches[] = {
+      {nullptr, 60},
+      {R"({"musicVolume": "0.5"})", 60},
+      {R"({"musicVolume": "0.5", "frameRate": "30"})", 30},
+      {R"({"musicVolume": "0.5", "frameRate": "45"})", 60},
+      {R"({"musicVolume": "0.5", "frameRate": "fast"})", 60},
+  };
+  for (const auto& launch : launches) {
+    SCOPED_TRACE(launch.preferencesFile ? launch.preferencesFile : "fresh install");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    if (launch.preferencesFile) std::ofstream(folder_ / "preferences.json") << launch.preferencesFile;
+    {
+      ShippedEngine game(folder_);
+      Open(game);
+      EXPECT_EQ(Render(game).FrameRateLimit(), launch.startsAt);
+      EXPECT_EQ(Usable(game, "Fps30Button"), launch.startsAt != 30);
+      EXPECT_EQ(Usable(game, "Fps60Button"), launch.startsAt != 60);
+      if (launch.preferencesFile) {
+        EXPECT_EQ(game.Get<Text>(panel + "MusicValue").text, "50%") << "the older keys still load";
+      }
+      game.Click(panel + "Fps30Button");
+      EXPECT_EQ(Render(game).FrameRateLimit(), 30);
+      EXPECT_FALSE(Usable(game, "Fps30Button"));
+      EXPECT_TRUE(Usable(game, "Fps60Button"));
+      game.Click(panel + "Fps60Button");
+      game.Click(panel + "Fps30Button");
+    }
+    ShippedEngine relaunched(folder_);
+    Open(relaunched);
+    EXPECT_EQ(Render(relaunched).FrameRateLimit(), 30) << "read back from the preferences at the next start";
+    EXPECT_EQ(relaunched.GetEngine().GetApp().GetPreferences().GetString("frameRate"), "30");
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "tests/support/EngineFixture.h"
@@ -67,6 +70,73 @@ TEST_F(MyInputManagerTest, KeysSteerWhenNoPointerIsHeldAndThePointerWins) {
   GetInput().SetKey("D", true);
   RunFrames(1);
   EXPECT_EQ(MyInputManager::Instance->steerInput, 1) << "D alone";
+}
+
+// A run scene's HUD canvas with BRAKE where the game has it, in the top right corner.
+class MyInputManagerTouchTest : public EngineFixture {
+ protected:
+  MyInputManagerTouchTest() {
+    RegisterTestVehicleTypes(GetEngine());
+    EXPECT_TRUE(LoadScene(R"({"objects": [
+        {"name": "Input", "components": [{"type": "MyInputManager"}]},
+        {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Brake", "layer": "UI", "components": [
+            {"type": "RectTransform", "anchorMin": [1, 1, 0], "anchorMax": [1, 1, 0], "pivot": [1, 1, 0],
+             "anchoredPosition": [-40, -30, 0], "sizeDelta": [220, 150, 0]},
+            {"type": "TouchButton", "buttonName": "Brake"}]}]}]})"));
+  }
+  Input& GetInput() { return GetEngine().GetInput(); }
+};
+
+// Where a finger goes, as fractions of the screen from the bottom-left; "brake" is BRAKE's middle.
+struct Finger {
+  float x, y;
+  bool onBrake = false;
+};
+
+struct FingersCase {
+  const char* what;
+  float previous;               // the steering before
+  std::vector<Finger> fingers;  // put down in this order, all held
+  float steerInput;
+};
+
+TEST_F(MyInputManagerTouchTest, AnyFingerOffTheControlsAndBelowTheBandSteersAtEveryRenderSize) {
+  const Finger brake{0, 0, true};
+  const FingersCase cases[] = {
+      {"40 % from the top, left", 1, {{0.2f, 0.6f}}, -1},
+      {"40 % from the top, right", -1, {{0.8f, 0.6f}}, 1},
+      {"in the top band, left", 1, {{0.2f, 0.9f}}, 1},
+      {"BRAKE alone", -1, {brake}, -1},
+      {"BRAKE, then a finger on the right", -1, {brake, {0.8f, 0.3f}}, 1},
+      {"BRAKE, then a finger on the left", 1, {brake, {0.2f, 0.3f}}, -1},
+      {"a finger on the left, then BRAKE", 1, {{0.2f, 0.3f}, brake}, -1},
+      {"left, then right: the latest steers", -1, {{0.2f, 0.3f}, {0.8f, 0.3f}}, 1},
+      {"right, then one in the band", -1, {{0.8f, 0.3f}, {0.2f, 0.95f}}, 1},
+  };
+  for (const auto& [width, height] : {std::pair{1640, 740}, std::pair{1230, 555}, std::pair{820, 370}}) {
+    GetInput().SetScreenSize(width, height);
+    const float scale = static_cast<float>(width) / 1640;
+    const auto at = [&](const Finger& finger) {
+      return finger.onBrake
+                 ? Vector3(static_cast<float>(width) - 150 * scale, static_cast<float>(height) - 105 * scale, 0)
+                 : Vector3(finger.x * static_cast<float>(width), finger.y * static_cast<float>(height), 0);
+    };
+    for (const FingersCase& c : cases) {
+      const float before = c.previous;
+      GetInput().FingerDown(99, before < 0 ? 1.0f : static_cast<float>(width - 1), 1);
+      RunFrames(1);
+      GetInput().FingerUp(99);
+      ASSERT_EQ(MyInputManager::Instance->steerInput, before);
+      std::int64_t id = 1;
+      for (const Finger& finger : c.fingers) {
+        GetInput().FingerDown(id++, at(finger).x, at(finger).y);
+        RunFrames(1);
+      }
+      EXPECT_EQ(MyInputManager::Instance->steerInput, c.steerInput) << c.what << ", " << width << " x " << height;
+      while (id > 1) GetInput().FingerUp(--id);
+    }
+  }
 }
 
 TEST_F(MyInputManagerTest, TheFirstInputManagerOfTheSceneKeepsTheSlot) {

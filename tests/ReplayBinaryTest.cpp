@@ -114,6 +114,25 @@ TEST_F(ReplayBinaryTest, ScriptedTouchesKeysAndPressesPlayBack) {
   EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
 }
 
+// Two fingers steering and braking, the application sent to the background and brought back: the
+// pause it made is in the replay, which plays back to the same state.
+TEST_F(ReplayBinaryTest, FingersAndLeavingTheAppPlayBack) {
+  std::ofstream(folder_ / "away.txt") << "0.2 finger 3 down 1490 635\n0.6 finger 8 down 200 250\n1.1 finger 8 up\n"
+                                         "1.3 finger 5 down 1300 300\n1.8 app focus-lost\n2.0 app focus-gained\n"
+                                         "2.1 press ResumeButton\n2.2 finger 5 up\n2.3 app background\n"
+                                         "2.6 app foreground\n3.2 app low-memory\n";
+  ASSERT_EQ(
+      Run("--headless --scene GameScene --input " + At("away.txt") + " --seconds 4 --report " + At("recorded.json"))
+          .exitStatus,
+      0);
+  EXPECT_EQ(StateIn("recorded.json")["paused"], true) << "paused again by going to the background";
+  const CommandRun played =
+      Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
+  EXPECT_EQ(played.exitStatus, 0) << played.err;
+  EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
+  EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
+}
+
 TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouched) {
   ASSERT_EQ(Run("--headless --scene GameScene --autopilot --seconds 2").exitStatus, 0);
   const std::filesystem::path good = data_ / "replays" / "run-000001.replay";

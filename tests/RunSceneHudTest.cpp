@@ -101,6 +101,33 @@ TEST_P(HudLayoutTest, EveryLabelFitsItsBoxAndNoControlCoversAnother) {
   ExpectApart(controls, [this](const std::string& path) -> GameObject& { return Find(path); });
 }
 
+// The pause screen and the game-over screen over the run, on the same shapes.
+TEST_P(HudLayoutTest, ThePauseAndGameOverScreensAreReadableAndTheirControlsApart) {
+  RunFrame();
+  const auto find = [this](const std::string& path) -> GameObject& { return Find(path); };
+  Tap("Canvas/HUD/PauseButton");
+  RunFrame();
+  {
+    SCOPED_TRACE("the pause screen");
+    const UiDrawList& drawn = GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
+    EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 20);
+    const char* controls[] = {"Canvas/PauseScreen/Panel/ResumeButton", "Canvas/PauseScreen/Panel/RestartButton",
+                              "Canvas/PauseScreen/Panel/MainMenuButton", "Canvas/PauseScreen/Panel/SettingsButton"};
+    ExpectApart(controls, find);
+  }
+  Find("Canvas/PauseScreen").SetActive(false);
+  Find("Canvas/GameOverScreen").SetActive(true);
+  RunFrame();
+  {
+    SCOPED_TRACE("the game-over screen");
+    const UiDrawList& drawn = GetEngine().GetUi().BuildDrawList(GetParam().width, GetParam().height);
+    EXPECT_GT(ExpectEveryGlyphInsideItsBox(drawn, GetParam()), 20);
+    const char* controls[] = {"Canvas/GameOverScreen/Panel/RetryButton", "Canvas/GameOverScreen/Panel/ReplayButton",
+                              "Canvas/GameOverScreen/Panel/MenuButton"};
+    ExpectApart(controls, find);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ScreensOfEveryShape());
 
 }  // namespace

@@ -26,6 +26,12 @@ class AudioDevice {
   virtual void PlaceListener(Vector3 position, Vector3 forward, Vector3 up) = 0;
   // Real time moves on by `seconds`; the silent device plays its voices forward by it.
   virtual void Advance(double seconds) = 0;
+  // The whole output stops where it is and later goes on from there (the application went to
+  // the background); voices keep their places meanwhile.
+  virtual void SetPaused(bool paused) = 0;
+  // Frees what the device can make again from the clips when next needed (low memory); returns
+  // how many sound buffers went.
+  virtual int DropRebuildable() = 0;
 };
 
 }  // namespace ravelmoor

@@ -123,6 +123,13 @@ void AudioSystem::PlaceListener() {
   device_->PlaceListener(transform.Position(), transform.Forward(), transform.Up());
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  device_->SetPaused(paused);
+  log_.Info(paused ? "audio: paused" : "audio: resumed");
+}
+
 void AudioSystem::Sync(double unscaledSeconds) {
   device_->Advance(unscaledSeconds);
   PlaceListener();

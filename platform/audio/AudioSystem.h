@@ -46,6 +46,11 @@ class AudioSystem {
   AudioMixer& Mixer() { return mixer_; }
   const AudioMixer& Mixer() const { return mixer_; }
   int VoicesInUse() const;
+  // Pauses and resumes the whole output; the game's sources keep their state meanwhile.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  // Low memory: frees the sound buffers no voice is playing; they are made again when needed.
+  int DropRebuildable() { return device_->DropRebuildable(); }
 
   // Once a frame: moves the music's duck, starts what was played, passes changed settings on,
   // frees finished voices and places the device's listener on the enabled AudioListener.
@@ -81,6 +86,7 @@ class AudioSystem {
   AudioMixer mixer_;
   std::array<Voice, kVoiceCount> voices_{};
   std::array<AudioListener*, kListenerSlots> listeners_{};
+  bool paused_ = false;
   bool warnedNoVoice_ = false;
   bool warnedListeners_ = false;
 };

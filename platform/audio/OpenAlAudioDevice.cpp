@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,8 @@ struct OpenAlAudioDevice::State {
   std::vector<bool> reportedMusic;                     // by clip id: a bad file is reported once
   std::array<Stream, kStreamSlots> streams;
   Vector3 listenerPosition;
+  bool paused = false;
+  bool warnedNoPause = false;
 };
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int voiceCount, Log& log, std::string& error) {
@@ -260,6 +263,47 @@ void OpenAlAudioDevice::Stop(int voice, const void* /*tag*/) {
     return;
   }
   alSourceStop(state_->sources[static_cast<std::size_t>(voice)]);
+}
+
+void OpenAlAudioDevice::SetPaused(bool paused) {
+  if (paused == state_->paused) return;
+  if (!alcIsExtensionPresent(state_->device, "ALC_SOFT_pause_device")) {
+    if (!state_->warnedNoPause) log_.Warning("audio: this OpenAL cannot pause its device; the sound plays on");
+    state_->warnedNoPause = true;
+    return;
+  }
+  const auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(state_->device, "alcDevicePauseSOFT"));
+  const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(state_->device, "alcDeviceResumeSOFT"));
+  if (!pause || !resume) return;
+  (paused ? pause : resume)(state_->device);
+  state_->paused = paused;
+}
+
+int OpenAlAudioDevice::DropRebuildable() {
+  std::vector<bool> inUse(state_->buffers.size(), false);
+  for (std::size_t voice = 0; voice < state_->sources.size(); ++voice) {
+    const ALuint source = state_->sources[voice];
+    if (StreamOn(static_cast<int>(voice))) continue;  // its buffers are the stream's own
+    ALint playState = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &playState);
+    if (playState != AL_PLAYING && playState != AL_PAUSED) {
+      alSourcei(source, AL_BUFFER, 0);  // a buffer still attached cannot be deleted
+      continue;
+    }
+    ALint buffer = 0;
+    alGetSourcei(source, AL_BUFFER, &buffer);
+    for (std::size_t clip = 0; clip < state_->buffers.size(); ++clip) {
+      if (buffer != 0 && state_->buffers[clip] == static_cast<ALuint>(buffer)) inUse[clip] = true;
+    }
+  }
+  int dropped = 0;
+  for (std::size_t clip = 0; clip < state_->buffers.size(); ++clip) {
+    if (!state_->buffers[clip] || inUse[clip]) continue;
+    alDeleteBuffers(1, &state_->buffers[clip]);
+    state_->buffers[clip] = 0;  // filled again from the clip when next started
+    ++dropped;
+  }
+  return dropped;
 }
 
 bool OpenAlAudioDevice::HasFinished(int voice) {

@@ -34,6 +34,8 @@ class OpenAlAudioDevice : public AudioDevice {
   bool HasFinished(int voice) override;
   void PlaceListener(Vector3 position, Vector3 forward, Vector3 up) override;
   void Advance(double seconds) override;
+  void SetPaused(bool paused) override;
+  int DropRebuildable() override;
 
  private:
   struct State;

@@ -42,6 +42,7 @@ void SilentAudioDevice::PlaceListener(Vector3 position, Vector3 forward, Vector3
 
 void SilentAudioDevice::Advance(double seconds) {
   now_ += seconds;
+  if (paused_) return;  // as the speakers: a paused voice does not play on
   for (VoiceState& state : voices_) {
     if (state.playing) state.playedSeconds += seconds * state.settings.pitch;
   }

@@ -38,6 +38,9 @@ class SilentAudioDevice : public AudioDevice {
   bool HasFinished(int voice) override;
   void PlaceListener(Vector3 position, Vector3 forward, Vector3 up) override;
   void Advance(double seconds) override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  int DropRebuildable() override { return 0; }
+  bool Paused() const { return paused_; }
 
   // Oldest first.
   std::vector<AudioRecord> Records() const;
@@ -63,6 +66,7 @@ class SilentAudioDevice : public AudioDevice {
   std::array<AudioRecord, kRecordCapacity> records_;
   std::size_t recordCount_ = 0;  // all ever made; the ring holds the last kRecordCapacity
   double now_ = 0;
+  bool paused_ = false;
   Vector3 listenerPosition_;
   Vector3 listenerForward_ = Vector3::Forward();
 };

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/host/WindowPlacement.h"
 #include "platform/input/Input.h"
@@ -18,7 +20,13 @@ struct Window::State {
   WindowMode mode = WindowMode::Desktop;
   bool sdlStarted = false;
   Uint64 lastFrameCounter = 0;
+  Uint64 nextFrameCounter = 0;  // when the coming frame is due
+  bool hidden = false;
+  bool minimised = false;
+  bool inBackground = false;
   SdlInputTranslator inputTranslator;
+
+  void HandleWindowEvent(const SDL_WindowEvent& window, Window::Events& events);
 };
 
 namespace {
@@ -77,6 +85,8 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
     return false;
   }
   state_->sdlStarted = true;
+  // A phone keeps the game sideways; a window made tall on a desktop still lays out readably.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   RequestContext(flavour);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (mode == WindowMode::Desktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -104,6 +114,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
   // Offscreen frames are not paced by a display; on the desktop the swap waits for it.
   SDL_GL_SetSwapInterval(mode == WindowMode::Desktop ? 1 : 0);
   state_->lastFrameCounter = SDL_GetPerformanceCounter();
+  state_->nextFrameCounter = state_->lastFrameCounter;
   std::string noControllers;  // the game is played without a controller then
   state_->inputTranslator.StartControllers(noControllers);
   return true;
@@ -142,10 +153,23 @@ Window::Events Window::PollEvents(Input& input) {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
         events.quitRequested = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        state_->inBackground = true;
+        events.Add(LifecycleEvent::Background);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        state_->inBackground = false;
+        events.redrawNeeded = true;
+        events.Add(LifecycleEvent::Foreground);
+        break;
+      case SDL_APP_LOWMEMORY:
+        events.Add(LifecycleEvent::LowMemory);
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+        state_->HandleWindowEvent(event.window, events);
         break;
       default:
         state_->inputTranslator.Translate(event, input);
@@ -155,20 +179,57 @@ Window::Events Window::PollEvents(Input& input) {
   return events;
 }
 
+void Window::State::HandleWindowEvent(const SDL_WindowEvent& window, Window::Events& events) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      events.Add(LifecycleEvent::FocusLost);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      events.Add(LifecycleEvent::FocusGained);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      hidden = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      hidden = false;
+      events.redrawNeeded = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised = false;
+      events.redrawNeeded = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      events.redrawNeeded = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool Window::IsShown() const { return !state_->hidden && !state_->minimised && !state_->inBackground; }
+
 void Window::Present() { SDL_GL_SwapWindow(state_->window); }
 
 double Window::PaceFrame(int framesPerSecond) {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double target = 1.0 / (framesPerSecond > 0 ? framesPerSecond : 60);
-  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastFrameCounter) / frequency;
-  if (elapsed < target) {
-    SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
-    // Spin the last fraction of a millisecond that SDL_Delay cannot hit.
-    while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastFrameCounter) / frequency) <
-           target) {
-    }
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 frame = frequency / static_cast<Uint64>(framesPerSecond > 0 ? framesPerSecond : 60);
+  Uint64 now = SDL_GetPerformanceCounter();
+  // The deadline moves on by whole frames, so the rate holds on average although a sleep may
+  // wake a little late; a frame far behind starts the count afresh rather than hurrying.
+  state_->nextFrameCounter += frame;
+  if (now >= state_->nextFrameCounter + frame) state_->nextFrameCounter = now;
+  if (now < state_->nextFrameCounter) {
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds((state_->nextFrameCounter - now) * 1'000'000'000ull / frequency));
+    now = SDL_GetPerformanceCounter();
   }
-  state_->lastFrameCounter = SDL_GetPerformanceCounter();
+  const double elapsed = static_cast<double>(now - state_->lastFrameCounter) / static_cast<double>(frequency);
+  state_->lastFrameCounter = now;
   return elapsed;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "platform/input/LifecycleEvent.h"
 #include "platform/render/OverlayPass.h"
 
 namespace ravelmoor {
@@ -21,8 +23,15 @@ enum class GlFlavour { Desktop, Es };
 class Window {
  public:
   struct Events {
+    static constexpr int kMaxLifecycle = 8;  // more in one frame are the same few again
     bool quitRequested = false;
-    bool focusLost = false;
+    // A part of the window was uncovered or resized: the shown frame must be drawn again.
+    bool redrawNeeded = false;
+    std::array<LifecycleEvent, kMaxLifecycle> lifecycle{};
+    int lifecycleCount = 0;
+    void Add(LifecycleEvent event) {
+      if (lifecycleCount < kMaxLifecycle) lifecycle[lifecycleCount++] = event;
+    }
   };
 
   Window();
@@ -35,12 +44,16 @@ class Window {
   bool Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error,
             GlFlavour flavour = GlFlavour::Desktop);
   // Feeds pointer, key and controller events to `input`, positions mapped into the frame of
-  // Input's screen size as it is shown scaled to fit the window, and reports quit and focus loss.
+  // Input's screen size as it is shown scaled to fit the window, and reports quit and the
+  // application's lifecycle (background, focus, low memory) in the order they came.
   Events PollEvents(Input& input);
+  // Whether anything of the window can be seen: not hidden, not minimised, not in the background.
+  bool IsShown() const;
   // Shows the drawn frame.
   void Present();
-  // Sleeps what is left of a frame of 1 / framesPerSecond since the last call, and returns the
-  // real seconds since the last call.
+  // Sleeps, without spinning, until 1 / framesPerSecond has passed since the last frame began,
+  // and returns the real seconds since the last call. A frame that vsync or work already made
+  // long enough sleeps not at all.
   double PaceFrame(int framesPerSecond);
 
   // Resizes the window, or switches the screen to width × height in full screen. The desktop game

@@ -75,10 +75,32 @@ void Input::TouchAt(std::int64_t finger, float x, float y) {
 void Input::TouchUp(std::int64_t finger) {
   for (int i = 0; i < touchCount_; ++i) {
     if (touches_[i].finger == finger) {
-      touches_[i] = touches_[--touchCount_];
+      // The rest keep their order: the latest finger down is the last.
+      std::copy(touches_.begin() + i + 1, touches_.begin() + touchCount_, touches_.begin() + i);
+      --touchCount_;
       return;
     }
   }
+}
+
+void Input::FingerDown(std::int64_t finger, float x, float y) {
+  TouchAt(finger, x, y);
+  if (primaryFingerHeld_) return;
+  primaryFingerHeld_ = true;
+  primaryFinger_ = finger;
+  PointerDown(x, y);
+}
+
+void Input::FingerMove(std::int64_t finger, float x, float y) {
+  TouchAt(finger, x, y);
+  if (primaryFingerHeld_ && finger == primaryFinger_) PointerMove(x, y);
+}
+
+void Input::FingerUp(std::int64_t finger) {
+  TouchUp(finger);
+  if (!primaryFingerHeld_ || finger != primaryFinger_) return;
+  primaryFingerHeld_ = false;
+  PointerUp();
 }
 
 void Input::SetKey(std::string_view keyName, bool held) {

@@ -45,6 +45,7 @@ class Input {
 
   // Every finger on a touch screen, the primary pointer's among them, so on-screen controls can
   // be held with one finger while another steers. More than kMaxTouches fingers are not seen.
+  // They are in the order they went down, the latest last.
   static constexpr int kMaxTouches = 10;
   int TouchCount() const { return touchCount_; }
   Vector3 TouchPosition(int index) const { return touches_[index].position; }
@@ -69,7 +70,10 @@ class Input {
     for (const std::string& name : keysHeld_) visit(std::string_view(name));
   }
   void ReleaseAllKeys() { keysHeld_.clear(); }
-  void ReleaseAllTouches() { touchCount_ = 0; }
+  void ReleaseAllTouches() {
+    touchCount_ = 0;
+    primaryFingerHeld_ = false;
+  }
 
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
@@ -81,6 +85,13 @@ class Input {
   // A finger put down or moved; and lifted.
   void TouchAt(std::int64_t finger, float x, float y);
   void TouchUp(std::int64_t finger);
+  // A finger as a touch screen reports it: a touch, and the primary pointer while it is the
+  // first finger down, until it lifts.
+  void FingerDown(std::int64_t finger, float x, float y);
+  void FingerMove(std::int64_t finger, float x, float y);
+  void FingerUp(std::int64_t finger);
+  // Whether a finger, not the mouse, holds the primary pointer.
+  bool PointerIsFinger() const { return primaryFingerHeld_; }
   void SetKey(std::string_view keyName, bool held);
   // The left stick's sideways deflection, −1 full left to +1 full right, before the dead zone.
   void SetStickX(float deflection);
@@ -110,6 +121,8 @@ class Input {
   Vector3 lastReleasePosition_;
   std::array<Touch, kMaxTouches> touches_{};
   int touchCount_ = 0;
+  bool primaryFingerHeld_ = false;
+  std::int64_t primaryFinger_ = 0;
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
   std::unordered_map<std::string, std::uint32_t, KeyNameHash, std::equal_to<>> keyPresses_;

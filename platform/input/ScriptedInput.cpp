@@ -19,7 +19,7 @@ namespace ravelmoor {
 
 namespace {
 
-constexpr std::string_view kExpectedEvents = "(expected down, move, up, key, axis or press)";
+constexpr std::string_view kExpectedEvents = "(expected down, move, up, key, axis, press, finger or app)";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -96,6 +96,34 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     if (objectName.empty()) return "'press' needs an object name";
     event.name = objectName;
     rest = {};
+  } else if (kind == "finger") {
+    const std::string_view idWord = TakeWord(rest);
+    const std::string_view phase = TakeWord(rest);
+    if (phase.empty()) return "'finger' needs an id and down, move or up";
+    if (!ParseNumber(idWord, event.finger) || event.finger < 0) {
+      return "finger id " + Quoted(idWord) + " is not a whole number from 0";
+    }
+    if (phase == "up") {
+      event.kind = ScriptedInputEvent::Kind::FingerUp;
+    } else if (phase == "down" || phase == "move") {
+      event.kind = phase == "down" ? ScriptedInputEvent::Kind::FingerDown : ScriptedInputEvent::Kind::FingerMove;
+      const std::string_view xWord = TakeWord(rest);
+      const std::string_view yWord = TakeWord(rest);
+      if (yWord.empty()) return "'finger " + std::string(phase) + "' needs X and Y";
+      if (!ParseNumber(xWord, event.x)) return "X " + Quoted(xWord) + " is not a number";
+      if (!ParseNumber(yWord, event.y)) return "Y " + Quoted(yWord) + " is not a number";
+    } else {
+      return "finger phase must be down, move or up, got " + Quoted(phase);
+    }
+  } else if (kind == "app") {
+    event.kind = ScriptedInputEvent::Kind::App;
+    const std::string_view name = TakeWord(rest);
+    const std::optional<LifecycleEvent> app = LifecycleEventNamed(name);
+    if (!app) {
+      return "unknown app event " + Quoted(name) +
+             " (expected background, foreground, focus-lost, focus-gained or low-memory)";
+    }
+    event.app = *app;
   } else {
     return "unknown event " + Quoted(kind) + " " + std::string(kExpectedEvents);
   }
@@ -130,7 +158,17 @@ bool ScriptedInput::ApplyToInput(const ScriptedInputEvent& event, Input& input) 
         input.SetStickX(event.x);
       }
       return true;
+    case ScriptedInputEvent::Kind::FingerDown:
+      input.FingerDown(event.finger, event.x, event.y);
+      return true;
+    case ScriptedInputEvent::Kind::FingerMove:
+      input.FingerMove(event.finger, event.x, event.y);
+      return true;
+    case ScriptedInputEvent::Kind::FingerUp:
+      input.FingerUp(event.finger);
+      return true;
     case ScriptedInputEvent::Kind::Press:
+    case ScriptedInputEvent::Kind::App:
       return false;
   }
   return false;
@@ -142,7 +180,7 @@ void ScriptedInput::DeliverDue(Engine& engine) {
 }
 
 void ScriptedInput::Deliver(const ScriptedInputEvent& event, Engine& engine) {
-  if (ApplyToInput(event, engine.GetInput())) return;
+  if (ApplyToInput(event, engine.GetInput()) || event.kind == ScriptedInputEvent::Kind::App) return;
   const std::string where = "input line " + std::to_string(event.line) + ": ";
   switch (engine.GetUi().PressButton(event.name)) {
     case UiSystem::PressResult::Pressed:

@@ -100,7 +100,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
       return true;
     }
     case SDL_MOUSEMOTION: {
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !input.IsPointerHeld() || touchHeld_) return true;
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !input.IsPointerHeld() || input.PointerIsFinger()) return true;
       float x = 0, y = 0;
       ToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), input, x, y);
       input.PointerMove(x, y);
@@ -121,26 +121,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
       x = std::clamp(x, 0.0f, static_cast<float>(input.ScreenWidth() - 1));
       y = std::clamp(y, 0.0f, static_cast<float>(input.ScreenHeight() - 1));
       if (event.type == SDL_FINGERUP) {
-        input.TouchUp(event.tfinger.fingerId);
+        input.FingerUp(event.tfinger.fingerId);
+      } else if (event.type == SDL_FINGERDOWN) {
+        input.FingerDown(event.tfinger.fingerId, x, y);
       } else {
-        input.TouchAt(event.tfinger.fingerId, x, y);
-      }
-      // Only the first finger down is the pointer, until it lifts.
-      if (event.type == SDL_FINGERDOWN && !touchHeld_) {
-        touchHeld_ = true;
-        primaryFinger_ = event.tfinger.fingerId;
-      } else if (!touchHeld_ || event.tfinger.fingerId != primaryFinger_) {
-        return true;
-      }
-      if (event.type == SDL_FINGERUP) {
-        touchHeld_ = false;
-        input.PointerUp();
-        return true;
-      }
-      if (event.type == SDL_FINGERDOWN) {
-        input.PointerDown(x, y);
-      } else {
-        input.PointerMove(x, y);
+        input.FingerMove(event.tfinger.fingerId, x, y);
       }
       return true;
     }

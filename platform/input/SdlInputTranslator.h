@@ -61,8 +61,6 @@ class SdlInputTranslator {
   std::array<Controller, kMaxControllers> controllers_{};
   bool controllersStarted_ = false;
   int windowWidth_ = 0, windowHeight_ = 0;
-  bool touchHeld_ = false;
-  SDL_FingerID primaryFinger_ = 0;
 };
 
 }  // namespace ravelmoor

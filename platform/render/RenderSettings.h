@@ -9,6 +9,7 @@
 namespace ravelmoor {
 
 class Log;
+class Preferences;
 
 // No shadows, hard-edged shadows only, or every kind (soft, filtered edges where a light asks).
 enum class ShadowQuality { Disable, HardOnly, All };
@@ -51,12 +52,22 @@ class RenderSettings {
   // own size once more.
   void PutBackResolution(std::optional<ScreenResolution> resolution);
 
+  // The most frames a second a window draws in a run: 60, or 30 for a longer battery. Other
+  // values are refused.
+  static constexpr int kFrameRates[] = {30, 60};
+  int FrameRateLimit() const { return frameRateLimit_; }
+  void SetFrameRateLimit(int framesPerSecond);
+  // Kept in the preferences as "frameRate"; preferences without it keep 60.
+  void LoadFrameRate(const Preferences& preferences);
+  bool SaveFrameRate(Preferences& preferences) const;
+
  private:
   Log& log_;
   ShadowQuality shadowQuality_ = ShadowQuality::All;
   float shadowDistance_ = 150;
   std::optional<ScreenResolution> resolution_;
   bool resolutionPending_ = false;
+  int frameRateLimit_ = 60;
 };
 
 }  // namespace ravelmoor

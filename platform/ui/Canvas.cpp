@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -14,7 +15,9 @@ float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
   // twice as tall, which a plain average of the two ratios would not.
   const float widthLog = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float heightLog = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-  return std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+  const float blended = std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+  if (narrowestWidth <= 0) return blended;
+  return std::min(blended, static_cast<float>(screenWidth) / (referenceResolution.x * narrowestWidth));
 }
 
 void Canvas::OnEnable() { GetEngine().GetUi().AddCanvas(*this); }
@@ -24,6 +27,7 @@ void Canvas::OnDisable() { GetEngine().GetUi().RemoveCanvas(*this); }
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
   type.Field("referenceResolution", &Canvas::referenceResolution);
   type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  type.Field("narrowestWidth", &Canvas::narrowestWidth);
   type.Field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -18,6 +18,10 @@ class Canvas : public Component {
   Vector3 referenceResolution{1640.0f, 740.0f, 0};
   // 0 scales with the screen width, 1 with the height, between them a geometric blend.
   float matchWidthOrHeight = 0.5f;
+  // The canvas is never narrower than this share of the reference width, so a screen taller
+  // than it is wide gets the layout of a 5:4 one with room to spare above and below, rather
+  // than rows squeezed into each other. 0 leaves the blend alone.
+  float narrowestWidth = 0.75f;
   // Higher orders draw later (on top) and take the pointer first.
   int sortingOrder = 0;
 

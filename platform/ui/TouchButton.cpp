@@ -29,6 +29,11 @@ bool TouchButton::IsHeld(const Input& input) const {
   return false;
 }
 
+bool TouchButton::Covers(Vector3 point) const {
+  const RectTransform* rect = GetComponent<RectTransform>();
+  return rect && rect->ScreenRect().Contains(point.x, point.y);
+}
+
 void TouchButton::OnEnable() { GetEngine().GetUi().Touch().Add(*this); }
 
 void TouchButton::OnDisable() { GetEngine().GetUi().Touch().Remove(*this); }

@@ -24,6 +24,8 @@ class TouchButton : public Component {
 
   std::string_view Name() const;
   bool IsHeld(const Input& input) const;
+  // Whether a finger at this screen point (pixels, from the bottom-left) is on the control.
+  bool Covers(Vector3 point) const;
 
   void OnEnable() override;
   void OnDisable() override;

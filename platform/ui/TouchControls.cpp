@@ -7,6 +7,11 @@
 
 namespace ravelmoor {
 
+bool TouchControls::Covers(Vector3 point) const {
+  return std::any_of(buttons_.begin(), buttons_.end(),
+                     [point](const TouchButton* button) { return button->Covers(point); });
+}
+
 bool TouchControls::IsHeld(std::string_view buttonName) {
   bool found = false;
   for (const TouchButton* button : buttons_) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/maths/Vector3.h"
+
 namespace ravelmoor {
 
 class Input;
@@ -23,6 +25,9 @@ class TouchControls {
   // Whether a running touch button is held by this key: then the key is that control's (the
   // south button brakes in a run rather than pressing a focused button).
   bool ClaimsKey(std::string_view keyName) const;
+
+  // Whether a finger at this screen point is on any running touch control.
+  bool Covers(Vector3 point) const;
 
   void Add(TouchButton& button);
   void Remove(TouchButton& button);

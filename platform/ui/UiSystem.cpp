@@ -74,6 +74,10 @@ void UiSystem::AddCanvas(Canvas& canvas) {
   canvases_.insert(after, &canvas);
 }
 
+float UiSystem::CanvasScale(int screenWidth, int screenHeight) const {
+  return canvases_.empty() ? 1.0f : canvases_.front()->ScaleFactor(screenWidth, screenHeight);
+}
+
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase(canvases_, &canvas);
   layoutStale_ = true;

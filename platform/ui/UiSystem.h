@@ -102,6 +102,10 @@ class UiSystem {
   // there: a replayed run's own controls, which only the run's recorded taps press.
   void SetUndrawn(GameObject& object, bool undrawn);
 
+  // Screen pixels per canvas unit of the lowest running canvas (the one under the others, such
+  // as a run's HUD) for a screen of this size; 1 with no canvas running.
+  float CanvasScale(int screenWidth, int screenHeight) const;
+
   TweenRunner& Tweens() { return tweens_; }
   TouchControls& Touch() { return touch_; }
   // Baked on first use from the font file; see SetFontFile.

@@ -21,11 +21,12 @@ struct ScreenSize {
 
 inline void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
-// Phones' and desktops' shapes, from the game's own three resolutions to a tall 5:4.
+// Phones' and desktops' shapes, from the game's own three resolutions to a tall 5:4, and windows
+// taller than they are wide (a phone held upright, a desktop window dragged narrow).
 inline auto ScreensOfEveryShape() {
   return ::testing::Values(ScreenSize{1640, 740}, ScreenSize{1230, 555}, ScreenSize{820, 370}, ScreenSize{1920, 1080},
-                           ScreenSize{1280, 800}, ScreenSize{2400, 1080}, ScreenSize{1024, 768},
-                           ScreenSize{1280, 1024});
+                           ScreenSize{1280, 800}, ScreenSize{2400, 1080}, ScreenSize{1024, 768}, ScreenSize{1280, 1024},
+                           ScreenSize{740, 1640}, ScreenSize{1080, 2400}, ScreenSize{768, 1024});
 }
 
 inline bool Overlap(const UiRect& a, const UiRect& b) {
