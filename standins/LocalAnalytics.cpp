@@ -71,8 +71,8 @@ bool LocalAnalytics::LogEvent(const std::string& name) {
         error = "cannot close " + file.string() + ": " + std::strerror(errno);
     }
     if (error.empty()) return;
-    mainThread.Post(
-        [&log, error] { log.ErrorOnce("analytics file", "analytics events are not kept from now on: " + error); });
+    // Once for each problem: an event at every run start would repeat it all day.
+    mainThread.Post([&log, error] { log.ErrorOnce(error, "an analytics event is not kept: " + error); });
   });
   return true;
 }
