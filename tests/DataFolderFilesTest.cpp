@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,12 +74,15 @@ class DataFolderFilesTest : public ::testing::Test {
   void RunSeconds(double seconds) {
     for (double t = 0; t < seconds; t += 0.02) engine_->RunFrame(0.02);
   }
+
+ public:
   void LoadYard() {
     const std::string text(kYard);
     ASSERT_TRUE(engine_->GetWorld().LoadSceneNow("Yard", &text));
     RunSeconds(0.02);
   }
 
+ protected:
   // Puts the damage where `path` is; false when this machine cannot show it.
   bool Plant(const std::filesystem::path& path, Damage damage) {
     std::filesystem::create_directories(path.parent_path());
@@ -109,63 +111,73 @@ class DataFolderFilesTest : public ::testing::Test {
     return false;
   }
 
+ public:
+  // What the game does with each kind of file; what it says goes to said_.
+  void ReadSave();
+  void WriteSave();
+  void LoadPreferences();
+  void SavePreferences();
+  void ReadBestReplay();
+  void WriteReplay();
+  void LogEvent();
+  void PostScore();
+  void OpenLog();
+
+ protected:
   std::filesystem::path folder_;
   std::filesystem::path outside_;
   std::unique_ptr<Engine> engine_;
   std::string said_;
 };
 
+// A file of the data folder: its name there and what the game does with it.
+struct FileKind {
+  const char* name;
+  std::string file;
+  bool temporary;  // the game's own scratch name, replaced whatever holds it
+  bool emptiedEachLaunch;
+  void (DataFolderFilesTest::*use)();
+};
+
+std::string LeaderboardFile() {
+  return "leaderboard-" + std::string(GPGS_AchievementsManager::kLeaderboardId) + ".txt";
+}
+
+class DataFolderFileKindTest : public DataFolderFilesTest, public ::testing::WithParamInterface<FileKind> {};
+
+void DataFolderFilesTest::ReadSave() { said_ += SaveFile(DataFolder() / "Ravelmoor.dat").Read().error; }
+void DataFolderFilesTest::WriteSave() { said_ += SaveFile(DataFolder() / "Ravelmoor.dat").Write(SaveData{}).error; }
+void DataFolderFilesTest::LoadPreferences() { Preferences(DataFolder() / "preferences.json", GetEngine().GetLog()); }
+void DataFolderFilesTest::SavePreferences() {
+  Preferences preferences(DataFolder() / "preferences.json", GetEngine().GetLog());
+  preferences.SetString("volume", "0.8");
+  preferences.Save();
+}
+void DataFolderFilesTest::ReadBestReplay() {
+  said_ += ReplayFile::Read(DataFolder() / "replays" / "best.replay").error;
+}
+void DataFolderFilesTest::WriteReplay() {
+  said_ += ReplayFile::Write(DataFolder() / "replays" / "run-000003.replay", Replay{});
+}
+void DataFolderFilesTest::LogEvent() {
+  OutsideServices::Of(GetEngine()).Analytics().LogEvent("Current_LevelGameScene");
+  RunSeconds(0.5);
+}
+void DataFolderFilesTest::PostScore() {
+  LocalGameServices& games = OutsideServices::Of(GetEngine()).LocalGames();
+  games.Activate();
+  games.Authenticate([](SignInStatus) {});
+  RunSeconds(2);
+  games.ReportScore(83, GPGS_AchievementsManager::kLeaderboardId, "FirstDaily", {});
+  RunSeconds(1);
+}
+void DataFolderFilesTest::OpenLog() { GetEngine().GetLog().OpenFreshFile((DataFolder() / "ravelmoor.log").string()); }
+
 // Every file of the data folder against what may stand at its name: the game never waits,
 // never reads without bound, never writes through a link, and names the file it refused. A
 // temporary name is the game's own: whatever holds it is replaced, unless it cannot be removed.
-TEST_F(DataFolderFilesTest, EveryFileKindTakesOnlyARegularFileOfItsSizeAndSaysWhatItRefused) {
-  const std::filesystem::path leaderboard =
-      DataFolder() / ("leaderboard-" + std::string(GPGS_AchievementsManager::kLeaderboardId) + ".txt");
-  const auto postScore = [this] {
-    LocalGameServices& games = OutsideServices::Of(GetEngine()).LocalGames();
-    games.Activate();
-    games.Authenticate([](SignInStatus) {});
-    RunSeconds(2);
-    games.ReportScore(83, GPGS_AchievementsManager::kLeaderboardId, "FirstDaily", {});
-    RunSeconds(1);
-  };
-  struct Kind {
-    const char* name;
-    std::filesystem::path file;
-    bool temporary;  // the game's own scratch name
-    bool emptiedEachLaunch;
-    std::function<void()> use;
-  };
-  const Kind kinds[] = {
-      {"save", DataFolder() / "Ravelmoor.dat", false, false,
-       [this] { said_ += SaveFile(DataFolder() / "Ravelmoor.dat").Read().error; }},
-      {"save written", DataFolder() / "Ravelmoor.dat.saving", true, false,
-       [this] { said_ += SaveFile(DataFolder() / "Ravelmoor.dat").Write(SaveData{}).error; }},
-      {"preferences", DataFolder() / "preferences.json", false, false,
-       [this] { Preferences(DataFolder() / "preferences.json", GetEngine().GetLog()); }},
-      {"preferences written", DataFolder() / "preferences.json.tmp", true, false,
-       [this] {
-         Preferences preferences(DataFolder() / "preferences.json", GetEngine().GetLog());
-         preferences.SetString("volume", "0.8");
-         preferences.Save();
-       }},
-      {"best replay", DataFolder() / "replays" / "best.replay", false, false,
-       [this] { said_ += ReplayFile::Read(DataFolder() / "replays" / "best.replay").error; }},
-      {"replay written", DataFolder() / "replays" / "run-000003.replay.writing", true, false,
-       [this] { said_ += ReplayFile::Write(DataFolder() / "replays" / "run-000003.replay", Replay{}); }},
-      {"analytics", DataFolder() / LocalAnalytics::kFileName, false, false,
-       [this] {
-         OutsideServices::Of(GetEngine()).Analytics().LogEvent("Current_LevelGameScene");
-         RunSeconds(0.5);
-       }},
-      {"leaderboard", leaderboard, false, false, postScore},
-      {"leaderboard written", std::filesystem::path(leaderboard.string() + ".part"), true, false, postScore},
-      {"log", DataFolder() / "ravelmoor.log", false, true,
-       [this] { GetEngine().GetLog().OpenFreshFile((DataFolder() / "ravelmoor.log").string()); }},
-      {"navigation cache", DataFolder() / "navmesh" / "Yard.navmesh", false, false, [this] { LoadYard(); }},
-      {"navigation cache written", DataFolder() / "navmesh" / "Yard.navmesh.writing", true, false,
-       [this] { LoadYard(); }},
-  };
+TEST_P(DataFolderFileKindTest, TakesOnlyARegularFileOfItsSizeAndSaysWhatItRefused) {
+  const FileKind& kind = GetParam();
   const struct {
     Damage damage;
     const char* name;
@@ -175,33 +187,50 @@ TEST_F(DataFolderFilesTest, EveryFileKindTakesOnlyARegularFileOfItsSizeAndSaysWh
                  {Damage::Folder, "a folder"},
                  {Damage::Huge, "300 MB"},
                  {Damage::Unreadable, "unreadable"}};
-  for (const Kind& kind : kinds) {
-    for (const auto& damage : damages) {
-      const std::string label = std::string(kind.name) + " is " + damage.name;
-      SCOPED_TRACE(label);
-      StartEngine();
-      if (!Plant(kind.file, damage.damage)) continue;
-      said_.clear();
-      std::snprintf(hungCase, sizeof hungCase, "%s", label.c_str());
-      ::alarm(30);
-      kind.use();
-      ::alarm(0);
+  for (const auto& damage : damages) {
+    const std::string label = std::string(kind.name) + " is " + damage.name;
+    SCOPED_TRACE(label);
+    StartEngine();
+    const std::filesystem::path file = DataFolder() / kind.file;
+    if (!Plant(file, damage.damage)) continue;
+    said_.clear();
+    std::snprintf(hungCase, sizeof hungCase, "%s", label.c_str());
+    ::alarm(30);
+    (this->*kind.use)();
+    ::alarm(0);
 
-      std::ifstream outside(outside_);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "not the game's");
-      const bool named = said_.find(kind.file.filename().string()) != std::string::npos;
-      const bool replacedQuietly = (kind.temporary && damage.damage != Damage::Folder) ||
-                                   (kind.emptiedEachLaunch && damage.damage == Damage::Huge);
-      EXPECT_EQ(named, !replacedQuietly) << said_;
-      if (kind.temporary && damage.damage != Damage::Folder) {
-        std::filesystem::path written = kind.file;
-        written.replace_extension();
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(written))) << written;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kind.file)));
-      }
+    std::ifstream outside(outside_);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "not the game's");
+    const bool named = said_.find(file.filename().string()) != std::string::npos;
+    const bool replacedQuietly = (kind.temporary && damage.damage != Damage::Folder) ||
+                                 (kind.emptiedEachLaunch && damage.damage == Damage::Huge);
+    EXPECT_EQ(named, !replacedQuietly) << said_;
+    if (kind.temporary && damage.damage != Damage::Folder) {
+      std::filesystem::path written = file;
+      written.replace_extension();
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(written))) << written;
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFile, DataFolderFileKindTest,
+    ::testing::Values(
+        FileKind{"save", "Ravelmoor.dat", false, false, &DataFolderFilesTest::ReadSave},
+        FileKind{"save_written", "Ravelmoor.dat.saving", true, false, &DataFolderFilesTest::WriteSave},
+        FileKind{"preferences", "preferences.json", false, false, &DataFolderFilesTest::LoadPreferences},
+        FileKind{"preferences_written", "preferences.json.tmp", true, false, &DataFolderFilesTest::SavePreferences},
+        FileKind{"best_replay", "replays/best.replay", false, false, &DataFolderFilesTest::ReadBestReplay},
+        FileKind{"replay_written", "replays/run-000003.replay.writing", true, false, &DataFolderFilesTest::WriteReplay},
+        FileKind{"analytics", LocalAnalytics::kFileName, false, false, &DataFolderFilesTest::LogEvent},
+        FileKind{"leaderboard", LeaderboardFile(), false, false, &DataFolderFilesTest::PostScore},
+        FileKind{"leaderboard_written", LeaderboardFile() + ".part", true, false, &DataFolderFilesTest::PostScore},
+        FileKind{"log", "ravelmoor.log", false, true, &DataFolderFilesTest::OpenLog},
+        FileKind{"navigation_cache", "navmesh/Yard.navmesh", false, false, &DataFolderFilesTest::LoadYard},
+        FileKind{"navigation_cache_written", "navmesh/Yard.navmesh.writing", true, false,
+                 &DataFolderFilesTest::LoadYard}),
+    [](const ::testing::TestParamInfo<FileKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravelmoor::testing
