@@ -28,6 +28,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
+#include "platform/host/DataFolderLock.h"
 #include "platform/host/Window.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -102,6 +103,15 @@ bool CheckOutputPaths(const LaunchOptions& options) {
     }
   }
   return true;
+}
+
+// One game per data folder, and a folder the game can keep its files in, before anything is
+// read from it or the run begins.
+bool LockDataFolder(std::optional<DataFolderLock>& lock, const std::filesystem::path& folder, bool desktop) {
+  if (lock.emplace(folder).Held()) return true;
+  std::cerr << "error: " << lock->Problem() << "\n";
+  if (desktop) Window::ShowError("Ravelmoor", lock->Problem());
+  return false;
 }
 
 // The log of a launch goes to --log's file (appended) or to a fresh ravelmoor.log in the data
@@ -352,12 +362,17 @@ int RunGame(const LaunchOptions& options) {
   config.dataDir = options.dataDir;
   config.seed = replay ? replay->seed : options.seed;
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
+  const bool desktop = !options.headless && !offscreen;
+  std::optional<DataFolderLock> lock;
+  if (!config.dataDir.empty() && !LockDataFolder(lock, config.dataDir, desktop)) return kExitBadArgument;
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
   // Only a player at a window waits for the outside services in real time.
   config.realTimeServices = !options.headless && !offscreen;
   JourneyRecord journey;  // outlives the engine, whose report reads it
   Engine engine(config);
+  // The platform's own folder is known once the engine is there, before anything reads it.
+  if (!lock && !LockDataFolder(lock, engine.GetApp().DataFolder(), desktop)) return kExitBadArgument;
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   RegisterGameTypes(engine);
   OutsideServices::Install(engine, options.services, config.seed);

@@ -158,21 +158,33 @@ std::string SaveFile::MoveAside(std::filesystem::path& keptAs) const {
   std::vector<int> numbers = KeptCopyNumbers();
   int next = numbers.empty() ? 1 : numbers.back() + 1;
   // Another copy of the game may take a name between the listing and the rename: try the next.
-  for (int attempt = 0; attempt < 8 && next <= kLargestCopyNumber; ++attempt, ++next) {
+  for (int attempt = 0; attempt < 8; ++attempt, ++next) {
+    // A name at the top of the numbering (a stray file, say) must not stop every later save: the
+    // count starts again at the lowest free number.
+    if (next > kLargestCopyNumber) next = LowestFreeNumber(numbers);
     const std::filesystem::path kept = KeptCopyPath(next);
     if (!MoveWithoutReplacing(path_, kept)) {
       if (errno == EEXIST) continue;
       return std::strerror(errno);
     }
     keptAs = kept;
-    numbers.push_back(next);
-    for (std::size_t oldest = 0; oldest + kKeptCopies < numbers.size(); ++oldest) {
+    // The copy just made is never the one removed, even when its number is low.
+    for (std::size_t oldest = 0; oldest + kKeptCopies <= numbers.size(); ++oldest) {
       ::unlink(KeptCopyPath(numbers[oldest]).c_str());
     }
     SyncFolder(Folder());
     return {};
   }
   return "no free name for the copy";
+}
+
+int SaveFile::LowestFreeNumber(const std::vector<int>& sortedNumbers) {
+  int free = 1;
+  for (const int number : sortedNumbers) {
+    if (number > free) break;
+    if (number == free) ++free;
+  }
+  return free;
 }
 
 std::filesystem::path SaveFile::KeptCopyPath(int copy) const {
