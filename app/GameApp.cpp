@@ -1,13 +1,15 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/EnvironmentPictures.h"
 #include "app/GameStateFigures.h"
@@ -55,13 +57,26 @@ constexpr int kExitContentError = 1;
 constexpr int kExitBadArgument = 2;
 constexpr int kExitReplayDiverged = 3;
 
+constexpr int kExitOutputFailed = 1;
+// A script of a long session's presses and touches is some tens of kilobytes; its lines are short.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxInputLineBytes = 4096;
+
+// A full disk or a closed standard output is a failure too: what was asked for never arrived.
 bool WriteOutput(const std::string& destination, const std::string& text, const char* what) {
   if (destination == "-") {
-    std::cout << text << std::flush;
+    errno = 0;
+    if (!(std::cout << text << std::flush)) {
+      std::cerr << "error: cannot write the " << what << " to standard output"
+                << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
+      std::cout.clear();
+      return false;
+    }
     return true;
   }
   std::ofstream file(destination, std::ios::binary | std::ios::trunc);
   file << text;
+  file.close();
   if (!file) {
     std::cerr << "error: cannot write the " << what << " to " << PrintableText(destination) << "\n";
     return false;
@@ -69,16 +84,38 @@ bool WriteOutput(const std::string& destination, const std::string& text, const 
   return true;
 }
 
+// Reads at most one byte more than the bound, so an endless device is refused as soon as it is
+// seen to be too long.
 std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::cerr << "--input: cannot read " << PrintableText(path) << "\n";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text(kMaxInputScriptBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (file.bad()) {
+    std::cerr << "--input: cannot read " << PrintableText(path) << "\n";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxInputScriptBytes) {
+    std::cerr << "--input: " << PrintableText(path) << " is more than " << kMaxInputScriptBytes
+              << " bytes, longer than an input script may be\n";
+    return std::nullopt;
+  }
+  std::size_t lineNumber = 1;
+  for (std::size_t start = 0; start < text.size(); ++lineNumber) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end - start > kMaxInputLineBytes) {
+      std::cerr << "--input: " << PrintableText(path) << " line " << lineNumber << " is " << end - start
+                << " bytes, more than the " << kMaxInputLineBytes << " a line may have\n";
+      return std::nullopt;
+    }
+    start = end + 1;
+  }
   std::string error;
-  std::optional<ScriptedInput> script = ScriptedInput::Parse(text.str(), path, error);
+  std::optional<ScriptedInput> script = ScriptedInput::Parse(text, path, error);
   if (!script) std::cerr << "--input: " << error << "\n";
   return script;
 }
@@ -428,7 +465,7 @@ int RunGame(const LaunchOptions& options) {
     const RenderedRun run =
         RunRendered(engine, options, feeds, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
-    if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
+    if (run == RenderedRun::ScreenshotFailed) return kExitOutputFailed;
   }
   if (recorder) {
     recorder->Finish();
@@ -442,7 +479,7 @@ int RunGame(const LaunchOptions& options) {
   if (!options.dumpSceneFile.empty()) {
     written &= WriteOutput(options.dumpSceneFile, DumpSceneJson(engine.GetWorld()), "scene dump");
   }
-  if (!written) return kExitBadArgument;
+  if (!written) return kExitOutputFailed;
   if (const ReplayPlayer* played = feeds.Played()) {
     (options.reportFile == "-" ? std::cerr : std::cout) << played->Summary() << "\n";
     if (played->AtRunEnd() && !played->Result().Reproduced()) return kExitReplayDiverged;

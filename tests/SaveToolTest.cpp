@@ -127,10 +127,12 @@ TEST_F(SaveToolTest, BuiltBinaryDumpsAndChecks) {
 
   // A dump that cannot be written whole is a failure, said in one line.
   for (const char* command : {"dump", "check"}) {
-    const CommandRun full = RunCommand("( " + tool + " " + command + " '" + path + "' >/dev/full )", folder_);
-    EXPECT_EQ(full.exitStatus, 1) << command;
-    EXPECT_THAT(full.err, ::testing::StartsWith("error: cannot write to standard output")) << command;
-    EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+      const CommandRun full = RunCommand("( " + tool + " " + command + " '" + path + "' " + redirect + " )", folder_);
+      EXPECT_EQ(full.exitStatus, 1) << command << " " << redirect;
+      EXPECT_THAT(full.err, ::testing::StartsWith("error: cannot write to standard output")) << command;
+      EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+    }
   }
 
   // A FIFO is refused at once; the timeout only ends a tool that would wait for a writer.
