@@ -205,6 +205,12 @@ TEST_P(DataFolderFileKindTest, TakesOnlyARegularFileOfItsSizeAndSaysWhatItRefuse
     const bool replacedQuietly = (kind.temporary && damage.damage != Damage::Folder) ||
                                  (kind.emptiedEachLaunch && damage.damage == Damage::Huge);
     EXPECT_EQ(named, !replacedQuietly) << said_;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
+      const std::string name = entry.path().filename().string();
+      const bool scratch =
+          name.ends_with(".tmp") || name.ends_with(".part") || name.ends_with(".writing") || name.ends_with(".saving");
+      EXPECT_TRUE(!scratch || entry.path() == file) << "a temporary file is left behind: " << name;
+    }
     if (kind.temporary && damage.damage != Damage::Folder) {
       std::filesystem::path written = file;
       written.replace_extension();
