@@ -205,6 +205,10 @@ TEST_P(DataFolderFileKindTest, TakesOnlyARegularFileOfItsSizeAndSaysWhatItRefuse
     const bool replacedQuietly = (kind.temporary && damage.damage != Damage::Folder) ||
                                  (kind.emptiedEachLaunch && damage.damage == Damage::Huge);
     EXPECT_EQ(named, !replacedQuietly) << said_;
+    const bool link = damage.damage == Damage::LinkToZero || damage.damage == Damage::LinkOutside;
+    if (link && !kind.temporary) {
+      EXPECT_NE(said_.find("symbolic link"), std::string::npos) << "the link was followed: " << said_;
+    }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder())) {
       const std::string name = entry.path().filename().string();
       const bool scratch =
