@@ -1,13 +1,15 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/AppLifecycle.h"
 #include "app/EnvironmentPictures.h"
@@ -28,6 +30,7 @@
 #include "platform/core/SceneDump.h"
 #include "platform/core/World.h"
 #include "platform/host/AppServices.h"
+#include "platform/host/DataFolderLock.h"
 #include "platform/host/InstalledFiles.h"
 #include "platform/host/InstalledFolder.h"
 #include "platform/host/Window.h"
@@ -56,13 +59,26 @@ constexpr int kExitContentError = 1;
 constexpr int kExitBadArgument = 2;
 constexpr int kExitReplayDiverged = 3;
 
+constexpr int kExitOutputFailed = 1;
+// A script of a long session's presses and touches is some tens of kilobytes; its lines are short.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxInputLineBytes = 4096;
+
+// A full disk or a closed standard output is a failure too: what was asked for never arrived.
 bool WriteOutput(const std::string& destination, const std::string& text, const char* what) {
   if (destination == "-") {
-    std::cout << text << std::flush;
+    errno = 0;
+    if (!(std::cout << text << std::flush)) {
+      std::cerr << "error: cannot write the " << what << " to standard output"
+                << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
+      std::cout.clear();
+      return false;
+    }
     return true;
   }
   std::ofstream file(destination, std::ios::binary | std::ios::trunc);
   file << text;
+  file.close();
   if (!file) {
     std::cerr << "error: cannot write the " << what << " to " << PrintableText(destination) << "\n";
     return false;
@@ -70,16 +86,38 @@ bool WriteOutput(const std::string& destination, const std::string& text, const 
   return true;
 }
 
+// Reads at most one byte more than the bound, so an endless device is refused as soon as it is
+// seen to be too long.
 std::optional<ScriptedInput> LoadInputScript(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::cerr << "--input: cannot read " << PrintableText(path) << "\n";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text(kMaxInputScriptBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (file.bad()) {
+    std::cerr << "--input: cannot read " << PrintableText(path) << "\n";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxInputScriptBytes) {
+    std::cerr << "--input: " << PrintableText(path) << " is more than " << kMaxInputScriptBytes
+              << " bytes, longer than an input script may be\n";
+    return std::nullopt;
+  }
+  std::size_t lineNumber = 1;
+  for (std::size_t start = 0; start < text.size(); ++lineNumber) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end - start > kMaxInputLineBytes) {
+      std::cerr << "--input: " << PrintableText(path) << " line " << lineNumber << " is " << end - start
+                << " bytes, more than the " << kMaxInputLineBytes << " a line may have\n";
+      return std::nullopt;
+    }
+    start = end + 1;
+  }
   std::string error;
-  std::optional<ScriptedInput> script = ScriptedInput::Parse(text.str(), path, error);
+  std::optional<ScriptedInput> script = ScriptedInput::Parse(text, path, error);
   if (!script) std::cerr << "--input: " << error << "\n";
   return script;
 }
@@ -104,6 +142,15 @@ bool CheckOutputPaths(const LaunchOptions& options) {
     }
   }
   return true;
+}
+
+// One game per data folder, and a folder the game can keep its files in, before anything is
+// read from it or the run begins.
+bool LockDataFolder(std::optional<DataFolderLock>& lock, const std::filesystem::path& folder, bool desktop) {
+  if (lock.emplace(folder).Held()) return true;
+  std::cerr << "error: " << lock->Problem() << "\n";
+  if (desktop) Window::ShowError("Ravelmoor", lock->Problem());
+  return false;
 }
 
 // The log of a launch goes to --log's file (appended) or to a fresh ravelmoor.log in the data
@@ -392,12 +439,17 @@ int RunGame(const LaunchOptions& options) {
   config.dataDir = options.dataDir;
   config.seed = replay ? replay->seed : options.seed;
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
+  const bool desktop = !options.headless && !offscreen;
+  std::optional<DataFolderLock> lock;
+  if (!config.dataDir.empty() && !LockDataFolder(lock, config.dataDir, desktop)) return kExitBadArgument;
   // Offscreen runs make pictures for tests and documents; nobody is there to listen.
   config.silentAudio = options.headless || options.silent || offscreen;
   // Only a player at a window waits for the outside services in real time.
   config.realTimeServices = !options.headless && !offscreen;
   JourneyRecord journey;  // outlives the engine, whose report reads it
   Engine engine(config);
+  // The platform's own folder is known once the engine is there, before anything reads it.
+  if (!lock && !LockDataFolder(lock, engine.GetApp().DataFolder(), desktop)) return kExitBadArgument;
   engine.GetLog().SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
   RegisterGameTypes(engine);
   OutsideServices::Install(engine, options.services, config.seed);
@@ -454,7 +506,7 @@ int RunGame(const LaunchOptions& options) {
     const RenderedRun run =
         RunRendered(engine, options, feeds, offscreen ? WindowMode::Offscreen : WindowMode::Desktop);
     if (run == RenderedRun::NoWindow) return kExitContentError;
-    if (run == RenderedRun::ScreenshotFailed) return kExitBadArgument;
+    if (run == RenderedRun::ScreenshotFailed) return kExitOutputFailed;
   }
   if (recorder) {
     recorder->Finish();
@@ -468,7 +520,7 @@ int RunGame(const LaunchOptions& options) {
   if (!options.dumpSceneFile.empty()) {
     written &= WriteOutput(options.dumpSceneFile, DumpSceneJson(engine.GetWorld()), "scene dump");
   }
-  if (!written) return kExitBadArgument;
+  if (!written) return kExitOutputFailed;
   if (const ReplayPlayer* played = feeds.Played()) {
     (options.reportFile == "-" ? std::cerr : std::cout) << played->Summary() << "\n";
     if (played->AtRunEnd() && !played->Result().Reproduced()) return kExitReplayDiverged;

@@ -1,5 +1,6 @@
 #include "app/OutputPath.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,22 @@ std::string OutputPathProblem(const std::string& path) {
   if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
   if (access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " is not writable";
   return {};
+}
+
+void StandInForClosedStandardStreams() {
+  const struct {
+    int descriptor;
+    const char* standIn;
+    int flags;
+  } streams[] = {{0, "/dev/null", O_RDONLY}, {1, "/dev/full", O_WRONLY}, {2, "/dev/null", O_WRONLY}};
+  for (const auto& stream : streams) {
+    if (::fcntl(stream.descriptor, F_GETFD) != -1) continue;
+    const int opened = ::open(stream.standIn, stream.flags);
+    if (opened >= 0 && opened != stream.descriptor) {
+      ::dup2(opened, stream.descriptor);
+      ::close(opened);
+    }
+  }
 }
 
 }  // namespace ravelmoor

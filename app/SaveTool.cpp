@@ -1,6 +1,8 @@
 #include "app/SaveTool.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 #include <variant>
@@ -88,7 +90,13 @@ int RunSaveTool(std::span<const std::string_view> args, std::ostream& out, std::
     return 2;
   }
   const SaveFile file{std::filesystem::path(args[1])};
-  return args[0] == "dump" ? Dump(file, out, err) : Check(file, out);
+  const int status = args[0] == "dump" ? Dump(file, out, err) : Check(file, out);
+  // A full disk or a closed pipe on stdout: what was asked for never arrived.
+  if (!out.flush()) {
+    err << "error: cannot write to standard output: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace ravelmoor

@@ -4,8 +4,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/OutputPath.h"
 
 int main(int argc, char** argv) {
+  ravelmoor::StandInForClosedStandardStreams();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const ravelmoor::CommandLineResult parsed = ravelmoor::ParseCommandLine(args);
   if (!parsed.options) {

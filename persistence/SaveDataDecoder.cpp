@@ -1,6 +1,7 @@
 #include "persistence/SaveDataDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -162,10 +163,18 @@ void SaveDataDecoder::ReadMemberValues() {
             value = in_.Boolean(member.name);
           } else if constexpr (std::is_same_v<Value, std::int32_t>) {
             value = in_.Int32(member.name);
-          } else if constexpr (std::is_same_v<Value, double>) {
-            value = in_.Double(member.name);
-          } else if constexpr (std::is_same_v<Value, float>) {
-            value = in_.Single(member.name);
+          } else if constexpr (std::is_same_v<Value, double> || std::is_same_v<Value, float>) {
+            const std::size_t at = in_.Offset();
+            if constexpr (std::is_same_v<Value, double>) {
+              value = in_.Double(member.name);
+            } else {
+              value = in_.Single(member.name);
+            }
+            // Cash, a best time and a timer: a NaN or an infinity is no amount the game can show or add to.
+            if (!in_.Failed() && !std::isfinite(value)) {
+              in_.Fail(at, std::string(member.name) + " is " + (std::isnan(value) ? "NaN" : "infinite") +
+                               ", not a number the game can use");
+            }
           } else {
             ReadArrayReference(index);
           }

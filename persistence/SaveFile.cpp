@@ -15,6 +15,7 @@
 
 #include "persistence/SaveDataCodec.h"
 #include "platform/QuotedText.h"
+#include "platform/host/DataFile.h"
 
 namespace ravelmoor {
 namespace {
@@ -52,29 +53,6 @@ class FileDescriptor {
  private:
   int descriptor_;
 };
-
-bool ReadAll(int descriptor, std::span<std::uint8_t> buffer, std::size_t& got) {
-  got = 0;
-  while (got < buffer.size()) {
-    const ssize_t count = ::read(descriptor, buffer.data() + got, buffer.size() - got);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) break;
-    got += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
-bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    done += static_cast<std::size_t>(count);
-  }
-  return true;
-}
 
 bool IsRegularFile(const std::filesystem::path& path) {
   struct stat status {};
@@ -133,39 +111,21 @@ SaveFile::ReadResult SaveFile::Inspect() const {
 
 SaveFile::ReadResult SaveFile::ReadInto(bool& unreadable) const {
   ReadResult result;
-  // Without O_NONBLOCK a FIFO at the path would hold the open until something wrote to it.
-  FileDescriptor file(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) {
-    result.missing = errno == ENOENT;
-    if (result.missing) return result;
-    result.error = SystemError("cannot open", path_);
-    unreadable = IsRegularFile(path_);
-    return result;
-  }
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) {
-    result.error = SystemError("cannot inspect", path_);
-    return result;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    result.error = Shown(path_) + ": not a regular file";
-    return result;
-  }
-  unreadable = true;
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
+  DataFile::ReadResult file = DataFile::Read(path_, kMaxFileBytes);
+  result.missing = file.missing;
+  // Only a regular file is moved aside: a pipe or a link at the name is left to whoever put it there.
+  unreadable = !file.missing && IsRegularFile(path_);
+  if (file.tooLarge > 0) {
     result.error = Shown(path_) + ": byte " + std::to_string(kMaxFileBytes) + ": the file is " +
-                   std::to_string(status.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                   std::to_string(file.tooLarge) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
                    " a save file may have";
     return result;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-  std::size_t got = 0;
-  if (!ReadAll(file.Get(), bytes, got)) {
-    result.error = SystemError("cannot read", path_);
+  if (!file.ok) {
+    result.error = std::move(file.error);
     return result;
   }
-  bytes.resize(got);
-  SaveDecodeResult decoded = SaveDataCodec::Decode(bytes);
+  SaveDecodeResult decoded = SaveDataCodec::Decode(file.bytes);
   if (!decoded.data) {
     result.error = Shown(path_) + ": byte " + std::to_string(decoded.errorOffset) + ": " + decoded.error;
     return result;
@@ -198,21 +158,33 @@ std::string SaveFile::MoveAside(std::filesystem::path& keptAs) const {
   std::vector<int> numbers = KeptCopyNumbers();
   int next = numbers.empty() ? 1 : numbers.back() + 1;
   // Another copy of the game may take a name between the listing and the rename: try the next.
-  for (int attempt = 0; attempt < 8 && next <= kLargestCopyNumber; ++attempt, ++next) {
+  for (int attempt = 0; attempt < 8; ++attempt, ++next) {
+    // A name at the top of the numbering (a stray file, say) must not stop every later save: the
+    // count starts again at the lowest free number.
+    if (next > kLargestCopyNumber) next = LowestFreeNumber(numbers);
     const std::filesystem::path kept = KeptCopyPath(next);
     if (!MoveWithoutReplacing(path_, kept)) {
       if (errno == EEXIST) continue;
       return std::strerror(errno);
     }
     keptAs = kept;
-    numbers.push_back(next);
-    for (std::size_t oldest = 0; oldest + kKeptCopies < numbers.size(); ++oldest) {
+    // The copy just made is never the one removed, even when its number is low.
+    for (std::size_t oldest = 0; oldest + kKeptCopies <= numbers.size(); ++oldest) {
       ::unlink(KeptCopyPath(numbers[oldest]).c_str());
     }
     SyncFolder(Folder());
     return {};
   }
   return "no free name for the copy";
+}
+
+int SaveFile::LowestFreeNumber(const std::vector<int>& sortedNumbers) {
+  int free = 1;
+  for (const int number : sortedNumbers) {
+    if (number > free) break;
+    if (number == free) ++free;
+  }
+  return free;
 }
 
 std::filesystem::path SaveFile::KeptCopyPath(int copy) const {
@@ -234,33 +206,7 @@ SaveFile::WriteResult SaveFile::Write(const SaveData& data) const {
       return result;
     }
   }
-  const std::vector<std::uint8_t> bytes = SaveDataCodec::Encode(data);
-  const std::filesystem::path temporary = TemporaryPath();
-  // What holds the name, a killed save's half or anything else, is replaced: opened as it stood, a
-  // pipe there would hold the save and a link would lead it into another file.
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-    result.error = SystemError("cannot remove", temporary);
-    return result;
-  }
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (file.Get() < 0) {
-    result.error = SystemError("cannot create", temporary);
-    return result;
-  }
-  if (!WriteAll(file.Get(), bytes)) {
-    result.error = SystemError("cannot write", temporary);
-  } else if (::fsync(file.Get()) != 0) {
-    result.error = SystemError("cannot flush", temporary);
-  } else if (!file.Close()) {
-    result.error = SystemError("cannot close", temporary);
-  } else if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-    result.error = SystemError("cannot move the new save over", path_);
-  }
-  if (!result.error.empty()) {
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  SyncFolder(Folder());
+  result.error = DataFile::Replace(path_, SaveDataCodec::Encode(data), ".saving", "save");
   return result;
 }
 

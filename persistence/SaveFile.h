@@ -66,6 +66,7 @@ class SaveFile {
   // oldest copies beyond kKeptCopies. Returns an empty string on success.
   std::string MoveAside(std::filesystem::path& keptAs) const;
   std::vector<int> KeptCopyNumbers() const;
+  static int LowestFreeNumber(const std::vector<int>& sortedNumbers);
   std::filesystem::path Folder() const;
 
   std::filesystem::path path_;

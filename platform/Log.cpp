@@ -1,11 +1,14 @@
 #include "platform/Log.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/QuotedText.h"
+#include "platform/host/DataFile.h"
 
 namespace ravelmoor {
 
@@ -78,15 +81,28 @@ bool Log::WarningOnce(std::string_view cause, std::string_view message) {
   return true;
 }
 
-bool Log::OpenFile(const std::string& path) { return Open(path, "a"); }
+bool Log::ErrorOnce(std::string_view cause, std::string_view message) {
+  if (causesReported_.find(cause) != causesReported_.end()) return false;
+  causesReported_.emplace(cause);
+  Error(message);
+  return true;
+}
 
-bool Log::OpenFreshFile(const std::string& path) { return Open(path, "w"); }
+bool Log::OpenFile(const std::string& path) { return Open(path, false); }
 
-bool Log::Open(const std::string& path, const char* mode) {
-  std::FILE* opened = std::fopen(path.c_str(), mode);
+bool Log::OpenFreshFile(const std::string& path) { return Open(path, true); }
+
+bool Log::Open(const std::string& path, bool fresh) {
+  std::string error;
+  const int descriptor =
+      fresh ? DataFile::OpenEmptied(path, error) : DataFile::OpenForAppend(path, kMaxAppendedFileBytes, error);
+  std::FILE* opened = descriptor < 0 ? nullptr : ::fdopen(descriptor, "a");
   if (opened == nullptr) {
-    const int reason = errno;
-    Error("cannot open the log file '" + path + "': " + std::strerror(reason));
+    if (descriptor >= 0) {
+      error = std::strerror(errno);
+      ::close(descriptor);
+    }
+    Error("cannot open the log file '" + path + "': " + error);
     return false;
   }
   if (file_ != nullptr) std::fclose(file_);

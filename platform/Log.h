@@ -22,6 +22,9 @@ class Log {
 
   // A longer message is cut there, at a character's start, and ends with its whole length.
   static constexpr std::size_t kMaxMessageBytes = 4096;
+  // A log file kept across launches (OpenFile) that has grown to this is not added to: a day of
+  // verbose play writes a few megabytes.
+  static constexpr std::size_t kMaxAppendedFileBytes = std::size_t{256} << 20;
 
   Log();
   ~Log();
@@ -36,9 +39,11 @@ class Log {
   // Logs a warning only the first time `cause` is given, so that a misuse met every frame is
   // reported once. Returns whether it logged.
   bool WarningOnce(std::string_view cause, std::string_view message);
+  // The same at error level: a file the game cannot write, met at every save of it.
+  bool ErrorOnce(std::string_view cause, std::string_view message);
 
   // Also writes every line to this file (appending). Returns false, with an error on stderr, if
-  // the file cannot be opened.
+  // the file cannot be opened; only a regular file is opened, never through a link.
   bool OpenFile(const std::string& path);
   // Opens FILE afresh (emptied) rather than appending: a log of this launch only.
   bool OpenFreshFile(const std::string& path);
@@ -68,7 +73,7 @@ class Log {
   std::FILE* file_ = nullptr;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSinkId_ = 1;
-  bool Open(const std::string& path, const char* mode);
+  bool Open(const std::string& path, bool fresh);
   std::unordered_set<std::string, CauseHash, std::equal_to<>> causesReported_;
 };
 

@@ -1,9 +1,5 @@
 #include "replay/ReplayFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +9,7 @@
 #include "platform/QuotedText.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
+#include "platform/host/DataFile.h"
 #include "replay/InputFrameDecoder.h"
 #include "replay/StateHash.h"
 
@@ -119,10 +116,6 @@ ReplayFigures ReadFigures(ByteReader& in) {
   if (dead > 1) in.Fail("the final 'dead' flag is " + std::to_string(dead) + ", not 0 or 1");
   figures.dead = dead == 1;
   return figures;
-}
-
-std::string SystemError(std::string_view action, const std::filesystem::path& path) {
-  return std::string(action) + " " + path.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -250,33 +243,12 @@ ReplayFile::DecodeResult ReplayFile::Decode(std::span<const std::uint8_t> bytes)
 
 ReplayFile::ReadResult ReplayFile::Read(const std::filesystem::path& path) {
   ReadResult result;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    result.error = SystemError("cannot open", path);
+  DataFile::ReadResult file = DataFile::Read(path, kMaxFileBytes);
+  if (!file.ok) {
+    result.error = file.missing ? "cannot open " + path.string() + ": " + std::strerror(ENOENT) : file.error;
     return result;
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    result.error = path.string() + ": not a regular file";
-    return result;
-  }
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
-    ::close(descriptor);
-    result.error = path.string() + ": the file is " + std::to_string(status.st_size) +
-                   " bytes, more than a replay may have (" + std::to_string(kMaxFileBytes) + ")";
-    return result;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t count = ::read(descriptor, bytes.data() + got, bytes.size() - got);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    got += static_cast<std::size_t>(count);
-  }
-  ::close(descriptor);
-  bytes.resize(got);
+  const std::vector<std::uint8_t>& bytes = file.bytes;
   DecodeResult decoded = Decode(bytes);
   if (!decoded.replay) {
     result.error = path.string() + ": byte " + std::to_string(decoded.errorOffset) + ": " + decoded.error;
@@ -287,38 +259,7 @@ ReplayFile::ReadResult ReplayFile::Read(const std::filesystem::path& path) {
 }
 
 std::string ReplayFile::Write(const std::filesystem::path& path, const Replay& replay) {
-  const std::vector<std::uint8_t> bytes = Encode(replay);
-  std::filesystem::path temporary = path;
-  temporary += ".writing";
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return SystemError("cannot create", temporary);
-  std::size_t done = 0;
-  std::string error;
-  while (done < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      error = SystemError("cannot write", temporary);
-      break;
-    }
-    done += static_cast<std::size_t>(count);
-  }
-  if (error.empty() && ::fsync(descriptor) != 0) error = SystemError("cannot flush", temporary);
-  if (::close(descriptor) != 0 && error.empty()) error = SystemError("cannot close", temporary);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = SystemError("cannot move the new replay over", path);
-  }
-  if (!error.empty()) {
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderDescriptor >= 0) {
-    ::fsync(folderDescriptor);
-    ::close(folderDescriptor);
-  }
-  return {};
+  return DataFile::Replace(path, Encode(replay), ".writing", "replay");
 }
 
 }  // namespace ravelmoor

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "platform/Log.h"
+#include "platform/host/DataFile.h"
+#include "platform/threads/MainThreadQueue.h"
 #include "platform/threads/RemoteWorker.h"
 #include "standins/ServiceConditions.h"
 
@@ -14,10 +16,19 @@ namespace ravelmoor {
 
 namespace {
 
-// One line per score: the whole number, a space, the tag.
-std::vector<LeaderboardScore> ReadScores(const std::filesystem::path& file) {
+// Ten short lines; a file past this is not one of ours.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 10;
+
+// One line per score: the whole number, a space, the tag. A missing file holds none.
+std::optional<std::vector<LeaderboardScore>> ReadScores(const std::filesystem::path& file, std::string& error) {
+  DataFile::ReadResult read = DataFile::Read(file, kMaxFileBytes);
   std::vector<LeaderboardScore> scores;
-  std::ifstream in(file);
+  if (read.missing) return scores;
+  if (!read.ok) {
+    error = read.error;
+    return std::nullopt;
+  }
+  std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -27,16 +38,10 @@ std::vector<LeaderboardScore> ReadScores(const std::filesystem::path& file) {
   return scores;
 }
 
-bool WriteScores(const std::filesystem::path& file, const std::vector<LeaderboardScore>& scores) {
-  const std::filesystem::path partial = file.string() + ".part";
-  {
-    std::ofstream out(partial, std::ios::trunc);
-    for (const LeaderboardScore& entry : scores) out << entry.score << ' ' << entry.tag << '\n';
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, file, error);
-  return !error;
+std::string WriteScores(const std::filesystem::path& file, const std::vector<LeaderboardScore>& scores) {
+  std::ostringstream out;
+  for (const LeaderboardScore& entry : scores) out << entry.score << ' ' << entry.tag << '\n';
+  return DataFile::Replace(file, out.str(), ".part", "leaderboard");
 }
 
 bool SafeName(const std::string& name) {
@@ -47,9 +52,18 @@ bool SafeName(const std::string& name) {
 
 }  // namespace
 
-LocalGameServices::LocalGameServices(RemoteWorker& worker, ServiceConditions& conditions,
-                                     std::filesystem::path dataFolder)
-    : worker_(worker), conditions_(conditions), dataFolder_(std::move(dataFolder)) {}
+LocalGameServices::LocalGameServices(RemoteWorker& worker, MainThreadQueue& mainThread, Log& log,
+                                     ServiceConditions& conditions, std::filesystem::path dataFolder)
+    : worker_(worker),
+      mainThread_(mainThread),
+      log_(log),
+      conditions_(conditions),
+      dataFolder_(std::move(dataFolder)) {}
+
+void LocalGameServices::ReportFileProblem(MainThreadQueue& mainThread, Log& log, std::string problem) {
+  mainThread.Post(
+      [&log, problem = std::move(problem)] { log.ErrorOnce("leaderboard file", "leaderboard: " + problem); });
+}
 
 std::filesystem::path LocalGameServices::LeaderboardFile(const std::string& leaderboardId) const {
   if (dataFolder_.empty() || !SafeName(leaderboardId)) return {};
@@ -85,16 +99,21 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
   const ServiceConditions::Answer answer = conditions_.Draw(0.2, 0.6);
   const std::filesystem::path file = LeaderboardFile(leaderboardId);
   const bool accepted = answer.ok && signedIn_ && !file.empty() && score >= 0 && SafeName(tag);
-  worker_.Post(answer.delay, [done = std::move(done), file, accepted, entry = LeaderboardScore{score, tag}] {
+  worker_.Post(answer.delay, [done = std::move(done), file, accepted, entry = LeaderboardScore{score, tag},
+                              &mainThread = mainThread_, &log = log_] {
     bool ok = false;
-    if (accepted) {
-      std::vector<LeaderboardScore> scores = ReadScores(file);
-      scores.push_back(entry);
-      std::stable_sort(scores.begin(), scores.end(),
+    std::string error;
+    // Scores that cannot be read are not written over: the post fails and the file stays.
+    std::optional<std::vector<LeaderboardScore>> scores = accepted ? ReadScores(file, error) : std::nullopt;
+    if (scores) {
+      scores->push_back(entry);
+      std::stable_sort(scores->begin(), scores->end(),
                        [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
-      if (scores.size() > kScoresKept) scores.resize(kScoresKept);
-      ok = WriteScores(file, scores);
+      if (scores->size() > kScoresKept) scores->resize(kScoresKept);
+      error = WriteScores(file, *scores);
+      ok = error.empty();
     }
+    if (!error.empty()) ReportFileProblem(mainThread, log, "the score is not kept: " + error);
     if (done) done(ok);
   });
 }
@@ -104,12 +123,15 @@ void LocalGameServices::LoadScores(const std::string& leaderboardId,
   const ServiceConditions::Answer answer = conditions_.Draw(0.2, 0.5);
   const std::filesystem::path file = LeaderboardFile(leaderboardId);
   const bool reachable = answer.ok && signedIn_ && !file.empty();
-  worker_.Post(answer.delay, [done = std::move(done), file, reachable] {
+  worker_.Post(answer.delay, [done = std::move(done), file, reachable, &mainThread = mainThread_, &log = log_] {
     if (!reachable) {
       done(false, {});
       return;
     }
-    done(true, ReadScores(file));
+    std::string error;
+    std::optional<std::vector<LeaderboardScore>> scores = ReadScores(file, error);
+    if (!scores) ReportFileProblem(mainThread, log, "the scores cannot be read: " + error);
+    done(scores.has_value(), scores.value_or(std::vector<LeaderboardScore>{}));
   });
 }
 

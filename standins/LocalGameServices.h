@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/services/GameServicesClient.h"
 
 namespace ravelmoor {
 
+class Log;
+class MainThreadQueue;
 class RemoteWorker;
 class ServiceConditions;
 
@@ -18,7 +21,10 @@ class LocalGameServices : public GameServicesClient {
  public:
   static constexpr std::size_t kScoresKept = 10;
 
-  LocalGameServices(RemoteWorker& worker, ServiceConditions& conditions, std::filesystem::path dataFolder);
+  // A leaderboard file that cannot be read or written is reported once, through the main thread,
+  // to the log.
+  LocalGameServices(RemoteWorker& worker, MainThreadQueue& mainThread, Log& log, ServiceConditions& conditions,
+                    std::filesystem::path dataFolder);
 
   void Activate() override { activated_ = true; }
   void Authenticate(std::function<void(SignInStatus)> done) override;
@@ -35,7 +41,12 @@ class LocalGameServices : public GameServicesClient {
   std::filesystem::path LeaderboardFile(const std::string& leaderboardId) const;
 
  private:
+  // Services' thread: hands the line over to the main thread.
+  static void ReportFileProblem(MainThreadQueue& mainThread, Log& log, std::string problem);
+
   RemoteWorker& worker_;
+  MainThreadQueue& mainThread_;
+  Log& log_;
   ServiceConditions& conditions_;
   std::filesystem::path dataFolder_;
   bool activated_ = false;

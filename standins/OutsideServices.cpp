@@ -11,8 +11,10 @@ OutsideServices::OutsideServices(Engine& engine, ServicesMode mode, std::uint64_
     : conditions_(mode, seed),
       consent_(engine.GetApp().GetPreferences(), engine.GetRemoteWorker(), engine.GetMainThreadQueue(), conditions_),
       advertising_(engine.GetRemoteWorker(), conditions_),
-      analytics_(engine.GetRemoteWorker(), conditions_, engine.GetApp().DataFolder()),
-      gameServices_(engine.GetRemoteWorker(), conditions_, engine.GetApp().DataFolder()) {}
+      analytics_(engine.GetRemoteWorker(), engine.GetMainThreadQueue(), engine.GetLog(), conditions_,
+                 engine.GetApp().DataFolder()),
+      gameServices_(engine.GetRemoteWorker(), engine.GetMainThreadQueue(), engine.GetLog(), conditions_,
+                    engine.GetApp().DataFolder()) {}
 
 OutsideServices& OutsideServices::Install(Engine& engine, ServicesMode mode, std::uint64_t seed) {
   return engine.SetExtension(std::make_shared<OutsideServices>(engine, mode, seed));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -109,6 +110,34 @@ TEST_F(PreferencesTest, ADamagedFileStartsEmptyAndSaysWhatIsWrong) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find(file_.string()), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[0].find(damaged.expectedReason), std::string::npos) << errors_[0];
+  }
+}
+
+// A damaged file is the player's settings all the same: it goes aside whole, as a damaged save
+// does, and the next save starts a new file beside it. One far too large is not even read.
+TEST_F(PreferencesTest, ADamagedFileIsKeptAsideAndTheNextSaveLeavesItThere) {
+  const std::string huge(5 << 20, ' ');
+  const struct {
+    std::string content;
+    const char* reason;
+  } cases[] = {{R"({"volume": "0.8")", "parse error"},
+               {"{\"name\": \"" + huge, "is 5242890 bytes, more than the 4194304 it may have"}};
+  const std::filesystem::path kept = folder_ / "preferences.json.unreadable";
+  for (const auto& damaged : cases) {
+    SCOPED_TRACE(damaged.reason);
+    errors_.clear();
+    WriteFile(file_, damaged.content);
+
+    Preferences preferences(file_, log_);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(damaged.reason), std::string::npos) << errors_[0].substr(0, 300);
+    EXPECT_NE(errors_[0].find("it is kept as '" + kept.string() + "'"), std::string::npos) << errors_[0].substr(0, 300);
+    preferences.SetString("volume", "0.5");
+    ASSERT_TRUE(preferences.Save());
+
+    std::ifstream copy(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), damaged.content);
+    EXPECT_EQ(Preferences(file_, log_).GetString("volume"), std::optional<std::string>("0.5"));
   }
 }
 

@@ -34,6 +34,9 @@ constexpr std::size_t kBinaryTypes = 456;
 constexpr std::size_t kPrimitiveTypes = 480;
 constexpr std::size_t kClassLibraryId = 504;
 constexpr std::size_t kPolicyAccepted = 508;
+constexpr std::size_t kCurrencyValue = kPolicyAccepted + 1 + 4;
+constexpr std::size_t kHighestScoreValue = kCurrencyValue + 8 + 4 + 4 + 4;
+constexpr std::size_t kAdTimerValue = kHighestScoreValue + 4;
 constexpr std::size_t kPurchasedReference = 557;
 constexpr std::size_t kCarSecondaryReference = 567;
 constexpr std::size_t kActiveAchNull = 577;
@@ -125,7 +128,7 @@ TEST(SaveDataCodecTest, RoundTripKeepsTheExactBitsOfEveryNumber) {
       {std::numeric_limits<double>::min() / 3, std::numeric_limits<float>::min() / 3, 1 << 24},
       {1.0 / 3, 1.0f / 3, 123456789},
       {9007199254740993.0, 16777217.0f, 255},
-      {std::numeric_limits<double>::infinity(), -std::numeric_limits<float>::infinity(), 128},
+      {-std::numeric_limits<double>::max(), -std::numeric_limits<float>::max(), 128},
   };
   for (const Case& input : cases) {
     SaveData data = GoodSaveData();
@@ -270,6 +273,26 @@ TEST(SaveDataCodecTest, ReaderRejectsEveryKindOfMalformedStreamAtItsOffset) {
        "library id 3 names no library record that came before"},
       {"class of another library", [](Bytes& b) { Put(b, kLibraryNameText + 8, {'X'}); }, kClassLibraryId,
        "belongs to library 'RavelmooX, Version"},
+      {"a NaN best time",
+       [](Bytes& b) {
+         Put(b, kHighestScoreValue, {0, 0, 0xc0, 0x7f});
+       },
+       kHighestScoreValue, "highestScore is NaN"},
+      {"a negative NaN timer",
+       [](Bytes& b) {
+         Put(b, kAdTimerValue, {1, 0, 0xc0, 0xff});
+       },
+       kAdTimerValue, "adTimer is NaN"},
+      {"infinite cash",
+       [](Bytes& b) {
+         Put(b, kCurrencyValue, {0, 0, 0, 0, 0, 0, 0xf0, 0x7f});
+       },
+       kCurrencyValue, "currency is infinite"},
+      {"an infinitely bad best time",
+       [](Bytes& b) {
+         Put(b, kHighestScoreValue, {0, 0, 0x80, 0xff});
+       },
+       kHighestScoreValue, "highestScore is infinite"},
       {"Boolean byte 2", [](Bytes& b) { Put(b, kPolicyAccepted, {2}); }, kPolicyAccepted,
        "policyAccepted is a Boolean byte 2, not 0 or 1"},
       {"Boolean item 255", [=](Bytes& b) { Put(b, kPurchasedItems + 1, {0xff}); }, kPurchasedItems + 1,

@@ -187,6 +187,30 @@ TEST_F(SaveFileTest, KeepsTheNewestTenCopies) {
   EXPECT_EQ(ReadBytes(file.KeptCopyPath(13)).size(), 14u) << Listing();
 }
 
+// Whatever names stand in the folder, a damaged save still goes aside and the next save is made.
+TEST_F(SaveFileTest, CopiesAtTheTopOfTheNumberingNeverStopASave) {
+  const SaveFile file(SavePath());
+  const struct {
+    std::vector<int> standing;
+    int expectedCopy;
+  } cases[] = {{{999'999'999}, 1}, {{1, 2, 999'999'999}, 3}, {{1, 3, 999'999'998, 999'999'999}, 2}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    for (const int number : c.standing) WriteBytes(file.KeptCopyPath(number), Bytes(1, 0xaa));
+    const Bytes broken(7, 0xee);
+    WriteBytes(SavePath(), broken);
+
+    const SaveFile::ReadResult read = file.Read();
+    EXPECT_EQ(read.keepError, "") << Listing();
+    EXPECT_EQ(read.keptAs, file.KeptCopyPath(c.expectedCopy)) << Listing();
+    EXPECT_EQ(ReadBytes(file.KeptCopyPath(c.expectedCopy)), broken);
+    EXPECT_EQ(WriteError(file, GoodSaveData()), "") << Listing();
+    EXPECT_TRUE(file.Read().data) << Listing();
+    for (const int number : c.standing) EXPECT_TRUE(std::filesystem::exists(file.KeptCopyPath(number))) << number;
+  }
+}
+
 // Where the file cannot be moved (here its kept name would be longer than a file name may be),
 // it stays where it is and no save replaces it.
 TEST_F(SaveFileTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {

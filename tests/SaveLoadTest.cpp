@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -289,11 +293,37 @@ TEST_F(SaveLoadTest, AnUnreadableFileLeavesTheStateAndIsReplacedByTheNextSave) {
   EXPECT_EQ(ReadBytes(File().KeptCopyPath(1)), "this is no save file") << "the unreadable file is kept aside";
 }
 
-// Every name a copy could take is used up, so the unreadable file cannot be moved: it stays,
-// no save replaces it, and the player is told both.
+// Marks a folder immutable (no name in it can be added, moved or removed, even by the superuser)
+// for as long as it lives; Held() is false where the file system has no such mark.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const std::filesystem::path& folder)
+      : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    held_ = descriptor_ >= 0 && SetFlag(true);
+  }
+  ~ImmutableFolder() {
+    if (held_) SetFlag(false);
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  bool Held() const { return held_; }
+
+ private:
+  bool SetFlag(bool on) {
+    int flags = 0;
+    if (::ioctl(descriptor_, FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    return ::ioctl(descriptor_, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  int descriptor_;
+  bool held_ = false;
+};
+
+// The folder lets no name be moved, so the unreadable file cannot be moved: it stays, no save
+// replaces it, and the player is told both.
 TEST_F(SaveLoadTest, AnUnreadableFileThatCannotBeMovedIsNotSavedOver) {
   std::ofstream(Save().FilePath(), std::ios::binary) << "the first 758 bytes of a save";
-  std::ofstream(File().KeptCopyPath(999'999'999), std::ios::binary) << "an old copy";
+  const ImmutableFolder locked(Save().FilePath().parent_path());
+  if (!locked.Held()) GTEST_SKIP() << "no immutable folders here (needs the superuser and a file system that has them)";
   Save().Load();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("could not be moved aside"), std::string::npos) << errors[0];

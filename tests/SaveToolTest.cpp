@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,9 @@ TEST_F(SaveToolTest, DumpPrintsEveryMemberWithTypeAndValueAndAbsentArraysAsNull)
 TEST_F(SaveToolTest, CheckSaysWhetherTheGameWouldLoadTheFileAndWhyNot) {
   Bytes broken = GoodSaveBytes();
   broken[508] = 2;  // policyAccepted
+  Bytes notANumber = GoodSaveBytes();
+  notANumber[533 + 2] = 0xc0;  // highestScore: a quiet NaN
+  notANumber[533 + 3] = 0x7f;
   struct Case {
     std::string command;
     std::string path;
@@ -89,6 +93,8 @@ TEST_F(SaveToolTest, CheckSaysWhetherTheGameWouldLoadTheFileAndWhyNot) {
        "the game would not load this file: " + (folder_ / "broken.dat").string() +
            ": byte 508: policyAccepted is a Boolean byte 2"},
       {"check", (folder_ / "missing.dat").string(), 1, "missing.dat: no such file"},
+      {"check", Write("nan.dat", notANumber), 1,
+       "the game would not load this file: " + (folder_ / "nan.dat").string() + ": byte 533: highestScore is NaN"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Run({c.command, c.path});
@@ -118,6 +124,16 @@ TEST_F(SaveToolTest, BuiltBinaryDumpsAndChecks) {
 
   EXPECT_EQ(RunCommand(tool + " check '" + (folder_ / "none.dat").string() + "'", folder_).exitStatus, 1);
   EXPECT_EQ(RunCommand(tool, folder_).exitStatus, 2);
+
+  // A dump that cannot be written whole is a failure, said in one line.
+  for (const char* command : {"dump", "check"}) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+      const CommandRun full = RunCommand("( " + tool + " " + command + " '" + path + "' " + redirect + " )", folder_);
+      EXPECT_EQ(full.exitStatus, 1) << command << " " << redirect;
+      EXPECT_THAT(full.err, ::testing::StartsWith("error: cannot write to standard output")) << command;
+      EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
+    }
+  }
 
   // A FIFO is refused at once; the timeout only ends a tool that would wait for a writer.
   const std::filesystem::path fifo = folder_ / "pipe.dat";

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
@@ -13,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
 #include "platform/content/FieldValues.h"
+#include "platform/host/DataFile.h"
 
 namespace ravelmoor {
 
@@ -25,19 +24,8 @@ std::string WithoutExceptionTag(std::string_view what) {
   return std::string(end == std::string_view::npos ? what : what.substr(end + 2));
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  const int writeReason = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  error = std::strerror(written ? errno : writeReason);
-  return false;
-}
+// A few short keys; the bound keeps a giant that is no preferences file out of memory.
+constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -75,21 +63,13 @@ bool Preferences::Save() {
     return false;
   }
 
-  std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  std::string writeError;
-  if (!WriteWholeFile(temporary, text, writeError)) {
-    log_.Error("cannot write the preferences to '" + temporary.string() + "': " + writeError);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  if (keptInPlace_) {
+    log_.Error("not saving the preferences over '" + file_.string() +
+               "': it is damaged and could not be moved aside, so it is left as it is");
     return false;
   }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, file_, renameError);
-  if (renameError) {
-    log_.Error("cannot move '" + temporary.string() + "' over '" + file_.string() + "': " + renameError.message());
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  if (const std::string error = DataFile::Replace(file_, text, ".tmp", "preferences"); !error.empty()) {
+    log_.Error("cannot write the preferences to '" + file_.string() + "': " + error);
     return false;
   }
   return true;
@@ -106,34 +86,23 @@ void Preferences::PutBackHeldChanges() {
 }
 
 void Preferences::LoadFile() {
-  std::error_code statusError;
-  const std::filesystem::file_status status = std::filesystem::status(file_, statusError);
-  if (status.type() == std::filesystem::file_type::not_found) return;
-  if (statusError) {
-    log_.Error("cannot read the preferences file '" + file_.string() + "': " + statusError.message());
+  DataFile::ReadResult file = DataFile::Read(file_, kMaxFileBytes);
+  if (file.missing) return;
+  if (!file.regularFile) {
+    log_.Error("the preferences file '" + file_.string() + "' is not a file, starting without preferences (" +
+               file.error + ")");
     return;
   }
-  if (status.type() != std::filesystem::file_type::regular) {
-    log_.Error("the preferences file '" + file_.string() + "' is not a file, starting without preferences");
-    return;
-  }
-  std::string text;
-  try {
-    std::ifstream stream(file_, std::ios::binary);
-    if (!stream) {
-      log_.Error("cannot open the preferences file '" + file_.string() + "': " + std::strerror(errno));
-      return;
-    }
-    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure& failure) {
-    // libstdc++ throws from the stream buffer when the disk fails mid-read.
-    log_.Error("cannot read the preferences file '" + file_.string() + "': " + failure.what());
-    return;
-  }
-
   const auto reportDamage = [this](const std::string& what) {
-    log_.Error("the preferences file '" + file_.string() + "' is damaged, starting without preferences: " + what);
+    log_.Error("the preferences file '" + file_.string() + "' is damaged, starting without preferences: " + what +
+               KeepAside());
   };
+  if (!file.ok) {
+    reportDamage(file.error);
+    return;
+  }
+  const std::string text(file.bytes.begin(), file.bytes.end());
+
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
@@ -156,6 +125,17 @@ void Preferences::LoadFile() {
     loaded.emplace(entry.key(), entry.value().get<std::string>());
   }
   values_ = std::move(loaded);
+}
+
+std::string Preferences::KeepAside() {
+  std::filesystem::path kept = file_;
+  kept += ".unreadable";
+  // The older damaged copy gives way: only the newest is kept.
+  std::error_code error;
+  std::filesystem::rename(file_, kept, error);
+  if (!error) return "; it is kept as '" + kept.string() + "'";
+  keptInPlace_ = true;
+  return "; it could not be moved aside (" + error.message() + "), so no save replaces it";
 }
 
 }  // namespace ravelmoor

@@ -21,6 +21,7 @@ class Preferences {
   // Deletes every entry and the file.
   void DeleteAll();
   // Writes the file next to the old one and moves it over, so a crash never leaves half a file.
+  // A damaged file that could not be moved aside is never written over.
   bool Save();
 
   // From HoldChanges to PutBackHeldChanges the values change in memory only: Save and DeleteAll
@@ -31,11 +32,14 @@ class Preferences {
 
  private:
   void LoadFile();
+  // Moves a damaged file to "NAME.unreadable"; returns the end of the error line saying where.
+  std::string KeepAside();
 
   std::filesystem::path file_;
   Log& log_;
   std::map<std::string, std::string> values_;
   std::optional<std::map<std::string, std::string>> held_;
+  bool keptInPlace_ = false;
 };
 
 }  // namespace ravelmoor

@@ -71,6 +71,10 @@ Window::~Window() {
 
 bool Window::HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 bool Window::Open(const std::string& title, int width, int height, bool fullScreen, WindowMode mode, std::string& error,
                   GlFlavour flavour) {
   state_->mode = mode;

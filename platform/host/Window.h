@@ -65,6 +65,9 @@ class Window {
 
   // Whether a desktop session is there to open a window on.
   static bool HasDisplay();
+  // A small message window that waits for its OK, for a player who started the game without a
+  // terminal; returns false if it could not be shown.
+  static bool ShowError(const std::string& title, const std::string& message);
 
  private:
   struct State;

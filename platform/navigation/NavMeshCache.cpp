@@ -5,12 +5,11 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/host/DataFile.h"
 #include "platform/navigation/NavTileCheck.h"
 
 namespace ravelmoor {
@@ -98,18 +97,16 @@ std::filesystem::path NavMeshCache::FileFor(std::string_view scene) const {
 dtNavMesh* NavMeshCache::Load(std::string_view scene, std::uint64_t key) {
   if (folder_.empty()) return nullptr;
   const std::filesystem::path path = FileFor(scene);
-  std::error_code error;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-  if (error) return nullptr;  // not built yet
-  const auto refuse = [&](const char* why) -> dtNavMesh* {
+  DataFile::ReadResult file = DataFile::Read(path, kLargestFile);
+  if (file.missing) return nullptr;  // not built yet
+  const auto refuse = [&](const std::string& why) -> dtNavMesh* {
     log_.Info(path.string() + ": " + why + "; the navigation mesh is built again");
     return nullptr;
   };
-  if (fileSize < kHeaderSize || fileSize > kLargestFile) return refuse("not a navigation mesh file of a usable size");
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(fileSize));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return refuse("could not be read whole");
+  if (!file.ok) return refuse(file.error);
+  const std::vector<std::uint8_t>& bytes = file.bytes;
+  const std::uintmax_t fileSize = bytes.size();
+  if (fileSize < kHeaderSize) return refuse("not a navigation mesh file of a usable size");
   if (std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) return refuse("not a navigation mesh file");
   const unsigned char* field = bytes.data() + kMagic.size();
   Header header;
@@ -158,24 +155,11 @@ void NavMeshCache::Store(std::string_view scene, std::uint64_t key, const dtNavM
 
   // Written beside the file and renamed over it, so a reader never sees half a file.
   const std::filesystem::path path = FileFor(scene);
-  std::filesystem::path partial = path;
-  partial += ".writing";
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  bool written = false;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    written = static_cast<bool>(out.flush());
-  }
-  if (written) {
-    std::filesystem::rename(partial, path, error);
-    written = !error;
-  }
-  if (!written) {
-    std::filesystem::remove(partial, error);
-    log_.WarningOnce("navmesh cache",
-                     "Could not keep the navigation mesh in " + path.string() + "; it is built again at every start");
+  if (const std::string failure = DataFile::Replace(path, bytes, ".writing", "navigation mesh"); !failure.empty()) {
+    log_.WarningOnce("navmesh cache", "Could not keep the navigation mesh in " + path.string() +
+                                          "; it is built again at every start (" + failure + ")");
   }
 }
 
