@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +238,30 @@ TEST(ReplayLibraryTest, KeepsTheNewestTenAndTheBestRun) {
   ASSERT_EQ(stored.warnings.size(), 1u);
   EXPECT_THAT(stored.warnings[0], HasSubstr("best.replay: byte 0: not a Ravelmoor replay"));
   EXPECT_EQ(ReadWholeFile(library.BestPath().string() + ".unreadable"), "garbage");
+  std::filesystem::remove_all(folder);
+}
+
+// The disk takes no more (a file-size limit stands in for a full disk): the new run is not
+// written, and the ten kept runs are all still there.
+TEST(ReplayLibraryTest, ARunThatCannotBeWrittenCostsNoKeptRun) {
+  const std::filesystem::path folder = FreshTestFolder("replay-library");
+  const ReplayLibrary library(ReplayLibrary::FolderIn(folder));
+  for (int run = 0; run < 10; ++run) ASSERT_EQ(library.Store(SmallReplay(10), false).error, "");
+  const std::vector<std::filesystem::path> kept = library.NewestRuns();
+  ASSERT_EQ(kept.size(), 10u);
+
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit before = limit;
+  limit.rlim_cur = 16;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const ReplayLibrary::StoreResult stored = library.Store(SmallReplay(20), false);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_NE(stored.error, "");
+  EXPECT_EQ(library.NewestRuns(), kept);
   std::filesystem::remove_all(folder);
 }
 
