@@ -437,6 +437,8 @@ int RunGame(const LaunchOptions& options) {
   config.installedRoot = options.contentRoot;
   config.contentDir = options.contentDir;
   config.dataDir = options.dataDir;
+  // The per-user folder is locked as a given one is, before the engine reads its preferences.
+  if (std::string problem; config.dataDir.empty()) config.dataDir = AppServices::PerUserDataFolder(problem);
   config.seed = replay ? replay->seed : options.seed;
   const bool offscreen = !options.headless && (options.offscreen || !Window::HasDisplay());
   const bool desktop = !options.headless && !offscreen;

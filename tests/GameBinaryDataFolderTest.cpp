@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,25 @@ TEST_F(GameBinaryDataFolderTest, ASecondGameOnTheSameDataFolderSaysSoAndEndsWith
   // The lock goes with its game, however that game ends.
   EndBackground();
   EXPECT_EQ(Run("--headless --scene GameScene --seconds 1").exitStatus, 0);
+}
+
+// Without --data-dir the game's folder is the platform's per-user one; a second game there is
+// refused before it reads anything in it, so not even a damaged preferences file is moved.
+TEST_F(GameBinaryDataFolderTest, TheLockOnThePerUserFolderComesBeforeItsPreferencesAreRead) {
+  const std::filesystem::path perUser = folder_ / "xdg" / "Ravelmoor" / "Ravelmoor";
+  std::filesystem::create_directories(perUser);
+  std::ofstream(perUser / "preferences.json") << "{ damaged";
+  const int held = ::open((perUser / "ravelmoor.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const CommandRun second = RunCommand("XDG_DATA_HOME='" + (folder_ / "xdg").string() + "' timeout 120 " +
+                                           RAVELMOOR_GAME_BINARY + " --headless --scene GameScene --seconds 1",
+                                       folder_);
+  ::close(held);
+  EXPECT_EQ(second.exitStatus, 2);
+  EXPECT_EQ(second.err,
+            "error: another game is running on the data folder " + perUser.string() + "; one game per folder\n");
+  EXPECT_FALSE(std::filesystem::exists(perUser / "preferences.json.unreadable"));
 }
 
 TEST_F(GameBinaryDataFolderTest, ADataFolderThatCannotBeMadeIsRefusedBeforeTheRun) {

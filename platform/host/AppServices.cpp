@@ -17,22 +17,6 @@ namespace ravelmoor {
 
 namespace {
 
-std::filesystem::path PlatformDataFolder(Log& log) {
-  char* prefPath = SDL_GetPrefPath("Ravelmoor", "Ravelmoor");
-  if (prefPath == nullptr) {
-    std::error_code error;
-    const std::filesystem::path fallback = std::filesystem::current_path(error) / "ravelmoor-data";
-    log.Error(std::string("cannot find the per-user data folder (") + SDL_GetError() + "), using '" +
-              fallback.string() + "'");
-    return fallback;
-  }
-  std::string folder = prefPath;
-  SDL_free(prefPath);
-  // SDL ends the path with a separator; game code adds its own.
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  return folder;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -95,8 +79,29 @@ std::string BrowserProblem() {
 
 }  // namespace
 
+std::filesystem::path AppServices::PerUserDataFolder(std::string& problem) {
+  char* prefPath = SDL_GetPrefPath("Ravelmoor", "Ravelmoor");
+  if (prefPath == nullptr) {
+    problem = SDL_GetError();
+    return {};
+  }
+  std::string folder = prefPath;
+  SDL_free(prefPath);
+  // SDL ends the path with a separator; game code adds its own.
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
 AppServices::AppServices(Log& log, std::filesystem::path dataFolder) : log_(log), dataFolder_(std::move(dataFolder)) {
-  if (dataFolder_.empty()) dataFolder_ = PlatformDataFolder(log_);
+  if (dataFolder_.empty()) {
+    std::string problem;
+    dataFolder_ = PerUserDataFolder(problem);
+    if (dataFolder_.empty()) {
+      std::error_code error;
+      dataFolder_ = std::filesystem::current_path(error) / "ravelmoor-data";
+      log_.Error("cannot find the per-user data folder (" + problem + "), using '" + dataFolder_.string() + "'");
+    }
+  }
   std::error_code error;
   std::filesystem::create_directories(dataFolder_, error);
   if (error) {

@@ -20,6 +20,10 @@ class AppServices {
   AppServices(Log& log, std::filesystem::path dataFolder);
   ~AppServices();
 
+  // The platform's per-user folder, or empty with `problem` set when it has none; it is known
+  // before the engine starts, so that the folder can be locked before anything in it is read.
+  static std::filesystem::path PerUserDataFolder(std::string& problem);
+
   // The private data folder, created if missing; game code appends "/Ravelmoor.dat" and the like.
   const std::filesystem::path& DataFolder() const { return dataFolder_; }
   Preferences& GetPreferences() { return *preferences_; }
