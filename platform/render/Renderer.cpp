@@ -29,6 +29,7 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  std::int64_t vertexCount = 0;
 };
 
 // The GPU side of one DrawBatch: its instance buffer and the vertex array that joins it to the mesh.
@@ -42,6 +43,7 @@ struct GpuBatch {
 struct SpriteTexture {
   const Sprite* sprite = nullptr;
   GLuint texture = 0;
+  std::int64_t bytes = 0;
 };
 
 struct LitUniforms {
@@ -74,6 +76,9 @@ struct Renderer::Gl {
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   Viewport frameSize;
   FrameStats stats;
+  bool countFragments = false;
+  GLuint fragmentQuery = 0;
+  std::int64_t mergedBytes = 0;
 
   ~Gl();
   const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -96,6 +101,7 @@ struct Renderer::Gl {
   void DrawSeeThrough();
   void DrawEffects();
   void DrawOverlays(const std::vector<OverlayPass*>& overlays);
+  void CountMemory();
 };
 
 Renderer::Gl::~Gl() {
@@ -114,6 +120,7 @@ Renderer::Gl::~Gl() {
   }
   for (const SpriteTexture& entry : spriteTextures) glDeleteTextures(1, &entry.texture);
   glDeleteTextures(1, &plainTexture);
+  glDeleteQueries(1, &fragmentQuery);
   glDeleteVertexArrays(1, &quadArray);
   glDeleteBuffers(1, &quadBuffer);
   glDeleteFramebuffers(1, &framebuffer);
@@ -134,6 +141,7 @@ const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.vertexCount = static_cast<std::int64_t>(mesh.vertices.size());
   }
   return gpu;
 }
@@ -207,6 +215,8 @@ void Renderer::Gl::UploadMerged() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.Indices().size() * sizeof(std::uint32_t)),
                scenery.Indices().data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+  mergedBytes = static_cast<std::int64_t>(scenery.Vertices().size() * sizeof(MergedVertex) +
+                                          scenery.Indices().size() * sizeof(std::uint32_t));
 }
 
 int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu,
@@ -226,7 +236,13 @@ int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count,
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     ++calls;
-    if (!shadowPass) stats.instances += static_cast<int>(instances.size());
+    const auto triangles = static_cast<std::int64_t>(batch.mesh->indices.size() / 3 * instances.size());
+    if (shadowPass) {
+      stats.shadowTriangles += triangles;
+    } else {
+      stats.instances += static_cast<int>(instances.size());
+      stats.triangles += triangles;
+    }
   }
   glBindVertexArray(0);
   return calls;
@@ -247,6 +263,7 @@ int Renderer::Gl::DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPa
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    (shadowPass ? stats.shadowTriangles : stats.triangles) += range.indexCount / 3;
   }
   glBindVertexArray(0);
   if (!shadowPass) stats.instances += drawList.MergedPiecesSeen();
@@ -258,18 +275,20 @@ GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
   for (const SpriteTexture& entry : spriteTextures) {
     if (entry.sprite == sprite) return entry.texture;
   }
-  SpriteTexture entry{sprite, 0};
+  SpriteTexture entry{sprite, 0, 0};
   glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   if (sprite->HasPicture()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->PictureWidth(), sprite->PictureHeight(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, sprite->PicturePixels().data());
+    entry.bytes = std::int64_t{sprite->PictureWidth()} * sprite->PictureHeight() * 4;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
     sprite->GeneratePixels(kSpritePictureSize, pictureScratch);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpritePictureSize, kSpritePictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pictureScratch.data());
+    entry.bytes = std::int64_t{kSpritePictureSize} * kSpritePictureSize * 4;
     // Square-edged patterns stay sharp; a gradient has no edges to lose.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
@@ -417,6 +436,7 @@ void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProj
     glBindTexture(GL_TEXTURE_2D, TextureFor(picture->sprite));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
+    stats.triangles += 2;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -441,6 +461,7 @@ void Renderer::Gl::DrawSeeThrough() {
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(piece.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(piece.firstIndex) * sizeof(std::uint32_t)));
+    stats.triangles += piece.indexCount / 3;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -474,6 +495,24 @@ void Renderer::Gl::DrawOverlays(const std::vector<OverlayPass*>& overlays) {
   }
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+}
+
+// What the renderer asked the GL to hold, as the formats name it; a driver may pad or compress.
+void Renderer::Gl::CountMemory() {
+  std::int64_t buffers = mergedBytes + 8 * static_cast<std::int64_t>(sizeof(float));
+  for (const GpuMesh& gpu : meshes) {
+    buffers += std::int64_t{gpu.indexCount} * static_cast<std::int64_t>(sizeof(std::uint32_t)) +
+               gpu.vertexCount * static_cast<std::int64_t>(sizeof(MeshVertex));
+  }
+  for (const auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
+    for (const GpuBatch& batch : *list) buffers += static_cast<std::int64_t>(batch.capacity * sizeof(InstanceData));
+  }
+  // Depth in 24 bits takes four bytes a texel, as RGBA8 does.
+  std::int64_t textures = std::int64_t{ShadowMap::kSize} * ShadowMap::kSize * 4 + 4;
+  textures += std::int64_t{frameSize.width} * frameSize.height * (4 + 4);
+  for (const SpriteTexture& entry : spriteTextures) textures += entry.bytes;
+  stats.bufferBytes = buffers;
+  stats.textureBytes = textures;
 }
 
 Renderer::Renderer(RenderWorld& world) : world_(world), gl_(std::make_unique<Gl>()) {}
@@ -584,6 +623,12 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
 
   gl.BeginScenePass(camera);
+  // OpenGL ES 3.0 can only tell whether any fragment passed, not how many.
+  const bool counting = gl.countFragments && epoxy_is_desktop_gl();
+  if (counting) {
+    if (gl.fragmentQuery == 0) glGenQueries(1, &gl.fragmentQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, gl.fragmentQuery);
+  }
   if (camera) {
     gl.SetLighting(viewProjection, light, shadowMode, lightViewProjection);
     gl.DrawOpaque();
@@ -592,7 +637,14 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
     gl.DrawSeeThrough();
     gl.DrawEffects();
   }
+  if (counting) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint passed = 0;
+    glGetQueryObjectuiv(gl.fragmentQuery, GL_QUERY_RESULT, &passed);
+    gl.stats.fragments = passed;
+  }
   gl.DrawOverlays(overlays_);
+  gl.CountMemory();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   world_.RecordFrame(gl.stats);
 }
@@ -625,6 +677,8 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
 }
 
 void Renderer::Finish() const { glFinish(); }
+
+void Renderer::CountFragments(bool count) { gl_->countFragments = count; }
 
 Viewport Renderer::FrameSize() const { return gl_->frameSize; }
 const FrameStats& Renderer::LastFrameStats() const { return gl_->stats; }
