@@ -22,6 +22,8 @@ namespace ravelmoor {
 namespace {
 
 constexpr int kShadowTextureUnit = 1;
+constexpr int kPartTextureUnit = 2;
+constexpr GLuint kPartAttribute = 8;      // a model vertex's part and whether it casts; others read (−1, 1)
 constexpr int kSpritePictureSize = 64;    // texels along each edge of a generated picture
 constexpr GLuint kMaterialAttribute = 7;  // a merged vertex's palette slot; instanced meshes read −1
 
@@ -30,6 +32,12 @@ struct GpuMesh {
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
   std::int64_t vertexCount = 0;
+  GLuint partBuffer = 0;  // models only
+};
+
+// A model program's uniforms: the part texels, parts per copy and the first copy's texel.
+struct PartUniforms {
+  int parts = -1, count = -1, first = -1;
 };
 
 // The GPU side of one DrawBatch: its instance buffer and the vertex array that joins it to the mesh.
@@ -49,6 +57,7 @@ struct SpriteTexture {
 struct LitUniforms {
   int viewProjection = -1, lightViewProjection = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1;
   int shadowMode = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1, palette = -1;
+  PartUniforms part;
 };
 
 // The merged scenery's buffers and the vertex array that reads them.
@@ -62,12 +71,15 @@ struct Renderer::Gl {
   GlProgram lit, depth, sprite;
   LitUniforms litUniforms;
   int depthLightViewProjection = -1;
+  PartUniforms depthPart;
   int spriteModelViewProjection = -1, spriteColor = -1, spritePicture = -1;
   std::unique_ptr<ShadowMap> shadowMap;
   DrawList drawList;
   std::vector<GpuMesh> meshes;
   GpuMerged merged;
-  std::vector<GpuBatch> seenBatches, shadowBatches, effectBatches;
+  std::vector<GpuBatch> seenBatches, shadowBatches, effectBatches, modelBatches;
+  GLuint partTexture = 0;
+  int partRows = 0;  // rows the part texture holds
   float palette[MergedScenery::kPaletteSize * 4] = {};
   GLuint quadArray = 0, quadBuffer = 0;
   std::vector<SpriteTexture> spriteTextures;
@@ -86,6 +98,9 @@ struct Renderer::Gl {
   void UploadMerged();
   int Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu, bool shadowPass);
   int DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPass);
+  void UploadModel(const ModelBatch& model, GpuBatch& gpu);
+  void UploadPartTexels();
+  int DrawModels(bool shadowPass, const PartUniforms& uniforms);
   GLuint TextureFor(const Sprite* sprite);
   void EnsureFrame(Viewport size);
 
@@ -108,11 +123,13 @@ Renderer::Gl::~Gl() {
   for (const GpuMesh& mesh : meshes) {
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
+    glDeleteBuffers(1, &mesh.partBuffer);
   }
+  glDeleteTextures(1, &partTexture);
   glDeleteVertexArrays(1, &merged.vertexArray);
   glDeleteBuffers(1, &merged.vertexBuffer);
   glDeleteBuffers(1, &merged.indexBuffer);
-  for (auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
+  for (auto* list : {&seenBatches, &shadowBatches, &effectBatches, &modelBatches}) {
     for (const GpuBatch& batch : *list) {
       glDeleteVertexArrays(1, &batch.vertexArray);
       glDeleteBuffers(1, &batch.instanceBuffer);
@@ -142,6 +159,12 @@ const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     gpu.vertexCount = static_cast<std::int64_t>(mesh.vertices.size());
+    if (!mesh.vertexParts.empty()) {
+      glGenBuffers(1, &gpu.partBuffer);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.partBuffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexParts.size() * sizeof(float)),
+                   mesh.vertexParts.data(), GL_STATIC_DRAW);
+    }
   }
   return gpu;
 }
@@ -187,6 +210,70 @@ void Renderer::Gl::Upload(const DrawBatch& batch, const std::vector<InstanceData
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances.data());
   }
   glBindVertexArray(0);
+}
+
+void Renderer::Gl::UploadModel(const ModelBatch& model, GpuBatch& gpu) {
+  if (gpu.meshId == model.mesh->id) return;
+  if (gpu.vertexArray == 0) glGenVertexArrays(1, &gpu.vertexArray);
+  const GpuMesh& mesh = MeshBuffers(*model.mesh);
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.partBuffer);
+  glEnableVertexAttribArray(kPartAttribute);
+  glVertexAttribPointer(kPartAttribute, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBindVertexArray(0);
+  gpu.meshId = model.mesh->id;
+}
+
+void Renderer::Gl::UploadPartTexels() {
+  const std::vector<float>& texels = drawList.PartTexels();
+  const int rows = static_cast<int>(texels.size() / (4 * DrawList::kPartTexelsPerRow));
+  if (rows == 0) return;
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kPartTextureUnit));
+  if (partTexture == 0) glGenTextures(1, &partTexture);
+  glBindTexture(GL_TEXTURE_2D, partTexture);
+  if (rows > partRows) {
+    partRows = std::max(rows, partRows * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, DrawList::kPartTexelsPerRow, partRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DrawList::kPartTexelsPerRow, rows, GL_RGBA, GL_FLOAT, texels.data());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+int Renderer::Gl::DrawModels(bool shadowPass, const PartUniforms& uniforms) {
+  int calls = 0;
+  glUniform1i(uniforms.parts, kPartTextureUnit);
+  if (!shadowPass) glUniform4f(litUniforms.color, 1, 1, 1, 1);
+  const auto& models = drawList.ModelBatches();
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const ModelBatch& model = models[i];
+    const int copies = shadowPass ? model.ShadowCount() : model.SeenCount();
+    if (copies == 0 || (shadowPass && !model.castShadows)) continue;
+    glUniform1i(uniforms.count, model.PartCount());
+    glUniform1i(uniforms.first, static_cast<GLint>(shadowPass ? model.shadowFirst : model.seenFirst));
+    glBindVertexArray(modelBatches[i].vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(model.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            copies);
+    ++calls;
+    const auto triangles = static_cast<std::int64_t>(model.mesh->indices.size() / 3) * copies;
+    if (shadowPass) {
+      stats.shadowTriangles += triangles;
+    } else {
+      stats.instances += copies * model.PartCount();
+      stats.triangles += triangles;
+    }
+  }
+  glBindVertexArray(0);
+  return calls;
 }
 
 void Renderer::Gl::UploadMerged() {
@@ -328,6 +415,10 @@ void Renderer::Gl::UploadBatches() {
     if (!instanced[i].instances.empty()) Upload(instanced[i], instanced[i].instances, seenBatches[i]);
     if (!instanced[i].shadowInstances.empty()) Upload(instanced[i], instanced[i].shadowInstances, shadowBatches[i]);
   }
+  const auto& models = drawList.ModelBatches();
+  if (modelBatches.size() < models.size()) modelBatches.resize(models.size());
+  for (std::size_t i = 0; i < models.size(); ++i) UploadModel(models[i], modelBatches[i]);
+  UploadPartTexels();
   const auto& effects = drawList.EffectBatches();
   const auto effectCount = static_cast<std::size_t>(drawList.EffectBatchCount());
   if (effectBatches.size() < effectCount) effectBatches.resize(effectCount);
@@ -348,6 +439,7 @@ void Renderer::Gl::DrawShadowPass(const Matrix4& lightViewProjection) {
   glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, lightViewProjection.m);
   int calls = DrawMerged(drawList.MergedShadowRanges(), true);
   calls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), shadowBatches, true);
+  calls += DrawModels(true, depthPart);
   glDisable(GL_POLYGON_OFFSET_FILL);
   stats.shadowDrawCalls = calls;
   stats.drawCalls += calls;
@@ -414,6 +506,7 @@ void Renderer::Gl::SetPalette() {
 void Renderer::Gl::DrawOpaque() {
   stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
   stats.drawCalls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), seenBatches, false);
+  stats.drawCalls += DrawModels(false, litUniforms.part);
 }
 
 void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProjection) {
@@ -504,6 +597,9 @@ void Renderer::Gl::CountMemory() {
     buffers += std::int64_t{gpu.indexCount} * static_cast<std::int64_t>(sizeof(std::uint32_t)) +
                gpu.vertexCount * static_cast<std::int64_t>(sizeof(MeshVertex));
   }
+  for (const GpuMesh& gpu : meshes) {
+    if (gpu.partBuffer != 0) buffers += gpu.vertexCount * 2 * static_cast<std::int64_t>(sizeof(float));
+  }
   for (const auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
     for (const GpuBatch& batch : *list) buffers += static_cast<std::int64_t>(batch.capacity * sizeof(InstanceData));
   }
@@ -511,6 +607,7 @@ void Renderer::Gl::CountMemory() {
   std::int64_t textures = std::int64_t{ShadowMap::kSize} * ShadowMap::kSize * 4 + 4;
   textures += std::int64_t{frameSize.width} * frameSize.height * (4 + 4);
   for (const SpriteTexture& entry : spriteTextures) textures += entry.bytes;
+  textures += std::int64_t{partRows} * DrawList::kPartTexelsPerRow * 16;
   stats.bufferBytes = buffers;
   stats.textureBytes = textures;
 }
@@ -544,6 +641,11 @@ bool Renderer::Initialise(std::string& error) {
   u.shadowTexel = gl.lit.Uniform("uShadowTexel");
   u.shadowMap = gl.lit.Uniform("uShadowMap");
   u.palette = gl.lit.Uniform("uPalette");
+  for (auto [program, part] : {std::pair{&gl.lit, &u.part}, std::pair{&gl.depth, &gl.depthPart}}) {
+    part->parts = program->Uniform("uParts");
+    part->count = program->Uniform("uPartCount");
+    part->first = program->Uniform("uPartFirst");
+  }
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   world_.SetGlVersion(version ? version : "");
   gl.depthLightViewProjection = gl.depth.Uniform("uLightViewProjection");
@@ -620,6 +722,8 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   }
   gl.drawList.Build(world_, gameTime, volumes, sight);
   gl.UploadBatches();
+  // Every array but a model's reads this: no part, casting.
+  glVertexAttrib4f(kPartAttribute, -1, 1, 0, 1);
   if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
 
   gl.BeginScenePass(camera);

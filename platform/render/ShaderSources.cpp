@@ -6,16 +6,23 @@ namespace ravelmoor::shaders {
 
 // Per vertex: position and face normal; per instance: the model matrix's four columns and a
 // tint. Merged scenery is already in world space (identity model, white tint) and names its
-// material's palette slot per vertex; instanced meshes read −1 there.
-#define RAVELMOOR_INSTANCED_INPUTS            \
-  "layout(location = 0) in vec3 aPosition;\n" \
-  "layout(location = 1) in vec3 aNormal;\n"   \
-  "layout(location = 2) in vec4 aModel0;\n"   \
-  "layout(location = 3) in vec4 aModel1;\n"   \
-  "layout(location = 4) in vec4 aModel2;\n"   \
-  "layout(location = 5) in vec4 aModel3;\n"   \
-  "layout(location = 6) in vec4 aTint;\n"     \
-  "layout(location = 7) in float aMaterial;\n"
+// material's palette slot per vertex; instanced meshes read −1 there. A model's vertex names its
+// part and whether the part casts (aPart; others read −1): the part's placement and colour are
+// five texels of uParts, from uPartFirst, uPartCount parts a copy.
+#define RAVELMOOR_INSTANCED_INPUTS             \
+  "layout(location = 0) in vec3 aPosition;\n"  \
+  "layout(location = 1) in vec3 aNormal;\n"    \
+  "layout(location = 2) in vec4 aModel0;\n"    \
+  "layout(location = 3) in vec4 aModel1;\n"    \
+  "layout(location = 4) in vec4 aModel2;\n"    \
+  "layout(location = 5) in vec4 aModel3;\n"    \
+  "layout(location = 6) in vec4 aTint;\n"      \
+  "layout(location = 7) in float aMaterial;\n" \
+  "layout(location = 8) in vec2 aPart;\n"      \
+  "uniform highp sampler2D uParts;\n"          \
+  "uniform int uPartCount;\n"                  \
+  "uniform int uPartFirst;\n"                  \
+  "vec4 PartTexel(int i) { return texelFetch(uParts, ivec2(i % 1024, i / 1024), 0); }\n"
 
 const char* const kLitVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uViewProjection;
@@ -26,10 +33,16 @@ out vec4 vLightPosition;
 out vec4 vTint;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 tint = aTint;
+  if (aPart.x >= 0.0) {
+    int base = uPartFirst + (gl_InstanceID * uPartCount + int(aPart.x)) * 5;
+    model = mat4(PartTexel(base), PartTexel(base + 1), PartTexel(base + 2), PartTexel(base + 3));
+    tint = PartTexel(base + 4);
+  }
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vLightPosition = uLightViewProjection * world;
-  vTint = aMaterial < 0.0 ? aTint : uPalette[int(aMaterial)];
+  vTint = aMaterial < 0.0 ? tint : uPalette[int(aMaterial)];
   gl_Position = uViewProjection * world;
 }
 )";
@@ -77,7 +90,12 @@ const char* const kDepthVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uLightViewProjection;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+  if (aPart.x >= 0.0) {
+    int base = uPartFirst + (gl_InstanceID * uPartCount + int(aPart.x)) * 5;
+    model = mat4(PartTexel(base), PartTexel(base + 1), PartTexel(base + 2), PartTexel(base + 3));
+  }
+  // A part that throws no shadow lands outside the light's view and is clipped away.
+  gl_Position = aPart.y < 0.5 ? vec4(2.0, 2.0, 2.0, 1.0) : uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 
