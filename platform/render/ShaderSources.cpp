@@ -47,7 +47,8 @@ void main() {
 }
 )";
 
-// uShadowMode: 0 none, 1 hard (one comparison), 2 soft (3 × 3 filtered comparisons).
+// uShadowMode: 0 none, 1 hard (one comparison), 2 soft (4 × 4 filtered comparisons, 1.5 texels
+// apart, so an edge fades over about six texels and a slanted one shows no steps).
 const char* const kLitFragment = R"(precision highp float;
 in vec3 vNormal;
 in vec4 vLightPosition;
@@ -69,12 +70,13 @@ float Unshadowed() {
   p.z -= 0.0005;
   if (uShadowMode == 1) return texture(uShadowMap, p);
   float sum = 0.0;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(dx), float(dy)) * uShadowTexel, p.z));
+  for (int dy = 0; dy < 4; ++dy) {
+    for (int dx = 0; dx < 4; ++dx) {
+      vec2 offset = (vec2(float(dx), float(dy)) - 1.5) * 1.5;
+      sum += texture(uShadowMap, vec3(p.xy + offset * uShadowTexel, p.z));
     }
   }
-  return sum / 9.0;
+  return sum / 16.0;
 }
 
 void main() {
