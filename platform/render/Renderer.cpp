@@ -503,10 +503,12 @@ void Renderer::Gl::SetPalette() {
   glUniform4fv(litUniforms.palette, static_cast<GLsizei>(materials.size()), palette);
 }
 
+// Vehicles and props first: they stand on the ground and before the buildings, and what they
+// hide of the scenery then fails the depth test instead of being shaded twice.
 void Renderer::Gl::DrawOpaque() {
-  stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
-  stats.drawCalls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), seenBatches, false);
   stats.drawCalls += DrawModels(false, litUniforms.part);
+  stats.drawCalls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), seenBatches, false);
+  stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
 }
 
 void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProjection) {
