@@ -47,8 +47,9 @@ void main() {
 }
 )";
 
-// uShadowMode: 0 none, 1 hard (one comparison), 2 soft (4 × 4 filtered comparisons, 1.5 texels
-// apart, so an edge fades over about six texels and a slanted one shows no steps).
+// uShadowMode: 0 none, 1 hard (one comparison), 2 soft: 16 filtered comparisons spread over a disc
+// of 2.5 texels on a golden-angle spiral, so an edge fades over about five texels and, the taps
+// lying on no grid, a slanted edge shows neither steps nor bands.
 const char* const kLitFragment = R"(precision highp float;
 in vec3 vNormal;
 in vec4 vLightPosition;
@@ -62,6 +63,11 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+const vec2 kSoftTaps[16] = vec2[16](
+    vec2(0.442, 0.000), vec2(-0.564, 0.517), vec2(0.086, -0.984), vec2(0.711, 0.928),
+    vec2(-1.306, -0.231), vec2(1.237, -0.787), vec2(-0.414, 1.539), vec2(-0.789, -1.519),
+    vec2(1.712, 0.625), vec2(-1.781, 0.735), vec2(0.858, -1.834), vec2(0.634, 2.022),
+    vec2(-1.912, -1.108), vec2(2.243, -0.493), vec2(-1.369, 1.947), vec2(-0.316, -2.440));
 
 float Unshadowed() {
   if (uShadowMode == 0) return 1.0;
@@ -70,12 +76,7 @@ float Unshadowed() {
   p.z -= 0.0005;
   if (uShadowMode == 1) return texture(uShadowMap, p);
   float sum = 0.0;
-  for (int dy = 0; dy < 4; ++dy) {
-    for (int dx = 0; dx < 4; ++dx) {
-      vec2 offset = (vec2(float(dx), float(dy)) - 1.5) * 1.5;
-      sum += texture(uShadowMap, vec3(p.xy + offset * uShadowTexel, p.z));
-    }
-  }
+  for (int i = 0; i < 16; ++i) sum += texture(uShadowMap, vec3(p.xy + kSoftTaps[i] * uShadowTexel, p.z));
   return sum / 16.0;
 }
 
