@@ -205,40 +205,48 @@ std::string CarsScene(bool asModels) {
 }
 
 TEST_F(RenderPixelsTest, AModelDrawsAsItsPartsWouldEachAlone) {
-  std::vector<std::uint8_t> alone;
-  for (const bool asModels : {false, true}) {
-    ASSERT_TRUE(LoadScene(CarsScene(asModels)));
-    Material paint;
-    paint.color = {0.9f, 0.1f, 0.1f, 1};
-    Find(asModels ? "Left/Body" : "LeftBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
-    Find(asModels ? "Right/Body" : "RightBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
-    Draw();
-    if (!asModels) {
-      alone = pixels_;
-      continue;
-    }
-    ASSERT_EQ(pixels_.size(), alone.size());
-    int differing = 0;
-    for (std::size_t at = 0; at < pixels_.size(); ++at) differing += std::abs(pixels_[at] - alone[at]) > 1;
-    EXPECT_EQ(differing, 0) << "of " << pixels_.size() << " channels";
-    EXPECT_GT(renderer_->LastFrameStats().shadowDrawCalls, 0);
-    const int calls = renderer_->LastFrameStats().drawCalls;
-    auto bodyPixels = [this](bool red) {
-      int count = 0;
-      for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-          const Rgb c = PixelAt(x, y);
-          count += red ? c.r > 100 && c.b < 60 : c.b > 100 && c.r < 60;
-        }
+  // Models go first, without shadows first: the renderer's very first frame, with no shadow pass
+  // before its models, must not lean on state a later one leaves.
+  for (const ShadowQuality quality : {ShadowQuality::Disable, ShadowQuality::All}) {
+    SCOPED_TRACE(quality == ShadowQuality::All ? "with shadows" : "without shadows");
+    std::vector<std::uint8_t> models;
+    for (const bool asModels : {true, false}) {
+      ASSERT_TRUE(LoadScene(CarsScene(asModels)));
+      GetEngine().GetRender().Settings().SetShadowQuality(quality);
+      Material paint;
+      paint.color = {0.9f, 0.1f, 0.1f, 1};
+      Find(asModels ? "Left/Body" : "LeftBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+      Find(asModels ? "Right/Body" : "RightBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+      Draw();
+      if (!asModels) {
+        ASSERT_EQ(pixels_.size(), models.size());
+        int differing = 0;
+        for (std::size_t at = 0; at < pixels_.size(); ++at) differing += std::abs(pixels_[at] - models[at]) > 1;
+        EXPECT_EQ(differing, 0) << "of " << pixels_.size() << " channels";
+        continue;
       }
-      return count;
-    };
-    EXPECT_GT(bodyPixels(true), 0);
-    paint.color = {0.1f, 0.1f, 0.9f, 1};
-    Draw();
-    EXPECT_EQ(renderer_->LastFrameStats().drawCalls, calls);
-    EXPECT_EQ(bodyPixels(true), 0) << "a model reads its materials when drawn";
-    EXPECT_GT(bodyPixels(false), 0);
+      models = pixels_;
+      EXPECT_EQ(renderer_->LastFrameStats().shadowDrawCalls > 0, quality == ShadowQuality::All);
+      const int calls = renderer_->LastFrameStats().drawCalls;
+      auto bodyPixels = [this](bool red) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            const Rgb c = PixelAt(x, y);
+            count += red ? c.r > 100 && c.b < 60 : c.b > 100 && c.r < 60;
+          }
+        }
+        return count;
+      };
+      EXPECT_GT(bodyPixels(true), 0);
+      paint.color = {0.1f, 0.1f, 0.9f, 1};
+      Draw();
+      EXPECT_EQ(renderer_->LastFrameStats().drawCalls, calls);
+      EXPECT_EQ(bodyPixels(true), 0) << "a model reads its materials when drawn";
+      EXPECT_GT(bodyPixels(false), 0);
+      paint.color = {0.9f, 0.1f, 0.1f, 1};
+      Draw();
+    }
   }
 }
 

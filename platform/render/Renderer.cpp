@@ -251,6 +251,8 @@ void Renderer::Gl::UploadPartTexels() {
 
 int Renderer::Gl::DrawModels(bool shadowPass, const PartUniforms& uniforms) {
   int calls = 0;
+  // Models have no palette slot either; their arrays leave the attribute off.
+  glVertexAttrib4f(kMaterialAttribute, -1, 0, 0, 1);
   glUniform1i(uniforms.parts, kPartTextureUnit);
   if (!shadowPass) glUniform4f(litUniforms.color, 1, 1, 1, 1);
   const auto& models = drawList.ModelBatches();
