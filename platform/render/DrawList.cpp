@@ -279,8 +279,7 @@ ModelBatch& DrawList::ModelFor(RenderWorld& world, std::size_t first, std::size_
     bool same = true;
     for (std::size_t i = 0; i < count && same; ++i) {
       MeshRenderer& renderer = *grouped_[first + i].renderer;
-      same = model.partMeshes[i] == &renderer.GetMesh() && model.partMaterials[i] == &renderer.GetMaterial() &&
-             model.partCasts[i] == renderer.castShadows;
+      same = model.partMeshes[i] == &renderer.GetMesh() && model.partCasts[i] == renderer.castShadows;
     }
     if (same) return model;
   }
@@ -290,7 +289,6 @@ ModelBatch& DrawList::ModelFor(RenderWorld& world, std::size_t first, std::size_
     MeshRenderer& renderer = *grouped_[first + i].renderer;
     const Mesh& part = renderer.GetMesh();
     model.partMeshes.push_back(&part);
-    model.partMaterials.push_back(&renderer.GetMaterial());
     model.partCasts.push_back(renderer.castShadows);
     model.castShadows = model.castShadows || renderer.castShadows;
     const auto base = static_cast<std::uint32_t>(joined.vertices.size());

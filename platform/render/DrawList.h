@@ -37,11 +37,11 @@ struct DrawBatch {
 
 // The renderers of one object and its children, drawn as one mesh (their meshes one after another)
 // with every copy's part placements and colours read from the part texels: a vehicle's body, glass,
-// lamps and its turning wheels in one draw call. Parts are kept in the order they were shown.
+// lamps and its turning wheels in one draw call. Parts are kept in the order they were shown; their
+// colours are read from their materials every frame, so copies in other paints share the model.
 struct ModelBatch {
   const Mesh* mesh = nullptr;
-  std::vector<const Mesh*> partMeshes;
-  std::vector<const Material*> partMaterials;
+  std::vector<const Mesh*> partMeshes;  // the library's, kept for the engine's life
   std::vector<bool> partCasts;
   bool castShadows = false;  // some part throws a shadow
   // Per copy and part: the placement's four columns, then the colour. Refilled every frame.
