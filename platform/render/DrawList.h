@@ -85,8 +85,9 @@ struct SightLine {
 
 // The frame's drawing, culled to what the camera sees and, for the shadow pass, to what throws
 // a shadow into it: merged static scenery (merged again only when it changes) as runs of
-// neighbouring visible cells, moving and movable renderers instanced by mesh, material and
-// shadow casting (refilled every frame), and one batch of the particle and trail emitters in sight. Plain CPU
+// neighbouring visible cells, moving and movable renderers as models of their object trees or,
+// alone, instanced by mesh, material and shadow casting (refilled every frame), and one batch of
+// the particle and trail emitters in sight. Plain CPU
 // work; the Renderer uploads and draws. Lists keep their storage from frame to frame.
 class DrawList {
  public:
