@@ -140,13 +140,20 @@ TEST_F(RenderBatchTest, StaticRenderersUnderABodyStayInstancedAndFollowTheirStat
   list.Build(Render(), 0);
   EXPECT_EQ(MergedPieces(list), 1) << "only the wall";
   EXPECT_FALSE(Find("Drum/Band").GetComponent<MeshRenderer>()->Mergeable()) << "a body above it can move it";
+  // The drum and its band move together: one model of two parts.
   int instances = 0;
   for (const DrawBatch& batch : list.InstancedBatches()) instances += static_cast<int>(batch.instances.size());
+  for (const ModelBatch& model : list.ModelBatches()) instances += model.SeenCount() * model.PartCount();
   EXPECT_EQ(instances, 2);
   Find("Drum").GetTransform().SetPosition({9, 0, 0});
   list.Build(Render(), 0);
   for (const DrawBatch& batch : list.InstancedBatches()) {
     for (const InstanceData& instance : batch.instances) EXPECT_EQ(instance.model[12], 4) << "placed when shown";
+  }
+  for (const ModelBatch& model : list.ModelBatches()) {
+    for (std::size_t part = 0; part < model.seen.size(); part += 20) {
+      EXPECT_EQ(model.seen[part + 12], 4) << "placed when shown";
+    }
   }
 
   Find("Drum").SetActive(false);
@@ -255,10 +262,11 @@ TEST_F(RenderCullingTest, SmokeOutOfSightIsNotDrawn) {
   DrawList list;
   list.Build(Render(), 0, Volumes(false));
   ASSERT_EQ(list.EffectBatchCount(), 1);
-  EXPECT_EQ(list.EffectBatches()[0].instances.size(), 10u);
-  EXPECT_LT(std::abs(list.EffectBatches()[0].instances[0].model[14]), 10) << "the near smoke";
+  EXPECT_EQ(list.EffectBatches()[0].instances.size(), 10u) << "the near smoke's blocks only";
+  EXPECT_LT(std::abs(list.EffectBatches()[0].instances[9].model[14]), 10) << "the near smoke";
   list.Build(Render(), 0);
-  EXPECT_EQ(list.EffectBatchCount(), 2) << "seen from nowhere in particular, both";
+  ASSERT_EQ(list.EffectBatchCount(), 1) << "every emitter in one batch";
+  EXPECT_EQ(list.EffectBatches()[0].instances.size(), 20u) << "seen from nowhere in particular, both";
 }
 
 TEST(FrustumTest, ABoxIsCulledOnlyWhenWhollyOutsideOnePlane) {

@@ -168,6 +168,88 @@ TEST_F(RenderPixelsTest, ChangingAMaterialsColourRecoloursEveryRendererUsingIt) 
   }
 }
 
+// Two cars of a body, a turned wheel and glass that throws no shadow, under a low sun: drawn as
+// models, one call for both cars in each pass, or with every part an object of its own.
+std::string CarsScene(bool asModels) {
+  std::string scene = R"({ "objects": [
+    { "name": "Sun", "rotation": [40, 60, 0], "components": [ { "type": "Light", "shadowStrength": 1 } ] },
+    { "name": "Camera", "position": [0, 12, -12], "rotation": [45, 0, 0],
+      "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5 } ] },
+    { "name": "Ground", "scale": [40, 1, 40], "components": [ { "type": "MeshRenderer", "mesh": "Plane", "isStatic": true } ] })";
+  struct Part {
+    const char* name;
+    float x, y, turn;
+    const char* mesh;
+    bool casts;
+  };
+  const Part parts[] = {{"Body", 0, 0.8f, 0, "Box", true},
+                        {"Wheel", 1, 0.4f, 30, "Cylinder", true},
+                        {"Glass", 0, 1.6f, 0, "Sphere", false}};
+  for (const float carX : {-2.5f, 2.5f}) {
+    const std::string car = carX < 0 ? "Left" : "Right";
+    const float turn = carX < 0 ? 1 : 2;  // the wheels of the two cars stand at their own angles
+    if (asModels)
+      scene += R"(, { "name": ")" + car + R"(", "position": [)" + std::to_string(carX) + R"(, 0, 0], "children": [ )";
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+      const Part& part = parts[i];
+      const float x = asModels ? part.x : carX + part.x;
+      scene += std::string(asModels && i == 0 ? "" : ", ") + R"({ "name": ")" + (asModels ? "" : car) + part.name +
+               R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(part.y) +
+               R"(, 0], "rotation": [0, 0, )" + std::to_string(part.turn * turn) +
+               R"(], "components": [ { "type": "MeshRenderer", "mesh": ")" + part.mesh + R"(", "castShadows": )" +
+               (part.casts ? "true" : "false") + " } ] }";
+    }
+    if (asModels) scene += " ] }";
+  }
+  return scene + " ] }";
+}
+
+TEST_F(RenderPixelsTest, AModelDrawsAsItsPartsWouldEachAlone) {
+  // Models go first, without shadows first: the renderer's very first frame, with no shadow pass
+  // before its models, must not lean on state a later one leaves.
+  for (const ShadowQuality quality : {ShadowQuality::Disable, ShadowQuality::All}) {
+    SCOPED_TRACE(quality == ShadowQuality::All ? "with shadows" : "without shadows");
+    std::vector<std::uint8_t> models;
+    for (const bool asModels : {true, false}) {
+      ASSERT_TRUE(LoadScene(CarsScene(asModels)));
+      GetEngine().GetRender().Settings().SetShadowQuality(quality);
+      Material paint;
+      paint.color = {0.9f, 0.1f, 0.1f, 1};
+      Find(asModels ? "Left/Body" : "LeftBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+      Find(asModels ? "Right/Body" : "RightBody").GetComponent<MeshRenderer>()->SetMaterial(&paint);
+      Draw();
+      if (!asModels) {
+        ASSERT_EQ(pixels_.size(), models.size());
+        int differing = 0;
+        for (std::size_t at = 0; at < pixels_.size(); ++at) differing += std::abs(pixels_[at] - models[at]) > 1;
+        EXPECT_EQ(differing, 0) << "of " << pixels_.size() << " channels";
+        continue;
+      }
+      models = pixels_;
+      EXPECT_EQ(renderer_->LastFrameStats().shadowDrawCalls > 0, quality == ShadowQuality::All);
+      const int calls = renderer_->LastFrameStats().drawCalls;
+      auto bodyPixels = [this](bool red) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            const Rgb c = PixelAt(x, y);
+            count += red ? c.r > 100 && c.b < 60 : c.b > 100 && c.r < 60;
+          }
+        }
+        return count;
+      };
+      EXPECT_GT(bodyPixels(true), 0);
+      paint.color = {0.1f, 0.1f, 0.9f, 1};
+      Draw();
+      EXPECT_EQ(renderer_->LastFrameStats().drawCalls, calls);
+      EXPECT_EQ(bodyPixels(true), 0) << "a model reads its materials when drawn";
+      EXPECT_GT(bodyPixels(false), 0);
+      paint.color = {0.9f, 0.1f, 0.1f, 1};
+      Draw();
+    }
+  }
+}
+
 TEST_F(RenderPixelsTest, OnlyTheEnabledCameraRendersAndItsOrthographicSizeZooms) {
   ASSERT_TRUE(LoadScene(R"({ "objects": [
     { "name": "Near", "position": [0, 20, 0], "rotation": [90, 0, 0],

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
@@ -13,13 +14,18 @@
 namespace ravelmoor {
 namespace {
 
-InstanceData MakeInstance(const Matrix4& model, float alpha = 1) {
+InstanceData MakeInstance(const Matrix4& model, Color tint = {1, 1, 1, 1}) {
   InstanceData instance;
   std::memcpy(instance.model, model.m, sizeof(instance.model));
-  instance.tint[0] = instance.tint[1] = instance.tint[2] = 1;
-  instance.tint[3] = alpha;
+  instance.tint[0] = tint.r;
+  instance.tint[1] = tint.g;
+  instance.tint[2] = tint.b;
+  instance.tint[3] = tint.a;
   return instance;
 }
+
+// An effect's colour faded to `fade` of its opacity.
+Color Faded(Color color, float fade) { return {color.r, color.g, color.b, color.a * fade}; }
 
 DrawBatch& BatchFor(std::vector<DrawBatch>& batches, const Mesh& mesh, const Material& material, bool castShadows) {
   for (DrawBatch& batch : batches) {
@@ -247,15 +253,124 @@ void DrawList::AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, 
   if (shadow) batch.shadowInstances.push_back(MakeInstance(model));
 }
 
+namespace {
+
+// The object a renderer moves with: the nearest one with a body, or else the topmost.
+const GameObject* ModelRoot(const GameObject& object) {
+  const GameObject* node = &object;
+  for (const GameObject* up = &object; up; up = up->Parent()) {
+    if (up->GetComponent<Rigidbody>()) return up;
+    node = up;
+  }
+  return node;
+}
+
+void AppendPart(std::vector<float>& out, const Matrix4& model, Color color) {
+  out.insert(out.end(), model.m, model.m + 16);
+  out.insert(out.end(), {color.r, color.g, color.b, color.a});
+}
+
+}  // namespace
+
+ModelBatch& DrawList::ModelFor(RenderWorld& world, std::size_t first, std::size_t end) {
+  const std::size_t count = end - first;
+  for (ModelBatch& model : modelBatches_) {
+    if (model.partMeshes.size() != count) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < count && same; ++i) {
+      MeshRenderer& renderer = *grouped_[first + i].renderer;
+      same = model.partMeshes[i] == &renderer.GetMesh() && model.partCasts[i] == renderer.castShadows;
+    }
+    if (same) return model;
+  }
+  ModelBatch& model = modelBatches_.emplace_back();
+  Mesh joined;
+  for (std::size_t i = 0; i < count; ++i) {
+    MeshRenderer& renderer = *grouped_[first + i].renderer;
+    const Mesh& part = renderer.GetMesh();
+    model.partMeshes.push_back(&part);
+    model.partCasts.push_back(renderer.castShadows);
+    model.castShadows = model.castShadows || renderer.castShadows;
+    const auto base = static_cast<std::uint32_t>(joined.vertices.size());
+    joined.vertices.insert(joined.vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (std::uint32_t index : part.indices) joined.indices.push_back(base + index);
+    for (std::size_t v = 0; v < part.vertices.size(); ++v) {
+      joined.vertexParts.insert(joined.vertexParts.end(), {static_cast<float>(i), renderer.castShadows ? 1.0f : 0.0f});
+    }
+  }
+  model.mesh = &world.Meshes().Add(std::move(joined));
+  return model;
+}
+
+void DrawList::AddModel(RenderWorld& world, std::size_t first, std::size_t end, const CullVolumes& volumes,
+                        float floor) {
+  Bounds bounds, casting;
+  for (std::size_t i = first; i < end; ++i) {
+    MeshRenderer& renderer = *grouped_[i].renderer;
+    const Bounds box = MeshBounds(renderer.GetMesh()).Transformed(renderer.WorldMatrix());
+    bounds.Add(box);
+    if (renderer.castShadows) casting.Add(box);
+  }
+  const bool seen = volumes.view.Intersects(bounds);
+  const bool shadow =
+      volumes.shadows && !casting.Empty() && CastsIntoView(casting, volumes, std::min(floor, casting.min.y));
+  if (!seen && !shadow) return;
+  ModelBatch& model = ModelFor(world, first, end);
+  for (std::size_t i = first; i < end; ++i) {
+    MeshRenderer& renderer = *grouped_[i].renderer;
+    const Matrix4 placement = renderer.WorldMatrix();
+    const Color color = renderer.GetMaterial().color;
+    if (seen) AppendPart(model.seen, placement, color);
+    if (shadow) AppendPart(model.shadow, placement, color);
+  }
+}
+
+// The copies go one after another, each model's seen ones and then its shadowing ones.
+void DrawList::PackPartTexels() {
+  partTexels_.clear();
+  for (ModelBatch& model : modelBatches_) {
+    model.seenFirst = static_cast<std::uint32_t>(partTexels_.size() / 4);
+    partTexels_.insert(partTexels_.end(), model.seen.begin(), model.seen.end());
+    model.shadowFirst = static_cast<std::uint32_t>(partTexels_.size() / 4);
+    partTexels_.insert(partTexels_.end(), model.shadow.begin(), model.shadow.end());
+  }
+  const std::size_t rowFloats = std::size_t{kPartTexelsPerRow} * 4;
+  partTexels_.resize((partTexels_.size() + rowFloats - 1) / rowFloats * rowFloats, 0.0f);
+}
+
 void DrawList::BuildInstanced(RenderWorld& world, const CullVolumes& volumes) {
   for (DrawBatch& batch : instancedBatches_) {
     batch.instances.clear();
     batch.shadowInstances.clear();
   }
-  const float floor = merged_.Chunks().empty() ? std::numeric_limits<float>::max() : merged_.Floor();
-  for (MeshRenderer* renderer : world.MeshRenderers()) {
-    if (!renderer->Mergeable()) AddInstanced(*renderer, volumes, floor);
+  for (ModelBatch& model : modelBatches_) {
+    model.seen.clear();
+    model.shadow.clear();
   }
+  const float floor = merged_.Chunks().empty() ? std::numeric_limits<float>::max() : merged_.Floor();
+  grouped_.clear();
+  for (MeshRenderer* renderer : world.MeshRenderers()) {
+    if (!renderer->Mergeable()) grouped_.push_back({ModelRoot(renderer->Object()), grouped_.size(), renderer});
+  }
+  std::sort(grouped_.begin(), grouped_.end(),
+            [](const Grouped& a, const Grouped& b) { return a.root != b.root ? a.root < b.root : a.order < b.order; });
+  // Taken in the order their first renderers were shown, not by address, so batches keep one order.
+  groups_.clear();
+  for (std::size_t first = 0; first < grouped_.size();) {
+    std::size_t end = first + 1;
+    while (end < grouped_.size() && grouped_[end].root == grouped_[first].root) ++end;
+    groups_.push_back({grouped_[first].order, first, end});
+    first = end;
+  }
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+  for (const Group& group : groups_) {
+    if (group.end - group.first == 1) {
+      AddInstanced(*grouped_[group.first].renderer, volumes, floor);
+    } else {
+      AddModel(world, group.first, group.end, volumes, floor);
+    }
+  }
+  PackPartTexels();
   for (MeshRenderer* renderer : unmerged_) AddInstanced(*renderer, volumes, floor);
   // A batch that stays empty (its renderers gone or out of sight) is dropped once the list grows long.
   if (instancedBatches_.size() > 64) {
@@ -264,41 +379,39 @@ void DrawList::BuildInstanced(RenderWorld& world, const CullVolumes& volumes) {
   }
 }
 
-DrawBatch& DrawList::NextEffectBatch(const Mesh& mesh, Color color) {
-  if (effectCount_ == static_cast<int>(effectBatches_.size())) effectBatches_.emplace_back();
-  DrawBatch& batch = effectBatches_[static_cast<std::size_t>(effectCount_++)];
-  batch.mesh = &mesh;
+// Every emitter's blocks go in one batch, in emitter order, each block carrying its emitter's
+// colour: blended in the same order as one call per emitter would, in a single call.
+void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes) {
+  effectBatches_.resize(1);
+  DrawBatch& batch = effectBatches_.front();
+  batch.mesh = &world.Meshes().Shape(MeshShape::Box);
   batch.material = nullptr;
-  batch.color = color;
+  batch.color = {1, 1, 1, 1};
   batch.castShadows = false;
   batch.instances.clear();
-  return batch;
-}
-
-void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes) {
-  effectCount_ = 0;
-  const Mesh& block = world.Meshes().Shape(MeshShape::Box);
-  // An emitter whose blocks all lie out of sight gives its batch back.
-  auto keepIfSeen = [this, &volumes](const Bounds& bounds) {
-    if (!volumes.view.Intersects(bounds)) --effectCount_;
+  const Bounds& block = MeshBounds(*batch.mesh);
+  // An emitter whose blocks all lie out of sight takes them back.
+  auto keepIfSeen = [&batch, &volumes](const Bounds& bounds, std::size_t first) {
+    if (!volumes.view.Intersects(bounds)) batch.instances.resize(first);
   };
   for (ParticleEmitter* emitter : world.ParticleEmitters()) {
     if (emitter->ParticleCount() == 0) continue;
-    DrawBatch& batch = NextEffectBatch(block, emitter->CurrentColor());
+    const std::size_t first = batch.instances.size();
+    const Color color = emitter->CurrentColor();
     Bounds bounds;
     for (const Particle& particle : emitter->Particles()) {
       const float size = emitter->SizeAt(particle);
       const float fade = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-      batch.instances.push_back(
-          MakeInstance(Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), fade));
+      batch.instances.push_back(MakeInstance(
+          Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), Faded(color, fade)));
       const Vector3 half{size / 2, size / 2, size / 2};
       bounds.Add(Bounds{particle.position - half, particle.position + half});
     }
-    keepIfSeen(bounds);
+    keepIfSeen(bounds, first);
   }
   for (TrailEmitter* trail : world.TrailEmitters()) {
     if (trail->PointCount() < 2) continue;
-    DrawBatch& batch = NextEffectBatch(block, trail->color);
+    const std::size_t first = batch.instances.size();
     Bounds bounds;
     for (int i = 1; i < trail->PointCount(); ++i) {
       const TrailPoint& from = trail->Point(i - 1);
@@ -310,11 +423,12 @@ void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& v
       const Vector3 middle = (from.position + to.position) * 0.5f + Vector3{0, kMarkLift, 0};
       const Matrix4 model =
           Matrix4::TRS(middle, Quaternion::LookRotation(along), {trail->width, kMarkThickness, length});
-      batch.instances.push_back(MakeInstance(model, trail->Fade(from, now)));
-      bounds.Add(MeshBounds(block).Transformed(model));
+      batch.instances.push_back(MakeInstance(model, Faded(trail->color, trail->Fade(from, now))));
+      bounds.Add(block.Transformed(model));
     }
-    keepIfSeen(bounds);
+    keepIfSeen(bounds, first);
   }
+  effectCount_ = batch.instances.empty() ? 0 : 1;
 }
 
 }  // namespace ravelmoor

@@ -12,6 +12,7 @@
 
 namespace ravelmoor {
 
+class GameObject;
 class MeshRenderer;
 class RenderWorld;
 
@@ -32,6 +33,23 @@ struct DrawBatch {
   std::vector<InstanceData> shadowInstances;
 
   Color CurrentColor() const { return material ? material->color : color; }
+};
+
+// The renderers of one object and its children, drawn as one mesh (their meshes one after another)
+// with every copy's part placements and colours read from the part texels: a vehicle's body, glass,
+// lamps and its turning wheels in one draw call. Parts are kept in the order they were shown; their
+// colours are read from their materials every frame, so copies in other paints share the model.
+struct ModelBatch {
+  const Mesh* mesh = nullptr;
+  std::vector<const Mesh*> partMeshes;  // the library's, kept for the engine's life
+  std::vector<bool> partCasts;
+  bool castShadows = false;  // some part throws a shadow
+  // Per copy and part: the placement's four columns, then the colour. Refilled every frame.
+  std::vector<float> seen, shadow;
+  std::uint32_t seenFirst = 0, shadowFirst = 0;  // where the copies start in the part texels
+  int PartCount() const { return static_cast<int>(partMeshes.size()); }
+  int SeenCount() const { return static_cast<int>(seen.size()) / (PartCount() * 20); }
+  int ShadowCount() const { return static_cast<int>(shadow.size()) / (PartCount() * 20); }
 };
 
 // What the frame is culled against. The defaults see everything and draw no shadows.
@@ -67,8 +85,9 @@ struct SightLine {
 
 // The frame's drawing, culled to what the camera sees and, for the shadow pass, to what throws
 // a shadow into it: merged static scenery (merged again only when it changes) as runs of
-// neighbouring visible cells, moving and movable renderers instanced by mesh, material and
-// shadow casting (refilled every frame), and one batch per particle or trail emitter in sight. Plain CPU
+// neighbouring visible cells, moving and movable renderers as models of their object trees or,
+// alone, instanced by mesh, material and shadow casting (refilled every frame), and one batch of
+// the particle and trail emitters in sight. Plain CPU
 // work; the Renderer uploads and draws. Lists keep their storage from frame to frame.
 class DrawList {
  public:
@@ -95,7 +114,14 @@ class DrawList {
   int MergedPiecesSeen() const { return mergedPiecesSeen_; }
 
   const std::vector<DrawBatch>& InstancedBatches() const { return instancedBatches_; }
-  // Drawn last, blended over the rest.
+  // Objects of more than one moving renderer, drawn a model a call.
+  const std::vector<ModelBatch>& ModelBatches() const { return modelBatches_; }
+  static constexpr int kTexelsPerPart = 5;
+  static constexpr int kPartTexelsPerRow = 1024;
+  // RGBA texels of every model's copies, seen then shadowing, rows of kPartTexelsPerRow.
+  const std::vector<float>& PartTexels() const { return partTexels_; }
+  // Drawn last, blended over the rest: the blocks of every emitter in sight, in emitter order,
+  // tinted with their emitter's colour.
   const std::vector<DrawBatch>& EffectBatches() const { return effectBatches_; }
   int EffectBatchCount() const { return effectCount_; }
 
@@ -107,8 +133,10 @@ class DrawList {
   void SplitAroundSeeThrough();
   void BuildInstanced(RenderWorld& world, const CullVolumes& volumes);
   void AddInstanced(MeshRenderer& renderer, const CullVolumes& volumes, float floor);
+  void AddModel(RenderWorld& world, std::size_t first, std::size_t end, const CullVolumes& volumes, float floor);
+  ModelBatch& ModelFor(RenderWorld& world, std::size_t first, std::size_t end);
+  void PackPartTexels();
   void BuildEffects(RenderWorld& world, double now, const CullVolumes& volumes);
-  DrawBatch& NextEffectBatch(const Mesh& mesh, Color color);
   const Bounds& MeshBounds(const Mesh& mesh);
 
   MergedScenery merged_;
@@ -131,6 +159,19 @@ class DrawList {
   std::uint32_t frame_ = 0;
   double fadeTime_ = 0;
   std::vector<DrawBatch> instancedBatches_;
+  std::vector<ModelBatch> modelBatches_;
+  // This frame's moving renderers by the object whose tree they draw: its body, or the topmost.
+  struct Grouped {
+    const GameObject* root;
+    std::size_t order;
+    MeshRenderer* renderer;
+  };
+  std::vector<Grouped> grouped_;
+  struct Group {
+    std::size_t order, first, end;  // the first renderer's order; its run in grouped_
+  };
+  std::vector<Group> groups_;
+  std::vector<float> partTexels_;
   std::vector<DrawBatch> effectBatches_;
   std::vector<Bounds> meshBounds_;  // by mesh id
   int effectCount_ = 0;

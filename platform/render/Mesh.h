@@ -17,6 +17,9 @@ struct MeshVertex {
 struct Mesh {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
+  // A model's mesh only (see DrawList): per vertex, its part's index and whether that part throws
+  // a shadow (1) or not (0).
+  std::vector<float> vertexParts;
   int id = -1;  // the library's index; the renderer keys its GPU buffers by it
 };
 

@@ -22,6 +22,8 @@ namespace ravelmoor {
 namespace {
 
 constexpr int kShadowTextureUnit = 1;
+constexpr int kPartTextureUnit = 2;
+constexpr GLuint kPartAttribute = 8;      // a model vertex's part and whether it casts; others read (−1, 1)
 constexpr int kSpritePictureSize = 64;    // texels along each edge of a generated picture
 constexpr GLuint kMaterialAttribute = 7;  // a merged vertex's palette slot; instanced meshes read −1
 
@@ -29,6 +31,13 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  std::int64_t vertexCount = 0;
+  GLuint partBuffer = 0;  // models only
+};
+
+// A model program's uniforms: the part texels, parts per copy and the first copy's texel.
+struct PartUniforms {
+  int parts = -1, count = -1, first = -1;
 };
 
 // The GPU side of one DrawBatch: its instance buffer and the vertex array that joins it to the mesh.
@@ -42,11 +51,13 @@ struct GpuBatch {
 struct SpriteTexture {
   const Sprite* sprite = nullptr;
   GLuint texture = 0;
+  std::int64_t bytes = 0;
 };
 
 struct LitUniforms {
   int viewProjection = -1, lightViewProjection = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1;
   int shadowMode = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1, palette = -1;
+  PartUniforms part;
 };
 
 // The merged scenery's buffers and the vertex array that reads them.
@@ -60,12 +71,15 @@ struct Renderer::Gl {
   GlProgram lit, depth, sprite;
   LitUniforms litUniforms;
   int depthLightViewProjection = -1;
+  PartUniforms depthPart;
   int spriteModelViewProjection = -1, spriteColor = -1, spritePicture = -1;
   std::unique_ptr<ShadowMap> shadowMap;
   DrawList drawList;
   std::vector<GpuMesh> meshes;
   GpuMerged merged;
-  std::vector<GpuBatch> seenBatches, shadowBatches, effectBatches;
+  std::vector<GpuBatch> seenBatches, shadowBatches, effectBatches, modelBatches;
+  GLuint partTexture = 0;
+  int partRows = 0;  // rows the part texture holds
   float palette[MergedScenery::kPaletteSize * 4] = {};
   GLuint quadArray = 0, quadBuffer = 0;
   std::vector<SpriteTexture> spriteTextures;
@@ -74,6 +88,9 @@ struct Renderer::Gl {
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   Viewport frameSize;
   FrameStats stats;
+  bool countFragments = false;
+  GLuint fragmentQuery = 0;
+  std::int64_t mergedBytes = 0;
 
   ~Gl();
   const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -81,6 +98,9 @@ struct Renderer::Gl {
   void UploadMerged();
   int Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu, bool shadowPass);
   int DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPass);
+  void UploadModel(const ModelBatch& model, GpuBatch& gpu);
+  void UploadPartTexels();
+  int DrawModels(bool shadowPass, const PartUniforms& uniforms);
   GLuint TextureFor(const Sprite* sprite);
   void EnsureFrame(Viewport size);
 
@@ -96,17 +116,20 @@ struct Renderer::Gl {
   void DrawSeeThrough();
   void DrawEffects();
   void DrawOverlays(const std::vector<OverlayPass*>& overlays);
+  void CountMemory();
 };
 
 Renderer::Gl::~Gl() {
   for (const GpuMesh& mesh : meshes) {
     glDeleteBuffers(1, &mesh.vertexBuffer);
     glDeleteBuffers(1, &mesh.indexBuffer);
+    glDeleteBuffers(1, &mesh.partBuffer);
   }
+  glDeleteTextures(1, &partTexture);
   glDeleteVertexArrays(1, &merged.vertexArray);
   glDeleteBuffers(1, &merged.vertexBuffer);
   glDeleteBuffers(1, &merged.indexBuffer);
-  for (auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
+  for (auto* list : {&seenBatches, &shadowBatches, &effectBatches, &modelBatches}) {
     for (const GpuBatch& batch : *list) {
       glDeleteVertexArrays(1, &batch.vertexArray);
       glDeleteBuffers(1, &batch.instanceBuffer);
@@ -114,6 +137,7 @@ Renderer::Gl::~Gl() {
   }
   for (const SpriteTexture& entry : spriteTextures) glDeleteTextures(1, &entry.texture);
   glDeleteTextures(1, &plainTexture);
+  glDeleteQueries(1, &fragmentQuery);
   glDeleteVertexArrays(1, &quadArray);
   glDeleteBuffers(1, &quadBuffer);
   glDeleteFramebuffers(1, &framebuffer);
@@ -134,6 +158,13 @@ const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.vertexCount = static_cast<std::int64_t>(mesh.vertices.size());
+    if (!mesh.vertexParts.empty()) {
+      glGenBuffers(1, &gpu.partBuffer);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.partBuffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexParts.size() * sizeof(float)),
+                   mesh.vertexParts.data(), GL_STATIC_DRAW);
+    }
   }
   return gpu;
 }
@@ -181,6 +212,72 @@ void Renderer::Gl::Upload(const DrawBatch& batch, const std::vector<InstanceData
   glBindVertexArray(0);
 }
 
+void Renderer::Gl::UploadModel(const ModelBatch& model, GpuBatch& gpu) {
+  if (gpu.meshId == model.mesh->id) return;
+  if (gpu.vertexArray == 0) glGenVertexArrays(1, &gpu.vertexArray);
+  const GpuMesh& mesh = MeshBuffers(*model.mesh);
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.partBuffer);
+  glEnableVertexAttribArray(kPartAttribute);
+  glVertexAttribPointer(kPartAttribute, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBindVertexArray(0);
+  gpu.meshId = model.mesh->id;
+}
+
+void Renderer::Gl::UploadPartTexels() {
+  const std::vector<float>& texels = drawList.PartTexels();
+  const int rows = static_cast<int>(texels.size() / (4 * DrawList::kPartTexelsPerRow));
+  if (rows == 0) return;
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kPartTextureUnit));
+  if (partTexture == 0) glGenTextures(1, &partTexture);
+  glBindTexture(GL_TEXTURE_2D, partTexture);
+  if (rows > partRows) {
+    partRows = std::max(rows, partRows * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, DrawList::kPartTexelsPerRow, partRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DrawList::kPartTexelsPerRow, rows, GL_RGBA, GL_FLOAT, texels.data());
+  glActiveTexture(GL_TEXTURE0);
+}
+
+int Renderer::Gl::DrawModels(bool shadowPass, const PartUniforms& uniforms) {
+  int calls = 0;
+  // Models have no palette slot either; their arrays leave the attribute off.
+  glVertexAttrib4f(kMaterialAttribute, -1, 0, 0, 1);
+  glUniform1i(uniforms.parts, kPartTextureUnit);
+  if (!shadowPass) glUniform4f(litUniforms.color, 1, 1, 1, 1);
+  const auto& models = drawList.ModelBatches();
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const ModelBatch& model = models[i];
+    const int copies = shadowPass ? model.ShadowCount() : model.SeenCount();
+    if (copies == 0 || (shadowPass && !model.castShadows)) continue;
+    glUniform1i(uniforms.count, model.PartCount());
+    glUniform1i(uniforms.first, static_cast<GLint>(shadowPass ? model.shadowFirst : model.seenFirst));
+    glBindVertexArray(modelBatches[i].vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(model.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            copies);
+    ++calls;
+    const auto triangles = static_cast<std::int64_t>(model.mesh->indices.size() / 3) * copies;
+    if (shadowPass) {
+      stats.shadowTriangles += triangles;
+    } else {
+      stats.instances += copies * model.PartCount();
+      stats.triangles += triangles;
+    }
+  }
+  glBindVertexArray(0);
+  return calls;
+}
+
 void Renderer::Gl::UploadMerged() {
   const MergedScenery& scenery = drawList.Merged();
   if (merged.vertexArray == 0) {
@@ -207,6 +304,8 @@ void Renderer::Gl::UploadMerged() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scenery.Indices().size() * sizeof(std::uint32_t)),
                scenery.Indices().data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+  mergedBytes = static_cast<std::int64_t>(scenery.Vertices().size() * sizeof(MergedVertex) +
+                                          scenery.Indices().size() * sizeof(std::uint32_t));
 }
 
 int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count, std::vector<GpuBatch>& gpu,
@@ -226,7 +325,13 @@ int Renderer::Gl::Draw(const std::vector<DrawBatch>& batches, std::size_t count,
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     ++calls;
-    if (!shadowPass) stats.instances += static_cast<int>(instances.size());
+    const auto triangles = static_cast<std::int64_t>(batch.mesh->indices.size() / 3 * instances.size());
+    if (shadowPass) {
+      stats.shadowTriangles += triangles;
+    } else {
+      stats.instances += static_cast<int>(instances.size());
+      stats.triangles += triangles;
+    }
   }
   glBindVertexArray(0);
   return calls;
@@ -247,6 +352,7 @@ int Renderer::Gl::DrawMerged(const std::vector<DrawRange>& ranges, bool shadowPa
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    (shadowPass ? stats.shadowTriangles : stats.triangles) += range.indexCount / 3;
   }
   glBindVertexArray(0);
   if (!shadowPass) stats.instances += drawList.MergedPiecesSeen();
@@ -258,18 +364,20 @@ GLuint Renderer::Gl::TextureFor(const Sprite* sprite) {
   for (const SpriteTexture& entry : spriteTextures) {
     if (entry.sprite == sprite) return entry.texture;
   }
-  SpriteTexture entry{sprite, 0};
+  SpriteTexture entry{sprite, 0, 0};
   glGenTextures(1, &entry.texture);
   glBindTexture(GL_TEXTURE_2D, entry.texture);
   if (sprite->HasPicture()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->PictureWidth(), sprite->PictureHeight(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, sprite->PicturePixels().data());
+    entry.bytes = std::int64_t{sprite->PictureWidth()} * sprite->PictureHeight() * 4;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
     sprite->GeneratePixels(kSpritePictureSize, pictureScratch);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSpritePictureSize, kSpritePictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pictureScratch.data());
+    entry.bytes = std::int64_t{kSpritePictureSize} * kSpritePictureSize * 4;
     // Square-edged patterns stay sharp; a gradient has no edges to lose.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
@@ -309,6 +417,10 @@ void Renderer::Gl::UploadBatches() {
     if (!instanced[i].instances.empty()) Upload(instanced[i], instanced[i].instances, seenBatches[i]);
     if (!instanced[i].shadowInstances.empty()) Upload(instanced[i], instanced[i].shadowInstances, shadowBatches[i]);
   }
+  const auto& models = drawList.ModelBatches();
+  if (modelBatches.size() < models.size()) modelBatches.resize(models.size());
+  for (std::size_t i = 0; i < models.size(); ++i) UploadModel(models[i], modelBatches[i]);
+  UploadPartTexels();
   const auto& effects = drawList.EffectBatches();
   const auto effectCount = static_cast<std::size_t>(drawList.EffectBatchCount());
   if (effectBatches.size() < effectCount) effectBatches.resize(effectCount);
@@ -329,6 +441,7 @@ void Renderer::Gl::DrawShadowPass(const Matrix4& lightViewProjection) {
   glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, lightViewProjection.m);
   int calls = DrawMerged(drawList.MergedShadowRanges(), true);
   calls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), shadowBatches, true);
+  calls += DrawModels(true, depthPart);
   glDisable(GL_POLYGON_OFFSET_FILL);
   stats.shadowDrawCalls = calls;
   stats.drawCalls += calls;
@@ -392,9 +505,12 @@ void Renderer::Gl::SetPalette() {
   glUniform4fv(litUniforms.palette, static_cast<GLsizei>(materials.size()), palette);
 }
 
+// Vehicles and props first: they stand on the ground and before the buildings, and what they
+// hide of the scenery then fails the depth test instead of being shaded twice.
 void Renderer::Gl::DrawOpaque() {
-  stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
+  stats.drawCalls += DrawModels(false, litUniforms.part);
   stats.drawCalls += Draw(drawList.InstancedBatches(), drawList.InstancedBatches().size(), seenBatches, false);
+  stats.drawCalls += DrawMerged(drawList.MergedRanges(), false);
 }
 
 void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProjection) {
@@ -417,6 +533,7 @@ void Renderer::Gl::DrawSprites(const RenderWorld& world, const Matrix4& viewProj
     glBindTexture(GL_TEXTURE_2D, TextureFor(picture->sprite));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
+    stats.triangles += 2;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -441,6 +558,7 @@ void Renderer::Gl::DrawSeeThrough() {
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(piece.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(piece.firstIndex) * sizeof(std::uint32_t)));
+    stats.triangles += piece.indexCount / 3;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -476,6 +594,28 @@ void Renderer::Gl::DrawOverlays(const std::vector<OverlayPass*>& overlays) {
   glEnable(GL_DEPTH_TEST);
 }
 
+// What the renderer asked the GL to hold, as the formats name it; a driver may pad or compress.
+void Renderer::Gl::CountMemory() {
+  std::int64_t buffers = mergedBytes + 8 * static_cast<std::int64_t>(sizeof(float));
+  for (const GpuMesh& gpu : meshes) {
+    buffers += std::int64_t{gpu.indexCount} * static_cast<std::int64_t>(sizeof(std::uint32_t)) +
+               gpu.vertexCount * static_cast<std::int64_t>(sizeof(MeshVertex));
+  }
+  for (const GpuMesh& gpu : meshes) {
+    if (gpu.partBuffer != 0) buffers += gpu.vertexCount * 2 * static_cast<std::int64_t>(sizeof(float));
+  }
+  for (const auto* list : {&seenBatches, &shadowBatches, &effectBatches}) {
+    for (const GpuBatch& batch : *list) buffers += static_cast<std::int64_t>(batch.capacity * sizeof(InstanceData));
+  }
+  // Depth in 24 bits takes four bytes a texel, as RGBA8 does.
+  std::int64_t textures = std::int64_t{ShadowMap::kSize} * ShadowMap::kSize * 4 + 4;
+  textures += std::int64_t{frameSize.width} * frameSize.height * (4 + 4);
+  for (const SpriteTexture& entry : spriteTextures) textures += entry.bytes;
+  textures += std::int64_t{partRows} * DrawList::kPartTexelsPerRow * 16;
+  stats.bufferBytes = buffers;
+  stats.textureBytes = textures;
+}
+
 Renderer::Renderer(RenderWorld& world) : world_(world), gl_(std::make_unique<Gl>()) {}
 
 Renderer::~Renderer() = default;
@@ -505,6 +645,11 @@ bool Renderer::Initialise(std::string& error) {
   u.shadowTexel = gl.lit.Uniform("uShadowTexel");
   u.shadowMap = gl.lit.Uniform("uShadowMap");
   u.palette = gl.lit.Uniform("uPalette");
+  for (auto [program, part] : {std::pair{&gl.lit, &u.part}, std::pair{&gl.depth, &gl.depthPart}}) {
+    part->parts = program->Uniform("uParts");
+    part->count = program->Uniform("uPartCount");
+    part->first = program->Uniform("uPartFirst");
+  }
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   world_.SetGlVersion(version ? version : "");
   gl.depthLightViewProjection = gl.depth.Uniform("uLightViewProjection");
@@ -581,9 +726,17 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   }
   gl.drawList.Build(world_, gameTime, volumes, sight);
   gl.UploadBatches();
+  // Every array but a model's reads this: no part, casting.
+  glVertexAttrib4f(kPartAttribute, -1, 1, 0, 1);
   if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
 
   gl.BeginScenePass(camera);
+  // OpenGL ES 3.0 can only tell whether any fragment passed, not how many.
+  const bool counting = gl.countFragments && epoxy_is_desktop_gl();
+  if (counting) {
+    if (gl.fragmentQuery == 0) glGenQueries(1, &gl.fragmentQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, gl.fragmentQuery);
+  }
   if (camera) {
     gl.SetLighting(viewProjection, light, shadowMode, lightViewProjection);
     gl.DrawOpaque();
@@ -592,7 +745,14 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
     gl.DrawSeeThrough();
     gl.DrawEffects();
   }
+  if (counting) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint passed = 0;
+    glGetQueryObjectuiv(gl.fragmentQuery, GL_QUERY_RESULT, &passed);
+    gl.stats.fragments = passed;
+  }
   gl.DrawOverlays(overlays_);
+  gl.CountMemory();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   world_.RecordFrame(gl.stats);
 }
@@ -625,6 +785,8 @@ void Renderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
 }
 
 void Renderer::Finish() const { glFinish(); }
+
+void Renderer::CountFragments(bool count) { gl_->countFragments = count; }
 
 Viewport Renderer::FrameSize() const { return gl_->frameSize; }
 const FrameStats& Renderer::LastFrameStats() const { return gl_->stats; }

@@ -43,6 +43,9 @@ class Renderer {
   // Waits until the GL has drawn everything sent so far, for timing whole frames.
   void Finish() const;
   const FrameStats& LastFrameStats() const;
+  // Counts the main pass's fragments into the frame's figures, on desktop OpenGL only. Each
+  // counted frame waits for the GL to finish it, so it is for measuring.
+  void CountFragments(bool count);
 
  private:
   struct Gl;

@@ -6,16 +6,23 @@ namespace ravelmoor::shaders {
 
 // Per vertex: position and face normal; per instance: the model matrix's four columns and a
 // tint. Merged scenery is already in world space (identity model, white tint) and names its
-// material's palette slot per vertex; instanced meshes read −1 there.
-#define RAVELMOOR_INSTANCED_INPUTS            \
-  "layout(location = 0) in vec3 aPosition;\n" \
-  "layout(location = 1) in vec3 aNormal;\n"   \
-  "layout(location = 2) in vec4 aModel0;\n"   \
-  "layout(location = 3) in vec4 aModel1;\n"   \
-  "layout(location = 4) in vec4 aModel2;\n"   \
-  "layout(location = 5) in vec4 aModel3;\n"   \
-  "layout(location = 6) in vec4 aTint;\n"     \
-  "layout(location = 7) in float aMaterial;\n"
+// material's palette slot per vertex; instanced meshes read −1 there. A model's vertex names its
+// part and whether the part casts (aPart; others read −1): the part's placement and colour are
+// five texels of uParts, from uPartFirst, uPartCount parts a copy.
+#define RAVELMOOR_INSTANCED_INPUTS             \
+  "layout(location = 0) in vec3 aPosition;\n"  \
+  "layout(location = 1) in vec3 aNormal;\n"    \
+  "layout(location = 2) in vec4 aModel0;\n"    \
+  "layout(location = 3) in vec4 aModel1;\n"    \
+  "layout(location = 4) in vec4 aModel2;\n"    \
+  "layout(location = 5) in vec4 aModel3;\n"    \
+  "layout(location = 6) in vec4 aTint;\n"      \
+  "layout(location = 7) in float aMaterial;\n" \
+  "layout(location = 8) in vec2 aPart;\n"      \
+  "uniform highp sampler2D uParts;\n"          \
+  "uniform int uPartCount;\n"                  \
+  "uniform int uPartFirst;\n"                  \
+  "vec4 PartTexel(int i) { return texelFetch(uParts, ivec2(i % 1024, i / 1024), 0); }\n"
 
 const char* const kLitVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uViewProjection;
@@ -26,15 +33,23 @@ out vec4 vLightPosition;
 out vec4 vTint;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 tint = aTint;
+  if (aPart.x >= 0.0) {
+    int base = uPartFirst + (gl_InstanceID * uPartCount + int(aPart.x)) * 5;
+    model = mat4(PartTexel(base), PartTexel(base + 1), PartTexel(base + 2), PartTexel(base + 3));
+    tint = PartTexel(base + 4);
+  }
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vLightPosition = uLightViewProjection * world;
-  vTint = aMaterial < 0.0 ? aTint : uPalette[int(aMaterial)];
+  vTint = aMaterial < 0.0 ? tint : uPalette[int(aMaterial)];
   gl_Position = uViewProjection * world;
 }
 )";
 
-// uShadowMode: 0 none, 1 hard (one comparison), 2 soft (3 × 3 filtered comparisons).
+// uShadowMode: 0 none, 1 hard (one comparison), 2 soft: 16 filtered comparisons spread over a disc
+// of 2.5 texels on a golden-angle spiral, so an edge fades over about five texels and, the taps
+// lying on no grid, a slanted edge shows neither steps nor bands.
 const char* const kLitFragment = R"(precision highp float;
 in vec3 vNormal;
 in vec4 vLightPosition;
@@ -48,6 +63,11 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+const vec2 kSoftTaps[16] = vec2[16](
+    vec2(0.442, 0.000), vec2(-0.564, 0.517), vec2(0.086, -0.984), vec2(0.711, 0.928),
+    vec2(-1.306, -0.231), vec2(1.237, -0.787), vec2(-0.414, 1.539), vec2(-0.789, -1.519),
+    vec2(1.712, 0.625), vec2(-1.781, 0.735), vec2(0.858, -1.834), vec2(0.634, 2.022),
+    vec2(-1.912, -1.108), vec2(2.243, -0.493), vec2(-1.369, 1.947), vec2(-0.316, -2.440));
 
 float Unshadowed() {
   if (uShadowMode == 0) return 1.0;
@@ -56,12 +76,8 @@ float Unshadowed() {
   p.z -= 0.0005;
   if (uShadowMode == 1) return texture(uShadowMap, p);
   float sum = 0.0;
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(dx), float(dy)) * uShadowTexel, p.z));
-    }
-  }
-  return sum / 9.0;
+  for (int i = 0; i < 16; ++i) sum += texture(uShadowMap, vec3(p.xy + kSoftTaps[i] * uShadowTexel, p.z));
+  return sum / 16.0;
 }
 
 void main() {
@@ -77,7 +93,12 @@ const char* const kDepthVertex = RAVELMOOR_INSTANCED_INPUTS R"(
 uniform mat4 uLightViewProjection;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+  if (aPart.x >= 0.0) {
+    int base = uPartFirst + (gl_InstanceID * uPartCount + int(aPart.x)) * 5;
+    model = mat4(PartTexel(base), PartTexel(base + 1), PartTexel(base + 2), PartTexel(base + 3));
+  }
+  // A part that throws no shadow lands outside the light's view and is clipped away.
+  gl_Position = aPart.y < 0.5 ? vec4(2.0, 2.0, 2.0, 1.0) : uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 
