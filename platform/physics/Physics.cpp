@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxRayTest.h"
 #include "platform/physics/BroadphaseRayWalk.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/BulletState.h"
@@ -129,38 +130,18 @@ class BoxAwareRay {
     return true;
   }
 
-  // The ray's entry into the box at `pose`, in the box's own axes. A ray that starts inside misses
-  // it, as Bullet's cast does. The box is grown by a hair so that a ray down the seam between two
-  // road tiles, outside both by a rounding error, still meets one.
+  // The box is grown by a hair so that a ray down the seam between two road tiles, outside both
+  // by a rounding error, still meets one.
   void HitBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box,
               btCollisionWorld::LocalShapeInfo* part) {
     constexpr btScalar kSeam = 1e-4f;
     const btVector3 half = box.getHalfExtentsWithMargin() + btVector3(kSeam, kSeam, kSeam);
-    const btVector3 start = pose.invXform(from_.getOrigin());
-    const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
     btScalar enter = 0;
-    btScalar leave = 1;
     int enterAxis = -1;
-    const btScalar parallel = along.length() * btScalar(1e-6);
-    for (int axis = 0; axis < 3; ++axis) {
-      if (std::fabs(along[axis]) <= parallel) {
-        if (start[axis] < -half[axis] || start[axis] > half[axis]) return;
-        continue;
-      }
-      btScalar in = (-half[axis] - start[axis]) / along[axis];
-      btScalar out = (half[axis] - start[axis]) / along[axis];
-      if (in > out) std::swap(in, out);
-      if (in > enter) {
-        enter = in;
-        enterAxis = axis;
-      }
-      leave = std::min(leave, out);
-      if (enter > leave) return;
-    }
-    if (enterAxis < 0 || enter >= result.m_closestHitFraction) return;
-    btVector3 normal(0, 0, 0);
-    normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
-    btCollisionWorld::LocalRayResult hit(&object, part, pose.getBasis() * normal, enter);
+    if (!SegmentEntersBox(pose, half, from_.getOrigin(), to_.getOrigin(), enter, enterAxis)) return;
+    if (enter >= result.m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult hit(&object, part,
+                                         EnteredFaceNormal(pose, from_.getOrigin(), to_.getOrigin(), enterAxis), enter);
     result.addSingleResult(hit, true);
   }
 
