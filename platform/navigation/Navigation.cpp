@@ -145,6 +145,11 @@ void Navigation::Build() {
   NavMeshCache cache(engine_.GetApp().DataFolder(), engine_.GetLog());
   const std::uint64_t key = NavMeshCache::Key(geometry, settings);
   navMesh_ = cache.Load(world.ActiveSceneName(), key);
+  if (!navMesh_ && !shippedMeshes_.empty()) {
+    // Built once per content, with the game; a scene changed since is built here as before.
+    NavMeshCache shipped(shippedMeshes_, engine_.GetLog());
+    navMesh_ = shipped.Load(world.ActiveSceneName(), key);
+  }
   if (!navMesh_) {
     navMesh_ = NavMeshBuilder::Build(geometry, settings, engine_.GetLog());
     if (navMesh_) cache.Store(world.ActiveSceneName(), key, *navMesh_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Navigation {
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
 
+  // Where the meshes built from the shipped content with the game are kept (its "navmesh" folder
+  // is looked in), so that a fresh data folder loads them instead of voxelising the scene.
+  void SetShippedMeshes(std::filesystem::path folder) { shippedMeshes_ = std::move(folder); }
   // Marks the mesh as out of date: a scene brought settings or walkable ground.
   void Invalidate() { dirty_ = true; }
   // Builds the mesh now if it is out of date, so the first agent does not pay for it mid-run.
@@ -44,6 +48,7 @@ class Navigation {
   void ApplyToObject(NavMeshAgent& agent, float seconds);
 
   Engine& engine_;
+  std::filesystem::path shippedMeshes_;
   dtNavMesh* navMesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
