@@ -23,6 +23,7 @@ namespace ravelmoor {
 namespace {
 
 constexpr float kLongestRay = 100000;  // world units; a ray of "any length" stops here
+constexpr float kShortRay = 4;         // world units: a wheel's ray, walked without ordering
 
 // Bullet damps by v × (1 − d)^dt; the game's drag removes drag × dt of the velocity per step.
 float BulletDamping(float drag, float stepSeconds) {
@@ -150,6 +151,24 @@ class BoxAwareRay {
   btScalar length_;
 };
 
+// Bullet's own walk along a short ray, handing each object it meets to the ray's test.
+class ShortRayVisit : public btBroadphaseRayCallback {
+ public:
+  ShortRayVisit(const btVector3& from, const btVector3& to, BoxAwareRay& ray) : ray_(ray) {
+    const btVector3 direction = (to - from).normalized();
+    m_rayDirectionInverse = InverseDirection(direction);
+    for (int axis = 0; axis < 3; ++axis) m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    m_lambda_max = direction.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    ray_.Test(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+
+ private:
+  BoxAwareRay& ray_;
+};
+
 bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
   if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
       !(second->m_collisionFilterGroup & first->m_collisionFilterMask)) {
@@ -227,10 +246,18 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   if (structureChanged_) ApplyStructureChanges();
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBullet(origin);
-  BoxAwareRay ray(from, ToBullet(origin + unit * length), length, mask);
-  WalkRayThroughBroadphase(
-      bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
-      [&ray](const btDbvtNode* leaf) { ray.Test(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  const btVector3 to = ToBullet(origin + unit * length);
+  BoxAwareRay ray(from, to, length, mask);
+  if (length <= kShortRay) {
+    // A wheel's ray goes through most nodes it meets, so ordering them gains nothing; Bullet's
+    // plain walk does the same tests with fewer dependent loads and mispredicted branches.
+    ShortRayVisit visit(from, to, ray);
+    bullet_->broadphase.rayTest(from, to, visit);
+  } else {
+    WalkRayThroughBroadphase(
+        bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
+        [&ray](const btDbvtNode* leaf) { ray.Test(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  }
   return ReadHit(ray.result, length, hit);
 }
 
