@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/GameTypes.h"
 #include "platform/Engine.h"
@@ -15,8 +16,8 @@ namespace ravelmoor::testing {
 namespace {
 
 // The game is built with a mesh for each run scene from its current content: a run in a fresh
-// data folder loads it, and keeps no file of its own, which it does only after voxelising.
-TEST(ShippedNavMeshTest, AFreshDataFolderBuildsNoShippedScenesMesh) {
+// data folder loads it rather than voxelising the scene, and keeps it for the next start.
+TEST(ShippedNavMeshTest, AFreshDataFolderLoadsTheShippedScenesMesh) {
   for (const char* scene : {"GameScene", "HighFellPass", "SaltmarshDocks"}) {
     const std::filesystem::path folder = FreshTestFolder("shippednavmesh");
     {
@@ -26,9 +27,10 @@ TEST(ShippedNavMeshTest, AFreshDataFolderBuildsNoShippedScenesMesh) {
       ASSERT_TRUE(engine.GetContent().LoadProject());
       ASSERT_TRUE(engine.GetWorld().LoadSceneNow(scene)) << scene;
       engine.RunFrame(0.02);
-      EXPECT_TRUE(engine.GetNavigation().HasMesh()) << scene;
+      EXPECT_EQ(engine.GetNavigation().Source(), Navigation::MeshSource::Shipped)
+          << scene << ": its mesh is missing from the game or built from other content";
     }
-    EXPECT_FALSE(std::filesystem::exists(folder / "navmesh")) << scene << ": built, not loaded from the game's";
+    EXPECT_TRUE(std::filesystem::exists(folder / "navmesh" / (std::string(scene) + ".navmesh"))) << scene;
     std::filesystem::remove_all(folder);
   }
 }

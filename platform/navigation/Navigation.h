@@ -20,6 +20,9 @@ class NavMeshAgent;
 // agents that move over it in the physics loop.
 class Navigation {
  public:
+  // Where the scene's mesh came from: voxelised here, or read from the data folder or the game's.
+  enum class MeshSource { None, Built, DataFolder, Shipped };
+
   explicit Navigation(Engine& engine);
   ~Navigation();
   Navigation(const Navigation&) = delete;
@@ -35,6 +38,7 @@ class Navigation {
   // Moves every enabled agent by one step of `seconds`.
   void Step(float seconds);
   bool HasMesh() const { return navMesh_ != nullptr; }
+  MeshSource Source() const { return source_; }
   // The nearest point of the mesh within `searchDistance`; false when there is none.
   bool NearestPoint(Vector3 point, float searchDistance, Vector3& nearest);
 
@@ -54,6 +58,7 @@ class Navigation {
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;
   float climb_ = 0;  // the mesh's agent climb, world units
+  MeshSource source_ = MeshSource::None;
   bool dirty_ = true;
 };
 
