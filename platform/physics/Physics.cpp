@@ -151,24 +151,6 @@ class BoxAwareRay {
   btScalar length_;
 };
 
-// Bullet's own walk along a short ray, handing each object it meets to the ray's test.
-class ShortRayVisit : public btBroadphaseRayCallback {
- public:
-  ShortRayVisit(const btVector3& from, const btVector3& to, BoxAwareRay& ray) : ray_(ray) {
-    const btVector3 direction = (to - from).normalized();
-    m_rayDirectionInverse = InverseDirection(direction);
-    for (int axis = 0; axis < 3; ++axis) m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-    m_lambda_max = direction.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    ray_.Test(const_cast<btBroadphaseProxy*>(proxy));
-    return true;
-  }
-
- private:
-  BoxAwareRay& ray_;
-};
-
 bool OwnBodyPairFilter::needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const {
   if (!(first->m_collisionFilterGroup & second->m_collisionFilterMask) ||
       !(second->m_collisionFilterGroup & first->m_collisionFilterMask)) {
@@ -249,10 +231,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   const btVector3 to = ToBullet(origin + unit * length);
   BoxAwareRay ray(from, to, length, mask);
   if (length <= kShortRay) {
-    // A wheel's ray goes through most nodes it meets, so ordering them gains nothing; Bullet's
-    // plain walk does the same tests with fewer dependent loads and mispredicted branches.
-    ShortRayVisit visit(from, to, ray);
-    bullet_->broadphase.rayTest(from, to, visit);
+    WalkShortRayThroughBroadphase(bullet_->broadphase, from, to, [&ray](const btDbvtNode* leaf) {
+      ray.Test(static_cast<btBroadphaseProxy*>(leaf->data));
+    });
   } else {
     WalkRayThroughBroadphase(
         bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
