@@ -12,6 +12,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
+#include "bench/support/BulletWalkExactRay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -21,8 +22,13 @@
 #include "platform/physics/Rigidbody.h"
 
 // A city of 40 × 40 road tiles (10 × 10 each) with 200 buildings, and N cars held up by four
-// suspension rays each, the way the game's raycast vehicles are. The same work runs once through
-// the game's physics layer and once on Bullet directly, in the same process.
+// suspension rays each, the way the game's raycast vehicles are. The same work runs through the
+// game's physics layer and on Bullet directly, in the same process. The table's columns:
+//   layer    the physics layer: rays walk the broadphase nearest first, boxes met exactly
+//   raw      the reference: Bullet alone, its rays on Bullet's own broadphase walk with the
+//            layer's exact box test and the same layer filter
+//   ratio    layer / raw, the layer's overhead
+//   rayTest  for information: Bullet alone with its own `rayTest` (a convex cast on every box)
 namespace ravelmoor {
 namespace {
 
@@ -148,7 +154,10 @@ class LayerCity {
 // whose bounds are not recomputed, and cars that never sleep.
 class RawCity {
  public:
-  explicit RawCity(int cars) {
+  // The layer's ray work on Bullet's walk, or, for information, Bullet's own `rayTest`.
+  enum class Rays { ExactOnBulletWalk, BulletRayTest };
+
+  RawCity(int cars, Rays rays) : rays_(rays) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
     for (int i = 0; i < kTilesPerSide * kTilesPerSide; ++i)
@@ -181,25 +190,40 @@ class RawCity {
       for (const Vector3& mount : kMounts) {
         const btVector3 point = pose * btVector3(mount.x, mount.y, mount.z);
         const btVector3 to = point - up * kRayLength;
-        DrivableOnly callback(point, to);
-        world_.rayTest(point, to, callback);
-        if (!callback.hasHit()) continue;
+        btScalar fraction = 1;
+        if (!CastRay(point, to, fraction)) continue;
         const btVector3 offset = point - pose.getOrigin();
         const float springSpeed = up.dot(car->getVelocityInLocalPoint(offset));
-        car->applyForce(up * SpringForce(callback.m_closestHitFraction * kRayLength, springSpeed), offset);
+        car->applyForce(up * SpringForce(fraction * kRayLength, springSpeed), offset);
       }
     }
     world_.stepSimulation(kStep, 0, kStep);
   }
 
  private:
+  static bool IsDrivable(const btCollisionObject& object) {
+    return (object.getUserIndex() & (1 << kDrivableLayer)) != 0;
+  }
+
   struct DrivableOnly : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return (object->getUserIndex() & (1 << kDrivableLayer)) != 0;
+      return IsDrivable(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
   };
+
+  bool CastRay(const btVector3& from, const btVector3& to, btScalar& fraction) {
+    if (rays_ == Rays::BulletRayTest) {
+      DrivableOnly callback(from, to);
+      world_.rayTest(from, to, callback);
+      fraction = callback.m_closestHitFraction;
+      return callback.hasHit();
+    }
+    BulletWalkExactRay ray(from, to, IsDrivable);
+    broadphase_.rayTest(from, to, ray);
+    fraction = ray.Fraction();
+    return ray.HasHit();
+  }
 
   void AddScenery(btCollisionShape& shape, Vector3 position, int layers) {
     auto object = std::make_unique<btCollisionObject>();
@@ -212,6 +236,7 @@ class RawCity {
     scenery_.push_back(std::move(object));
   }
 
+  Rays rays_;
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
@@ -236,8 +261,13 @@ void BM_StepWithRestingCrates(benchmark::State& state) {
 }
 
 void BM_StepOnRawBullet(benchmark::State& state) {
-  RawCity city(static_cast<int>(state.range(0)));
+  RawCity city(static_cast<int>(state.range(0)), RawCity::Rays::ExactOnBulletWalk);
   Measure(state, "raw", [&] { city.Step(); });
+}
+
+void BM_StepOnRawBulletRayTest(benchmark::State& state) {
+  RawCity city(static_cast<int>(state.range(0)), RawCity::Rays::BulletRayTest);
+  Measure(state, "rayTest", [&] { city.Step(); });
 }
 
 // Layer and raw side by side for each count, so that both see the same load on the machine.
@@ -252,6 +282,10 @@ void RegisterBenchmarks() {
           ->ArgName("cars")
           ->Arg(cars)
           ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_StepOnRawBulletRayTest", BM_StepOnRawBulletRayTest)
+          ->ArgName("cars")
+          ->Arg(cars)
+          ->Unit(benchmark::kMicrosecond);
     }
   }
   benchmark::RegisterBenchmark("BM_StepWithRestingCrates", BM_StepWithRestingCrates)
@@ -261,15 +295,16 @@ void RegisterBenchmarks() {
 }
 
 void PrintTable() {
-  std::printf("\nBest of three rounds, microseconds per physics step:\n%6s %14s %14s %8s %16s %16s\n", "cars",
-              "layer us/step", "raw us/step", "ratio", "layer allocs/step", "raw allocs/step");
+  std::printf("\nBest of three rounds, microseconds per physics step:\n%6s %14s %14s %8s %16s %16s %16s\n", "cars",
+              "layer us/step", "raw us/step", "ratio", "rayTest us/step", "layer allocs/step", "raw allocs/step");
   for (const int cars : {1, 10, 30, 100}) {
     const auto layer = Results().find({"layer", cars});
     const auto raw = Results().find({"raw", cars});
-    if (layer == Results().end() || raw == Results().end()) continue;
-    std::printf("%6d %14.1f %14.1f %8.2f %16.2f %16.2f\n", cars, layer->second.microsecondsPerStep,
+    const auto rayTest = Results().find({"rayTest", cars});
+    if (layer == Results().end() || raw == Results().end() || rayTest == Results().end()) continue;
+    std::printf("%6d %14.1f %14.1f %8.2f %16.1f %16.2f %16.2f\n", cars, layer->second.microsecondsPerStep,
                 raw->second.microsecondsPerStep, layer->second.microsecondsPerStep / raw->second.microsecondsPerStep,
-                layer->second.allocationsPerStep, raw->second.allocationsPerStep);
+                rayTest->second.microsecondsPerStep, layer->second.allocationsPerStep, raw->second.allocationsPerStep);
   }
 }
 

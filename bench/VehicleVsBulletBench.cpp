@@ -4,9 +4,17 @@
 //
 //   VehicleVsBulletBench [--vehicles=N] [--steps=S] [--rounds=R]
 //
-// prints `vehicles=N ours_us=X raw_us=Y ratio=Z` for N = 1, 7, 30 and 100 (or the one given): the
-// median over R interleaved rounds of S steps each. Under callgrind, the inclusive instruction
-// counts of StepOurs and StepRaw give the same ratio without the machine's noise.
+// prints, for N = 1, 7, 30 and 100 (or the one given), the median over R interleaved rounds of S
+// steps each, in microseconds per step:
+//   ours_us     the engine: its wheel rays walk the broadphase nearest first and meet boxes with
+//               the engine's exact slab test
+//   raw_us      the reference: the same model on Bullet alone, its wheel rays on Bullet's own
+//               broadphase walk with the same exact slab test and the same layer filter
+//   ratio       ours_us / raw_us, the engine layer's overhead
+//   raytest_us  for information: the same model with Bullet's own `rayTest` (its convex cast on
+//               every box), which is not the engine's work
+// Under callgrind, the inclusive instruction counts of StepOurs, StepRaw and StepRawRayTest give
+// the same comparison without the machine's noise.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -23,6 +31,7 @@
 
 #include "app/GameTypes.h"
 #include "bench/support/BenchEngine.h"
+#include "bench/support/BulletWalkExactRay.h"
 #include "platform/Engine.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
@@ -116,13 +125,19 @@ struct OwnTriggerFilter : btOverlapFilterCallback {
   }
 };
 
+bool IsDrivable(const btCollisionObject& object) {
+  return (object.getUserIndex() & kDrivableLayer) != 0 && object.hasContactResponse();
+}
+
 struct DrivableOnly : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return (object->getUserIndex() & kDrivableLayer) != 0 && object->hasContactResponse();
+    return IsDrivable(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 };
+
+// The engine's ray work on Bullet's walk, or, for information, Bullet's own `rayTest`.
+enum class WheelRays { ExactOnBulletWalk, BulletRayTest };
 
 class RawRoad {
  public:
@@ -171,6 +186,7 @@ class RawRoad {
         btTransform(btQuaternion::getIdentity(), ToBt(start) + vehicle.centerOfMass));
     vehicle.body->setActivationState(DISABLE_DEACTIVATION);
     vehicle.body->setDamping(Damping(rigidbody.drag), Damping(rigidbody.angularDrag));
+    vehicle.body->setUserIndex(0);  // no layer bits: Bullet's default of -1 would read as drivable
     world_.addRigidBody(vehicle.body.get(), 1, 3);
 
     const GameObject& triggerObject = triggerBox->Object();
@@ -183,6 +199,7 @@ class RawRoad {
     vehicle.trigger->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
     vehicle.trigger->setActivationState(DISABLE_DEACTIVATION);
+    vehicle.trigger->setUserIndex(0);
     vehicle.trigger->setUserPointer(vehicle.body.get());
     vehicle.body->setUserPointer(vehicle.trigger.get());
     vehicle.trigger->setWorldTransform(vehicle.body->getCenterOfMassTransform() * vehicle.triggerOffset);
@@ -216,8 +233,9 @@ class RawRoad {
   }
 
   // Full throttle and full lock to the right, as the engine's vehicles get from the pointer.
+  template <WheelRays kWheelRays>
   void Step() {
-    for (RawVehicle& vehicle : vehicles_) StepVehicle(vehicle, 1, 1, false);
+    for (RawVehicle& vehicle : vehicles_) StepVehicle<kWheelRays>(vehicle, 1, 1, false);
     world_.stepSimulation(kStep, 0, kStep);
   }
 
@@ -232,6 +250,7 @@ class RawRoad {
   }
 
  private:
+  template <WheelRays kWheelRays>
   void StepVehicle(RawVehicle& vehicle, float moveInput, float steerInput, bool braking) {
     btRigidBody& body = *vehicle.body;
     const btTransform& centre = body.getCenterOfMassTransform();
@@ -250,18 +269,18 @@ class RawRoad {
     for (std::size_t i = 0; i < 4; ++i) {
       const btVector3 origin = pose * vehicle.mounts[i];
       const btVector3 to = origin - up * (maxLength + vehicle.wheelRadius);
-      DrivableOnly callback(origin, to);
-      world_.rayTest(origin, to, callback);
-      if (callback.hasHit()) {
+      btScalar fraction = 1;
+      btVector3 hitPoint;
+      if (CastWheelRay<kWheelRays>(origin, to, fraction, hitPoint)) {
         vehicle.grounded[i] = true;
-        const float distance = callback.m_closestHitFraction * (maxLength + vehicle.wheelRadius);
+        const float distance = fraction * (maxLength + vehicle.wheelRadius);
         const float compression = (vehicle.restLength - (distance - vehicle.wheelRadius)) / vehicle.springTravel;
         const btVector3 offset = origin - com;
         const float springSpeed = up.dot(body.getVelocityInLocalPoint(offset));
         const btVector3 force = up * (vehicle.springStiffness * compression - vehicle.damperStiffness * springSpeed);
         linearPerSecond += force * body.getInvMass();
         angularPerSecond += inverseInertia * offset.cross(force);
-        vehicle.tirePositions[i] = callback.m_hitPointWorld + up * vehicle.wheelRadius;
+        vehicle.tirePositions[i] = hitPoint + up * vehicle.wheelRadius;
       } else {
         vehicle.grounded[i] = false;
         vehicle.tirePositions[i] = origin - up * maxLength;
@@ -307,6 +326,23 @@ class RawRoad {
     world_.updateSingleAabb(vehicle.trigger.get());
   }
 
+  template <WheelRays kWheelRays>
+  bool CastWheelRay(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& hitPoint) {
+    if constexpr (kWheelRays == WheelRays::BulletRayTest) {
+      DrivableOnly callback(from, to);
+      world_.rayTest(from, to, callback);
+      fraction = callback.m_closestHitFraction;
+      hitPoint = callback.m_hitPointWorld;
+      return callback.hasHit();
+    } else {
+      BulletWalkExactRay ray(from, to, IsDrivable);
+      broadphase_.rayTest(from, to, ray);
+      fraction = ray.Fraction();
+      hitPoint = ray.HitPoint();
+      return ray.HasHit();
+    }
+  }
+
   OwnTriggerFilter filter_;
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_{&configuration_};
@@ -324,7 +360,11 @@ class RawRoad {
 }
 
 [[gnu::noinline]] void StepRaw(RawRoad& road, int steps) {
-  for (int i = 0; i < steps; ++i) road.Step();
+  for (int i = 0; i < steps; ++i) road.Step<WheelRays::ExactOnBulletWalk>();
+}
+
+[[gnu::noinline]] void StepRawRayTest(RawRoad& road, int steps) {
+  for (int i = 0; i < steps; ++i) road.Step<WheelRays::BulletRayTest>();
 }
 
 template <class Run>
@@ -352,21 +392,28 @@ bool Measure(int vehicles, int steps, int rounds) {
     return false;
   }
   auto road = std::make_unique<RawRoad>();
+  auto rayTestRoad = std::make_unique<RawRoad>();
   int added = 0;
   engine.GetWorld().ForEachObject([&](GameObject& object) {
-    if (const CarController* car = object.GetComponent<CarController>()) road->Add(*car, VehicleStart(added++));
+    if (const CarController* car = object.GetComponent<CarController>()) {
+      road->Add(*car, VehicleStart(added));
+      rayTestRoad->Add(*car, VehicleStart(added++));
+    }
   });
   engine.GetInput().PointerDown(1400, 300);  // full lock to the right
   for (int i = 0; i < kWarmUpSteps; ++i) {
     engine.RunFrame(kStep);
-    road->Step();
+    road->Step<WheelRays::ExactOnBulletWalk>();
+    rayTestRoad->Step<WheelRays::BulletRayTest>();
   }
 
   std::vector<double> ours;
   std::vector<double> raw;
+  std::vector<double> rayTest;
   for (int round = 0; round < rounds; ++round) {
     ours.push_back(MicrosecondsPerStep(steps, [&] { StepOurs(engine, steps); }));
     raw.push_back(MicrosecondsPerStep(steps, [&] { StepRaw(*road, steps); }));
+    rayTest.push_back(MicrosecondsPerStep(steps, [&] { StepRawRayTest(*rayTestRoad, steps); }));
   }
   int grounded = 0;
   engine.GetWorld().ForEachObject([&grounded](GameObject& object) {
@@ -374,11 +421,12 @@ bool Measure(int vehicles, int steps, int rounds) {
   });
   const double oursMedian = Median(ours);
   const double rawMedian = Median(raw);
-  std::printf("vehicles=%d ours_us=%.1f raw_us=%.1f ratio=%.2f\n", vehicles, oursMedian, rawMedian,
-              oursMedian / rawMedian);
-  // Both sides still on their springs, or the figures measured falling cars.
-  if (grounded != vehicles || road->Grounded() != vehicles) {
-    std::fprintf(stderr, "vehicles=%d: %d of ours and %d raw grounded\n", vehicles, grounded, road->Grounded());
+  std::printf("vehicles=%d ours_us=%.1f raw_us=%.1f ratio=%.2f raytest_us=%.1f\n", vehicles, oursMedian, rawMedian,
+              oursMedian / rawMedian, Median(rayTest));
+  // Every side still on its springs, or the figures measured falling cars.
+  if (grounded != vehicles || road->Grounded() != vehicles || rayTestRoad->Grounded() != vehicles) {
+    std::fprintf(stderr, "vehicles=%d: %d of ours, %d raw and %d raw with rayTest grounded\n", vehicles, grounded,
+                 road->Grounded(), rayTestRoad->Grounded());
     return false;
   }
   return true;

@@ -57,6 +57,8 @@ Engine::Engine(EngineConfig config)
   RegisterPhysicsTypes(*types_);
   RegisterNavigationTypes(*types_);
   RegisterAudioTypes(*types_);
+  // A mesh cache looks into its folder's "navmesh": the installed one's parent.
+  navigation_->SetShippedMeshes(InstalledFolder(config.installedRoot, "navmesh").parent_path());
   if (!config.installedRoot.empty()) {
     render_->Pictures().SetFolder(InstalledFolder(config.installedRoot, "pictures"));
     ui_->SetFontFile(InstalledFont(config.installedRoot));

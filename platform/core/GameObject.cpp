@@ -6,6 +6,12 @@
 
 namespace ravelmoor {
 
+void GameObject::SetName(std::string name) {
+  world_->RemoveFromNameIndex(*this);
+  name_ = std::move(name);
+  world_->AddToNameIndex(*this);
+}
+
 GameObject::GameObject(World& world, std::string name, State state)
     : world_(&world), name_(std::move(name)), state_(state) {}
 

@@ -27,7 +27,7 @@ class GameObject : public EngineObject {
   ~GameObject() override;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -100,6 +100,7 @@ class GameObject : public EngineObject {
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{*this};
   std::size_t storageSlot_ = 0;
+  std::size_t nameSlot_ = 0;  // in the world's list of objects of this name
 };
 
 template <class T>

@@ -29,7 +29,23 @@ World::~World() {
 GameObject& World::NewObject(std::string_view name, GameObject::State state) {
   auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::string(name), state));
   object->storageSlot_ = storage_.size();
+  AddToNameIndex(*object);
   return *storage_.emplace_back(std::move(object));
+}
+
+void World::AddToNameIndex(GameObject& object) {
+  auto named = objectsByName_.find(std::string_view(object.name_));
+  if (named == objectsByName_.end()) named = objectsByName_.try_emplace(object.name_).first;
+  object.nameSlot_ = named->second.size();
+  named->second.push_back(&object);
+}
+
+void World::RemoveFromNameIndex(GameObject& object) {
+  std::vector<GameObject*>& named = objectsByName_.find(std::string_view(object.name_))->second;
+  assert(object.nameSlot_ < named.size() && named[object.nameSlot_] == &object);
+  named[object.nameSlot_] = named.back();
+  named[object.nameSlot_]->nameSlot_ = object.nameSlot_;
+  named.pop_back();
 }
 
 const TypeInfo& World::TypeOf(std::type_index cppType) const {
@@ -338,6 +354,7 @@ void World::FreeTree(GameObject& object) {
     FreeTree(*child);
   }
   for (const auto& component : object.components_) RemoveFromHookLists(*component);
+  RemoveFromNameIndex(object);
   const std::size_t slot = object.storageSlot_;
   std::unique_ptr<GameObject> owned = std::move(storage_[slot]);
   if (slot + 1 != storage_.size()) {
@@ -421,7 +438,28 @@ GameObject* World::Find(std::string_view path) const {
   return nullptr;
 }
 
+// What the depth-first search demands of every object on the way down to a match.
+bool World::IsReachableActive(const GameObject& object) const {
+  const GameObject* node = &object;
+  for (; node->parent_; node = node->parent_) {
+    if (!node->activeInHierarchy_) return false;
+  }
+  // A live object without a parent is one of the roots the search starts from.
+  return node->activeInHierarchy_ && node->state_ == GameObject::State::Live;
+}
+
 GameObject* World::FindActiveByName(std::string_view name) const {
+  const auto named = objectsByName_.find(name);
+  if (named == objectsByName_.end()) return nullptr;
+  GameObject* only = nullptr;
+  int reachable = 0;
+  for (GameObject* object : named->second) {
+    if (!IsReachableActive(*object)) continue;
+    only = object;
+    if (++reachable > 1) break;
+  }
+  // Several: the tree's own order picks the first.
+  if (reachable < 2) return only;
   for (const auto* roots : {&sceneRoots_, &persistentRoots_}) {
     for (GameObject* root : *roots) {
       if (GameObject* found = FindActiveIn(*root, name)) return found;

@@ -92,8 +92,16 @@ class World {
   void OnParentChanged(GameObject& object, GameObject* oldParent);
   Component& AddComponent(GameObject& object, const TypeInfo& type);
   const TypeInfo& TypeOf(std::type_index cppType) const;
+  void AddToNameIndex(GameObject& object);
+  void RemoveFromNameIndex(GameObject& object);
 
  private:
+  // Looked up by a name's view without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   struct PendingScene {
     std::string name;
     std::optional<std::string> jsonText;
@@ -116,12 +124,15 @@ class World {
   void ApplyPendingScene();
   std::vector<GameObject*>& RootListOf(const GameObject& object);
   void RemoveRoot(GameObject& object);
+  bool IsReachableActive(const GameObject& object) const;
   GameObject& CloneTree(const GameObject& original, GameObject::State state,
                         std::unordered_map<const EngineObject*, EngineObject*>& copies);
   void AttachRoots(const std::vector<GameObject*>& roots);
 
   Engine& engine_;
   std::vector<std::unique_ptr<GameObject>> storage_;
+  // Every object by name, so that a search by name looks at the few of that name, not the tree.
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> objectsByName_;
   std::vector<GameObject*> sceneRoots_;
   std::vector<GameObject*> persistentRoots_;
   std::vector<Component*> updateList_;

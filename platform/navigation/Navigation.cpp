@@ -145,10 +145,19 @@ void Navigation::Build() {
   NavMeshCache cache(engine_.GetApp().DataFolder(), engine_.GetLog());
   const std::uint64_t key = NavMeshCache::Key(geometry, settings);
   navMesh_ = cache.Load(world.ActiveSceneName(), key);
+  source_ = navMesh_ ? MeshSource::DataFolder : MeshSource::None;
+  if (!navMesh_ && !shippedMeshes_.empty()) {
+    // Built once per content, with the game; a scene changed since is built here as before.
+    NavMeshCache shipped(shippedMeshes_, engine_.GetLog());
+    navMesh_ = shipped.Load(world.ActiveSceneName(), key);
+    source_ = navMesh_ ? MeshSource::Shipped : MeshSource::None;
+  }
   if (!navMesh_) {
     navMesh_ = NavMeshBuilder::Build(geometry, settings, engine_.GetLog());
-    if (navMesh_) cache.Store(world.ActiveSceneName(), key, *navMesh_);
+    source_ = navMesh_ ? MeshSource::Built : MeshSource::None;
   }
+  // Kept in the data folder either way, so that the next start reads it from there.
+  if (navMesh_ && source_ != MeshSource::DataFolder) cache.Store(world.ActiveSceneName(), key, *navMesh_);
   if (!navMesh_) return;
   query_ = dtAllocNavMeshQuery();
   query_->init(navMesh_, 2048);

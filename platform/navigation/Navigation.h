@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,11 +20,17 @@ class NavMeshAgent;
 // agents that move over it in the physics loop.
 class Navigation {
  public:
+  // Where the scene's mesh came from: voxelised here, or read from the data folder or the game's.
+  enum class MeshSource { None, Built, DataFolder, Shipped };
+
   explicit Navigation(Engine& engine);
   ~Navigation();
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
 
+  // Where the meshes built from the shipped content with the game are kept (its "navmesh" folder
+  // is looked in), so that a fresh data folder loads them instead of voxelising the scene.
+  void SetShippedMeshes(std::filesystem::path folder) { shippedMeshes_ = std::move(folder); }
   // Marks the mesh as out of date: a scene brought settings or walkable ground.
   void Invalidate() { dirty_ = true; }
   // Builds the mesh now if it is out of date, so the first agent does not pay for it mid-run.
@@ -31,6 +38,7 @@ class Navigation {
   // Moves every enabled agent by one step of `seconds`.
   void Step(float seconds);
   bool HasMesh() const { return navMesh_ != nullptr; }
+  MeshSource Source() const { return source_; }
   // The nearest point of the mesh within `searchDistance`; false when there is none.
   bool NearestPoint(Vector3 point, float searchDistance, Vector3& nearest);
 
@@ -44,11 +52,13 @@ class Navigation {
   void ApplyToObject(NavMeshAgent& agent, float seconds);
 
   Engine& engine_;
+  std::filesystem::path shippedMeshes_;
   dtNavMesh* navMesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;
   float climb_ = 0;  // the mesh's agent climb, world units
+  MeshSource source_ = MeshSource::None;
   bool dirty_ = true;
 };
 

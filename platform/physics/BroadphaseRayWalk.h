@@ -96,4 +96,71 @@ void WalkRayThroughBroadphase(const btDbvtBroadphase& broadphase, const btVector
   }
 }
 
+// Whether the ray meets the box `bounds` (low, high) before `lambdaMax`: Bullet's btRayAabb2,
+// comparison for comparison, so that a walk with it meets exactly the nodes Bullet's walk meets.
+inline bool RayMeetsBoundsAsBullet(const btVector3 bounds[2], const btVector3& from, const btVector3& inverse,
+                                   const unsigned signs[3], btScalar lambdaMax) {
+  btScalar tmin = (bounds[signs[0]].getX() - from.getX()) * inverse.getX();
+  btScalar tmax = (bounds[1 - signs[0]].getX() - from.getX()) * inverse.getX();
+  const btScalar tymin = (bounds[signs[1]].getY() - from.getY()) * inverse.getY();
+  const btScalar tymax = (bounds[1 - signs[1]].getY() - from.getY()) * inverse.getY();
+  if (tmin > tymax || tymin > tmax) return false;
+  if (tymin > tmin) tmin = tymin;
+  if (tymax < tmax) tmax = tymax;
+  const btScalar tzmin = (bounds[signs[2]].getZ() - from.getZ()) * inverse.getZ();
+  const btScalar tzmax = (bounds[1 - signs[2]].getZ() - from.getZ()) * inverse.getZ();
+  if (tmin > tzmax || tzmin > tmax) return false;
+  if (tzmin > tmin) tmin = tzmin;
+  if (tzmax < tmax) tmax = tzmax;
+  return tmin < lambdaMax && tmax > 0;
+}
+
+template <class Visit>
+void WalkShortRayBranch(const btDbvtNode* node, const btVector3& from, const btVector3& inverse,
+                        const unsigned signs[3], btScalar lambdaMax, Visit& visit) {
+  const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+  if (!RayMeetsBoundsAsBullet(bounds, from, inverse, signs, lambdaMax)) return;
+  if (node->isleaf()) {
+    visit(node);
+    return;
+  }
+  WalkShortRayBranch(node->childs[1], from, inverse, signs, lambdaMax, visit);
+  WalkShortRayBranch(node->childs[0], from, inverse, signs, lambdaMax, visit);
+}
+
+// Bullet's own walk along a short ray (btDbvtBroadphase::rayTest): both trees, depth first,
+// every node the segment meets in the order Bullet meets them, without ordering or pruning. A
+// wheel's ray goes through most of the few nodes it meets, where the nearest-first walk's
+// bookkeeping and its hard-to-guess branches cost more on the clock than they save. Inlined with
+// `visit(leaf)` rather than behind a virtual call per leaf.
+template <class Visit>
+void WalkShortRayThroughBroadphase(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                                   Visit&& visit) {
+  const btVector3 direction = (to - from).normalized();
+  const btVector3 inverse = InverseDirection(direction);
+  const unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  const btScalar lambdaMax = direction.dot(to - from);
+  constexpr int kDepth = 256;
+  std::array<const btDbvtNode*, kDepth> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    int size = 0;
+    stack[size++] = tree.m_root;
+    while (size > 0) {
+      const btDbvtNode* node = stack[--size];
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      if (!RayMeetsBoundsAsBullet(bounds, from, inverse, signs, lambdaMax)) continue;
+      if (node->isleaf()) {
+        visit(node);
+      } else if (size + 2 > kDepth) {
+        WalkShortRayBranch(node->childs[1], from, inverse, signs, lambdaMax, visit);
+        WalkShortRayBranch(node->childs[0], from, inverse, signs, lambdaMax, visit);
+      } else {
+        stack[size++] = node->childs[0];
+        stack[size++] = node->childs[1];
+      }
+    }
+  }
+}
+
 }  // namespace ravelmoor

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxRayTest.h"
 #include "platform/physics/BroadphaseRayWalk.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/BulletState.h"
@@ -22,6 +23,7 @@ namespace ravelmoor {
 namespace {
 
 constexpr float kLongestRay = 100000;  // world units; a ray of "any length" stops here
+constexpr float kShortRay = 4;         // world units: a wheel's ray, walked without ordering
 
 // Bullet damps by v × (1 − d)^dt; the game's drag removes drag × dt of the velocity per step.
 float BulletDamping(float drag, float stepSeconds) {
@@ -129,38 +131,18 @@ class BoxAwareRay {
     return true;
   }
 
-  // The ray's entry into the box at `pose`, in the box's own axes. A ray that starts inside misses
-  // it, as Bullet's cast does. The box is grown by a hair so that a ray down the seam between two
-  // road tiles, outside both by a rounding error, still meets one.
+  // The box is grown by a hair so that a ray down the seam between two road tiles, outside both
+  // by a rounding error, still meets one.
   void HitBox(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box,
               btCollisionWorld::LocalShapeInfo* part) {
     constexpr btScalar kSeam = 1e-4f;
     const btVector3 half = box.getHalfExtentsWithMargin() + btVector3(kSeam, kSeam, kSeam);
-    const btVector3 start = pose.invXform(from_.getOrigin());
-    const btVector3 along = pose.getBasis().transpose() * (to_.getOrigin() - from_.getOrigin());
     btScalar enter = 0;
-    btScalar leave = 1;
     int enterAxis = -1;
-    const btScalar parallel = along.length() * btScalar(1e-6);
-    for (int axis = 0; axis < 3; ++axis) {
-      if (std::fabs(along[axis]) <= parallel) {
-        if (start[axis] < -half[axis] || start[axis] > half[axis]) return;
-        continue;
-      }
-      btScalar in = (-half[axis] - start[axis]) / along[axis];
-      btScalar out = (half[axis] - start[axis]) / along[axis];
-      if (in > out) std::swap(in, out);
-      if (in > enter) {
-        enter = in;
-        enterAxis = axis;
-      }
-      leave = std::min(leave, out);
-      if (enter > leave) return;
-    }
-    if (enterAxis < 0 || enter >= result.m_closestHitFraction) return;
-    btVector3 normal(0, 0, 0);
-    normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
-    btCollisionWorld::LocalRayResult hit(&object, part, pose.getBasis() * normal, enter);
+    if (!SegmentEntersBox(pose, half, from_.getOrigin(), to_.getOrigin(), enter, enterAxis)) return;
+    if (enter >= result.m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult hit(&object, part,
+                                         EnteredFaceNormal(pose, from_.getOrigin(), to_.getOrigin(), enterAxis), enter);
     result.addSingleResult(hit, true);
   }
 
@@ -246,10 +228,17 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   if (structureChanged_) ApplyStructureChanges();
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBullet(origin);
-  BoxAwareRay ray(from, ToBullet(origin + unit * length), length, mask);
-  WalkRayThroughBroadphase(
-      bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
-      [&ray](const btDbvtNode* leaf) { ray.Test(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  const btVector3 to = ToBullet(origin + unit * length);
+  BoxAwareRay ray(from, to, length, mask);
+  if (length <= kShortRay) {
+    WalkShortRayThroughBroadphase(bullet_->broadphase, from, to, [&ray](const btDbvtNode* leaf) {
+      ray.Test(static_cast<btBroadphaseProxy*>(leaf->data));
+    });
+  } else {
+    WalkRayThroughBroadphase(
+        bullet_->broadphase, from, ToBullet(unit), btVector3(0, 0, 0), [&ray] { return ray.Reach(); },
+        [&ray](const btDbvtNode* leaf) { ray.Test(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  }
   return ReadHit(ray.result, length, hit);
 }
 
