@@ -16,6 +16,8 @@ required_packages=(
   libgles2 glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
+  # Floating-point numbers read from text: std::from_chars is missing from the phones' C++ library.
+  libfast-float-dev
   # The music is rendered at build time from our scores on FluidSynth with Debian's General MIDI
   # SoundFont, into Ogg Vorbis (libvorbis); the game decodes it with libstb's stb_vorbis.
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
