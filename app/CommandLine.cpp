@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/DecimalText.h"
 #include "platform/QuotedText.h"
 
 namespace ravelmoor {
@@ -29,9 +29,7 @@ std::string Quoted(std::string_view text) { return QuotedText(text, '\''); }
 
 std::string StorePositiveSeconds(std::optional<double>& field, std::string_view value) {
   double seconds = 0;
-  const char* end = value.data() + value.size();
-  const std::from_chars_result result = std::from_chars(value.data(), end, seconds);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(seconds) || seconds <= 0) {
+  if (!ParseDecimal(value, seconds) || seconds <= 0) {
     return Quoted(value) + " is not a positive number";
   }
   field = seconds;
@@ -40,9 +38,7 @@ std::string StorePositiveSeconds(std::optional<double>& field, std::string_view 
 
 std::string StoreSeconds(double& field, std::string_view value) {
   double seconds = 0;
-  const char* end = value.data() + value.size();
-  const std::from_chars_result result = std::from_chars(value.data(), end, seconds);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(seconds) || seconds < 0) {
+  if (!ParseDecimal(value, seconds) || seconds < 0) {
     return Quoted(value) + " is not a number of seconds of 0 or more";
   }
   field = seconds;

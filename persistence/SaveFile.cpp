@@ -61,8 +61,10 @@ bool IsRegularFile(const std::filesystem::path& path) {
 
 // Fails with errno EEXIST when the new name is taken: a rename that never replaces a file.
 bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if !defined(__ANDROID__) || __ANDROID_API__ >= 30  // Bionic declares renameat2 from Android 11 on
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // A file system without that flag: a second hard link refuses a taken name just the same.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());

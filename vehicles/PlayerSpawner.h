@@ -7,7 +7,7 @@
 
 namespace ravelmoor {
 
-class PlayerData;
+struct PlayerData;
 template <class T>
 class TypeBuilder;
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DecimalText.h"
 #include "platform/host/Preferences.h"
 
 namespace ravelmoor {
@@ -31,8 +32,7 @@ void AudioMixer::Load(const Preferences& preferences) {
     const std::optional<std::string> kept = preferences.GetString(std::string(PreferenceKey(channel)));
     if (!kept) continue;
     float volume = 0;
-    const auto [end, error] = std::from_chars(kept->data(), kept->data() + kept->size(), volume);
-    if (error == std::errc() && end == kept->data() + kept->size()) SetVolume(channel, volume);
+    if (ParseDecimal(*kept, volume)) SetVolume(channel, volume);
   }
 }
 

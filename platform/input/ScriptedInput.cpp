@@ -1,12 +1,10 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "platform/DecimalText.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/QuotedText.h"
@@ -39,13 +37,6 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-template <class Number>
-bool ParseNumber(std::string_view word, Number& value) {
-  const char* end = word.data() + word.size();
-  const std::from_chars_result result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
-
 std::string Quoted(std::string_view word) { return QuotedText(word, '\''); }
 
 // Fills `event` from one line that is neither blank nor a comment; returns what is wrong, if
@@ -53,7 +44,7 @@ std::string Quoted(std::string_view word) { return QuotedText(word, '\''); }
 std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
   std::string_view rest = line;
   const std::string_view timeWord = TakeWord(rest);
-  if (!ParseNumber(timeWord, event.time)) return "time " + Quoted(timeWord) + " is not a number";
+  if (!ParseDecimal(timeWord, event.time)) return "time " + Quoted(timeWord) + " is not a number";
   if (event.time < 0) return "time " + Quoted(timeWord) + " is negative";
 
   const std::string_view kind = TakeWord(rest);
@@ -64,8 +55,8 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     const std::string_view xWord = TakeWord(rest);
     const std::string_view yWord = TakeWord(rest);
     if (yWord.empty()) return Quoted(kind) + " needs X and Y";
-    if (!ParseNumber(xWord, event.x)) return "X " + Quoted(xWord) + " is not a number";
-    if (!ParseNumber(yWord, event.y)) return "Y " + Quoted(yWord) + " is not a number";
+    if (!ParseDecimal(xWord, event.x)) return "X " + Quoted(xWord) + " is not a number";
+    if (!ParseDecimal(yWord, event.y)) return "Y " + Quoted(yWord) + " is not a number";
   } else if (kind == "up") {
     event.kind = ScriptedInputEvent::Kind::PointerUp;
   } else if (kind == "key") {
@@ -86,7 +77,7 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     if (name != "Horizontal" && name != "Vertical") {
       return "unknown axis " + Quoted(name) + " (the axes are Horizontal and Vertical)";
     }
-    if (!ParseNumber(valueWord, event.x)) return "axis value " + Quoted(valueWord) + " is not a number";
+    if (!ParseDecimal(valueWord, event.x)) return "axis value " + Quoted(valueWord) + " is not a number";
     if (event.x < -1 || event.x > 1) return "axis value " + Quoted(valueWord) + " is not between -1 and 1";
     event.name = name;
   } else if (kind == "press") {

@@ -18,9 +18,14 @@ required_packages=(
   libgles2 glslang-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
+  # Floating-point numbers read from text: std::from_chars is missing from the phones' C++ library.
+  libfast-float-dev
   # The music is rendered at build time from our scores on FluidSynth with Debian's General MIDI
   # SoundFont, into Ogg Vorbis (libvorbis); the game decodes it with libstb's stb_vorbis.
   libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
+  # Every build goes through the compiler cache (use_ccache), so a fresh clone on a machine that
+  # has built before compiles in minutes.
+  ccache
 )
 
 # scripts/check-format holds every tracked C++ file to the committed .clang-format; scripts/folder-includes
@@ -30,6 +35,20 @@ check_packages=(clang-format python3)
 # What the save reader's fuzz target needs (scripts/fuzz-save, which scripts/test runs): clang and
 # libFuzzer. The game's own build does not use them.
 fuzz_packages=(clang libclang-rt-dev)
+
+# The engine and game sources compiled against LLVM's C++ library, the one the phones' toolchain
+# ships (scripts/check-libcxx, which scripts/test runs).
+libcxx_packages=(clang libc++-dev libc++abi-dev)
+
+# The arm64 cross build run under qemu-user (scripts/test-arm64): the cross compiler, the sysroot's
+# maker and the emulator. The sysroot's own packages are arm64_sysroot_packages.
+arm64_packages=(g++-aarch64-linux-gnu mmdebstrap qemu-user)
+arm64_sysroot_packages=(
+  libc6-dev libstdc++-12-dev
+  nlohmann-json3-dev libsdl2-dev libopenal-dev libepoxy-dev libstb-dev libfast-float-dev
+  libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri libgles2
+  libgtest-dev libgmock-dev libbullet-dev librecast-dev
+)
 
 # The given packages that are not installed, one a line.
 missing_packages() {
@@ -65,10 +84,21 @@ install_missing_packages() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Sends every compile through ccache, in the user's cache (or CCACHE_DIR). Paths under the clone are
+# hashed relative to it, so another clone of the same sources finds the same objects.
+use_ccache() {
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$repo_root}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  # The tests' precompiled header is cached too.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+}
+
 # Configures the preset once, then lets the build tool decide what is out of date.
 build_preset() {
   local preset=$1
   cd "$repo_root"
+  use_ccache
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     cmake --preset "$preset" >&2
   fi
