@@ -1,6 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -91,7 +92,8 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     const std::string_view idWord = TakeWord(rest);
     const std::string_view phase = TakeWord(rest);
     if (phase.empty()) return "'finger' needs an id and down, move or up";
-    if (!ParseNumber(idWord, event.finger) || event.finger < 0) {
+    const std::from_chars_result id = std::from_chars(idWord.data(), idWord.data() + idWord.size(), event.finger);
+    if (id.ec != std::errc() || id.ptr != idWord.data() + idWord.size() || event.finger < 0) {
       return "finger id " + Quoted(idWord) + " is not a whole number from 0";
     }
     if (phase == "up") {
@@ -101,8 +103,8 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
       const std::string_view xWord = TakeWord(rest);
       const std::string_view yWord = TakeWord(rest);
       if (yWord.empty()) return "'finger " + std::string(phase) + "' needs X and Y";
-      if (!ParseNumber(xWord, event.x)) return "X " + Quoted(xWord) + " is not a number";
-      if (!ParseNumber(yWord, event.y)) return "Y " + Quoted(yWord) + " is not a number";
+      if (!ParseDecimal(xWord, event.x)) return "X " + Quoted(xWord) + " is not a number";
+      if (!ParseDecimal(yWord, event.y)) return "Y " + Quoted(yWord) + " is not a number";
     } else {
       return "finger phase must be down, move or up, got " + Quoted(phase);
     }
