@@ -45,7 +45,7 @@ libcxx_packages=(clang libc++-dev libc++abi-dev)
 arm64_packages=(g++-aarch64-linux-gnu mmdebstrap qemu-user)
 arm64_sysroot_packages=(
   libc6-dev libstdc++-12-dev
-  nlohmann-json3-dev libsdl2-dev libopenal-dev libepoxy-dev libstb-dev libfast-float-dev
+  nlohmann-json3-dev libsdl2-dev libopenal-dev libepoxy-dev libstb-dev libfast-float-dev libphysfs-dev
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri libgles2
   libgtest-dev libgmock-dev libbullet-dev librecast-dev
 )
