@@ -26,4 +26,6 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # The tests and their test discovery run the target's binaries through this; the sysroot gives
 # them their loader and libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${RAVELMOOR_SYSROOT}")
+# By its full path, since some tests start the game with a PATH of their own.
+find_program(RAVELMOOR_QEMU qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${RAVELMOOR_QEMU}" -L "${RAVELMOOR_SYSROOT}")

@@ -25,7 +25,7 @@ class GameBinaryArchiveTest : public ::testing::Test {
     const std::filesystem::path bin = folder_ / "game" / "bin";
     std::filesystem::create_directories(bin);
     game_ = bin / "ravelmoor";
-    std::filesystem::copy_file(RAVELMOOR_GAME_BINARY, game_);
+    std::filesystem::copy_file(RAVELMOOR_GAME_FILE, game_);
     std::filesystem::permissions(game_, std::filesystem::perms::owner_all);
 
     const std::filesystem::path assets = folder_ / "stage" / "assets";
@@ -47,20 +47,22 @@ class GameBinaryArchiveTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Each run in a data folder of its own, so that one's saved progress does not change another's.
-  CommandRun Run(const std::filesystem::path& game, const std::string& data, const std::string& arguments) {
-    return RunCommand(game.string() + " --data-dir '" + (folder_ / data).string() + "' " + arguments, folder_);
+  CommandRun Run(const std::string& game, const std::string& data, const std::string& arguments) {
+    return RunCommand(game + " --data-dir '" + (folder_ / data).string() + "' " + arguments, folder_);
   }
+  // The copy, started as the build's own game is (through the emulator in a cross build).
+  std::string Copy() const { return RAVELMOOR_BINARY_LAUNCHER + game_.string(); }
   std::string FromArchive() const { return "--content-root '" + archive_.string() + "' "; }
 
   std::filesystem::path folder_, game_, archive_;
 };
 
 TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
-  const CommandRun alone = Run(game_, "alone", "--headless --seconds 1");
+  const CommandRun alone = Run(Copy(), "alone", "--headless --seconds 1");
   EXPECT_NE(alone.exitStatus, 0) << "with nothing beside it, the game has no content";
   EXPECT_THAT(alone.err, HasSubstr("no content folder beside the executable"));
 
-  const CommandRun journey = Run(game_, "journey", FromArchive() + "--headless --autopilot --seconds 120 --report -");
+  const CommandRun journey = Run(Copy(), "journey", FromArchive() + "--headless --autopilot --seconds 120 --report -");
   ASSERT_EQ(journey.exitStatus, 0) << journey.err;
   const nlohmann::json report = nlohmann::json::parse(journey.out, nullptr, false);
   ASSERT_FALSE(report.is_discarded()) << journey.out;
@@ -69,12 +71,12 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
 
   // The place's picture behind the screen and every label's font come from the archive.
   const std::string shot = "--offscreen --scene Environments --at 1 --screenshot ";
-  ASSERT_EQ(Run(game_, "packed", FromArchive() + shot + "'" + (folder_ / "packed.png").string() + "'").exitStatus, 0);
+  ASSERT_EQ(Run(Copy(), "packed", FromArchive() + shot + "'" + (folder_ / "packed.png").string() + "'").exitStatus, 0);
   ASSERT_EQ(Run(RAVELMOOR_GAME_BINARY, "loose", shot + "'" + (folder_ / "loose.png").string() + "'").exitStatus, 0);
   EXPECT_EQ(ReadWholeFile(folder_ / "packed.png"), ReadWholeFile(folder_ / "loose.png"));
 
   const CommandRun packedSounds =
-      Run(game_, "packed", FromArchive() + "--export-sounds '" + (folder_ / "packed-sounds").string() + "'");
+      Run(Copy(), "packed", FromArchive() + "--export-sounds '" + (folder_ / "packed-sounds").string() + "'");
   ASSERT_EQ(packedSounds.exitStatus, 0) << packedSounds.err;
   ASSERT_EQ(
       Run(RAVELMOOR_GAME_BINARY, "loose", "--export-sounds '" + (folder_ / "loose-sounds").string() + "'").exitStatus,
@@ -83,7 +85,7 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
   EXPECT_GT(music.size(), 1000000u);
   EXPECT_EQ(music, ReadWholeFile(folder_ / "loose-sounds" / "RunMusicA.wav"));
 
-  const CommandRun packedHash = Run(game_, "packed", FromArchive() + "--content-hash GameScene");
+  const CommandRun packedHash = Run(Copy(), "packed", FromArchive() + "--content-hash GameScene");
   EXPECT_EQ(packedHash.exitStatus, 0) << packedHash.err;
   EXPECT_EQ(packedHash.out, Run(RAVELMOOR_GAME_BINARY, "loose", "--content-hash GameScene").out)
       << "a replay recorded on the loose files plays on the packed ones";

@@ -56,9 +56,9 @@ class GameBinaryDataFolderTest : public ::testing::Test {
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, 1);
       ::dup2(quiet, 2);
-      const std::string data = Data().string();
-      ::execl(RAVELMOOR_GAME_BINARY, RAVELMOOR_GAME_BINARY, "--data-dir", data.c_str(), "--headless", "--autopilot",
-              "--seconds", "1000000", static_cast<char*>(nullptr));
+      // exec, so that the game (or the emulator running it in a cross build) is the child to end.
+      const std::string command = "exec " + Game() + "--headless --autopilot --seconds 1000000";
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // Its log opens once the folder is its own, and soon has a line.

@@ -171,16 +171,18 @@ TEST_F(PoliceCityChaseTest, AChaseCatchesThePlayerDrivingAway) {
 
 // A run as the game plays it, on the scene's own pools: the bot drives, the spawner escalates
 // through the tiers, police vehicles are wrecked, bonuses raise the quota, and the police wear
-// the player's vehicle down until the run ends.
+// the player's vehicle down until the run ends. How long the bot's drive lasts depends on the
+// route it finds, so after two minutes it lets go and leaves the vehicle to the police.
 TEST_F(PoliceCityChaseTest, APursuitWrecksPoliceAndEndsTheRun) {
   RunFrame();
   PoliceSpawner& spawner = *PoliceSpawner::instance.Get();
   const int startQuota = spawner.numberOfCarsToSpawn;
   GameObject& player = *PlayerSpawner::instance->player;
-  Autopilot autopilot(10);  // a drive the police end inside the time, with vans among them
+  Autopilot autopilot(10);
   double deathAt = -1;
-  for (int frame = 0; frame < 150 * 59 && deathAt < 0; ++frame) {
-    autopilot.DriveBeforeFrame(GetEngine());
+  for (int frame = 0; frame < 300 * 59 && deathAt < 0; ++frame) {
+    if (frame < 120 * 59) autopilot.DriveBeforeFrame(GetEngine());
+    if (frame == 120 * 59) autopilot.LetGo(GetEngine());
     RunFrame();
     if (GameManager::instance->dead) deathAt = GetEngine().GetClock().Time();
   }

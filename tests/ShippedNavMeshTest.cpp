@@ -18,6 +18,8 @@ namespace {
 // The game is built with a mesh for each run scene from its current content: a run in a fresh
 // data folder loads it rather than voxelising the scene, and keeps it for the next start.
 TEST(ShippedNavMeshTest, AFreshDataFolderLoadsTheShippedScenesMesh) {
+  if (!RAVELMOOR_SHIPS_NAVMESHES)
+    GTEST_SKIP() << "a cross build ships no meshes: they are keyed by the build machine's geometry";
   for (const char* scene : {"GameScene", "HighFellPass", "SaltmarshDocks"}) {
     const std::filesystem::path folder = FreshTestFolder("shippednavmesh");
     {
