@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/CommandRun.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
@@ -27,41 +28,9 @@ class GameBinaryRunScreensTest : public ::testing::Test {
     std::ofstream(folder_ / name) << lines;
     return (folder_ / name).string();
   }
-  // The save file's plain members by name, as ravelmoor-save dumps them.
-  std::map<std::string, nlohmann::json> SavedMembers() {
-    const CommandRun dump = RunCommand(
-        std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" + (folder_ / "data" / "Ravelmoor.dat").string() + "'",
-        folder_);
-    EXPECT_EQ(dump.exitStatus, 0) << dump.err;
-    std::map<std::string, nlohmann::json> saved;
-    const nlohmann::json record = nlohmann::json::parse(dump.out, nullptr, false);
-    if (record.contains("members")) {
-      for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
-    }
-    return saved;
-  }
 
   std::filesystem::path folder_;
 };
-
-// The text of the label at `path` in a scene dump, or null.
-nlohmann::json LabelIn(const nlohmann::json& dump, const std::string& path) {
-  if (dump.is_object()) {
-    if (dump.value("path", "") == path) {
-      for (const nlohmann::json& component : dump["components"]) {
-        if (component["type"] == "Text") return component["fields"]["text"];
-      }
-    }
-    for (const auto& [key, value] : dump.items()) {
-      if (nlohmann::json found = LabelIn(value, path); !found.is_null()) return found;
-    }
-  } else if (dump.is_array()) {
-    for (const nlohmann::json& value : dump) {
-      if (nlohmann::json found = LabelIn(value, path); !found.is_null()) return found;
-    }
-  }
-  return nullptr;
-}
 
 // Seed 1, steered left once at 2 s, wrecks two police cars before 40 s. The reload of the run
 // scene reads the save file back, so
@@ -79,7 +48,7 @@ TEST_F(GameBinaryRunScreensTest, RestartFromThePauseScreenKeepsWhatTheRunChanged
   const nlohmann::json state = nlohmann::json::parse(run.out)["state"];
   EXPECT_EQ(state["runs"], 2) << "the run was restarted";
   EXPECT_EQ(state["policeCarsDestroyed"], 2);
-  std::map<std::string, nlohmann::json> saved = SavedMembers();
+  std::map<std::string, nlohmann::json> saved = SavedMembers(folder_ / "data" / "Ravelmoor.dat", folder_);
   EXPECT_EQ(saved["numberOfPoliceCarsDestroyed"], 2);
   EXPECT_EQ(saved["selectedGameMusic"], 1);
   EXPECT_EQ(saved["thirdPersonCamera"], true);

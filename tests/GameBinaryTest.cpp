@@ -14,6 +14,7 @@
 #include "replay/ContentHash.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
@@ -46,19 +47,6 @@ class GameBinaryTest : public ::testing::Test {
     EXPECT_EQ(report["log"]["warning"], 0) << run.err;
     EXPECT_EQ(report["log"]["error"], 0) << run.err;
     return report;
-  }
-  // The save file's members by name, as ravelmoor-save dumps them.
-  std::map<std::string, nlohmann::json> SavedMembers() {
-    const CommandRun dump = RunCommand(
-        std::string(RAVELMOOR_SAVE_TOOL_BINARY) + " dump '" + (folder_ / "data" / "Ravelmoor.dat").string() + "'",
-        folder_);
-    EXPECT_EQ(dump.exitStatus, 0) << dump.err;
-    std::map<std::string, nlohmann::json> saved;
-    const nlohmann::json record = nlohmann::json::parse(dump.out, nullptr, false);
-    if (record.contains("members")) {
-      for (const nlohmann::json& member : record["members"]) saved[member["name"].get<std::string>()] = member["value"];
-    }
-    return saved;
   }
 
   std::filesystem::path folder_;
@@ -290,7 +278,7 @@ void ExpectTheJourneysRules(const nlohmann::json& state, std::map<std::string, n
 TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) {
   const nlohmann::json report = CleanJourney("--seconds 300");
   const nlohmann::json& state = report["state"];
-  ExpectTheJourneysRules(state, SavedMembers());
+  ExpectTheJourneysRules(state, SavedMembers(folder_ / "data" / "Ravelmoor.dat", folder_));
   EXPECT_FALSE(state["runCash"].empty()) << "no run ended in five minutes: " << state.dump();
   EXPECT_GT(state["services"]["rewardsGranted"].get<int>(), 0) << "a rewarded advert watched at a game-over screen";
 }
@@ -300,7 +288,7 @@ TEST_F(GameBinaryTest, TheAutopilotPlaysTheJourneyAndTheSaveKeepsEveryRunsCash) 
 TEST_F(GameBinaryTest, FifteenMinutesOfTheJourneyReachEveryScreenAndKeepItsRules) {
   const nlohmann::json report = CleanJourney("--seconds 900");
   const nlohmann::json& state = report["state"];
-  ExpectTheJourneysRules(state, SavedMembers());
+  ExpectTheJourneysRules(state, SavedMembers(folder_ / "data" / "Ravelmoor.dat", folder_));
   const std::vector<std::string> owned = state["vehiclesOwned"];
   EXPECT_GE(owned.size(), 2u) << "nothing bought in fifteen minutes: " << state.dump();
   const std::vector<std::string> scenes = state["scenesVisited"];

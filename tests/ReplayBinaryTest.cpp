@@ -8,6 +8,7 @@
 #include "replay/ReplayFile.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/TestFolder.h"
 
 namespace ravelmoor::testing {
@@ -27,32 +28,6 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// The fields of the component `type` on the object at `path` in a scene dump, or null.
-nlohmann::json FieldsIn(const nlohmann::json& dump, const std::string& path, const std::string& type) {
-  if (dump.is_object() && dump.value("path", "") == path) {
-    for (const nlohmann::json& component : dump["components"]) {
-      if (component["type"] == type) return component["fields"];
-    }
-  }
-  if (dump.is_structured()) {
-    for (const nlohmann::json& value : dump) {
-      if (nlohmann::json found = FieldsIn(value, path, type); !found.is_null()) return found;
-    }
-  }
-  return nullptr;
-}
-
-// Whether the object at `path` in a scene dump is active itself; null when there is none.
-nlohmann::json ActiveIn(const nlohmann::json& dump, const std::string& path) {
-  if (dump.is_object() && dump.value("path", "") == path) return dump["active"];
-  if (dump.is_structured()) {
-    for (const nlohmann::json& value : dump) {
-      if (nlohmann::json found = ActiveIn(value, path); !found.is_null()) return found;
-    }
-  }
-  return nullptr;
 }
 
 // The game binary records a run and plays it back, as a player or a bug report would.

@@ -169,6 +169,21 @@ const GpuMesh& Renderer::Gl::MeshBuffers(const Mesh& mesh) {
   return gpu;
 }
 
+namespace {
+
+// Attributes 0 and 1 of the bound vertex array, from the mesh's vertex buffer.
+void BindPositionsAndNormals(const GpuMesh& mesh) {
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+}
+
+}  // namespace
+
 void Renderer::Gl::Upload(const DrawBatch& batch, const std::vector<InstanceData>& instances, GpuBatch& gpu) {
   if (gpu.vertexArray == 0) {
     glGenVertexArrays(1, &gpu.vertexArray);
@@ -178,13 +193,7 @@ void Renderer::Gl::Upload(const DrawBatch& batch, const std::vector<InstanceData
   if (gpu.meshId != batch.mesh->id) {
     const GpuMesh& mesh = MeshBuffers(*batch.mesh);
     glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    BindPositionsAndNormals(mesh);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
     for (GLuint column = 0; column < 4; ++column) {
@@ -217,13 +226,7 @@ void Renderer::Gl::UploadModel(const ModelBatch& model, GpuBatch& gpu) {
   if (gpu.vertexArray == 0) glGenVertexArrays(1, &gpu.vertexArray);
   const GpuMesh& mesh = MeshBuffers(*model.mesh);
   glBindVertexArray(gpu.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  BindPositionsAndNormals(mesh);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.partBuffer);
   glEnableVertexAttribArray(kPartAttribute);
   glVertexAttribPointer(kPartAttribute, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
