@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/time/GameClock.h"
 
@@ -20,9 +21,12 @@ std::string BuildRunReport(Engine& engine) {
     json& slot = dot == std::string::npos ? state[key] : state[key.substr(0, dot)][key.substr(dot + 1)];
     std::visit([&slot](const auto& v) { slot = v; }, value);
   }
-  // The last drawn frame's figures; zero in headless runs, which draw nothing.
+  // The last drawn frame's figures; zero in headless runs, which draw nothing. The frame's size is
+  // the screen the input and layout saw, drawn or not.
   const RenderWorld& render = engine.GetRender();
-  state["render"] = {{"drawCalls", render.LastFrameStats().drawCalls},
+  state["render"] = {{"frameWidth", engine.GetInput().ScreenWidth()},
+                     {"frameHeight", engine.GetInput().ScreenHeight()},
+                     {"drawCalls", render.LastFrameStats().drawCalls},
                      {"shadowDrawCalls", render.LastFrameStats().shadowDrawCalls},
                      {"framesDrawn", render.FramesDrawn()},
                      {"glVersion", render.GlVersion()}};

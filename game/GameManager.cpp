@@ -36,8 +36,9 @@ void GameManager::Awake() {
   if (!instance.RegisterIfVacant(*this)) {
     GetWorld().Destroy(Object());
   } else if (gfxFile) {
-    // The settings' frame from launch: opening the settings screen never changes the picture.
+    // The settings' frame and shadows from launch: opening the settings screen never changes the picture.
     gfxFile->ApplyResolution(GetEngine().GetRender().Settings());
+    gfxFile->ApplyShadows(GetEngine().GetRender().Settings());
   }
   GetWorld().DontDestroyOnLoad(Object());
   GetClock().SetTargetFrameRate(59);

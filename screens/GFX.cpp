@@ -23,6 +23,11 @@ void GFX::ApplyResolution(RenderSettings& settings) const {
   }
 }
 
+void GFX::ApplyShadows(RenderSettings& settings) const {
+  if (shadows == 0) settings.SetShadowQuality(ShadowQuality::Disable);
+  if (shadows == 1) settings.SetShadowQuality(ShadowQuality::All);
+}
+
 void GFX::Describe(TypeBuilder<GFX>& type) {
   type.Field("shadows", &GFX::shadows).Field("resolution", &GFX::resolution);
 }

@@ -20,6 +20,9 @@ struct GFX : DataAsset {
   // The stored resolution's frame, applied from launch so that no screen changes the picture's
   // shape; a code that is no choice applies nothing.
   void ApplyResolution(RenderSettings& settings) const;
+  // The stored shadow choice, applied from launch as the resolution is; a code that is no choice
+  // applies nothing.
+  void ApplyShadows(RenderSettings& settings) const;
 
   static void Describe(TypeBuilder<GFX>& type);
 };

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "replay/ContentHash.h"
+#include "tests/support/CheapGraphicsContent.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/SceneDump.h"
@@ -71,12 +72,13 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOfTheRenderTestSceneIsTheSameEveryRun)
 }
 
 // Rendered without a display, the bot plays the journey as it does headless: the same menus in
-// the same order, into the same first run.
+// the same order, into the same first run; the cheapest graphics settings apply from launch.
 TEST_F(GameBinaryTest, OffscreenTheBotPlaysTheSameJourneyAsHeadless) {
-  const auto journey = [this](const char* mode, const char* data) {
+  const std::filesystem::path content = CheapGraphicsContent(folder_);
+  const auto journey = [&](const char* mode, const char* data) {
     const CommandRun run =
-        RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " " + mode +
-                       " --autopilot --seconds 17 --report - --data-dir '" + (folder_ / data).string() + "'",
+        RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " " + mode + " --content '" + content.string() +
+                       "' --autopilot --seconds 17 --report - --data-dir '" + (folder_ / data).string() + "'",
                    folder_);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     return nlohmann::json::parse(run.out.substr(std::min(run.out.find('{'), run.out.size())), nullptr, false);
@@ -89,6 +91,8 @@ TEST_F(GameBinaryTest, OffscreenTheBotPlaysTheSameJourneyAsHeadless) {
   EXPECT_GE(state["runs"].get<int>(), 1) << "the bot never left the menus: " << state["scenesVisited"].dump();
   EXPECT_GT(state["score"].get<double>(), 0) << "nor drove";
   EXPECT_GT(state["render"]["framesDrawn"].get<int>(), 0) << "nothing was drawn";
+  EXPECT_EQ(state["render"]["frameWidth"], 820) << "drawn at the content's lowest resolution";
+  EXPECT_EQ(state["render"]["shadowDrawCalls"], 0) << "the content's shadows off";
 }
 
 // The phone's renderer: the same frame on an OpenGL ES 3.0 context, through the same shaders,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "replay/ReplayFile.h"
+#include "tests/support/CheapGraphicsContent.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/SceneDump.h"
@@ -174,9 +175,10 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
 }
 
 TEST_F(ReplayBinaryTest, AMomentOfAReplayCanBePictured) {
-  ASSERT_EQ(Run("--headless --scene GameScene --autopilot --seed 2 --seconds 3").exitStatus, 0);
-  const CommandRun shot = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --screenshot " +
-                              At("shot.png") + " --at 2");
+  const std::string content = " --content '" + CheapGraphicsContent(folder_).string() + "' ";
+  ASSERT_EQ(Run("--headless --scene GameScene --autopilot --seed 2 --seconds 3" + content).exitStatus, 0);
+  const CommandRun shot = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + content +
+                              "--screenshot " + At("shot.png") + " --at 2");
   EXPECT_EQ(shot.exitStatus, 0) << shot.err;
   EXPECT_THAT(shot.out, HasSubstr("stopped before the end"));
   EXPECT_GT(std::filesystem::file_size(folder_ / "shot.png"), 1000u);
@@ -267,20 +269,23 @@ TEST_F(ReplayBinaryTest, ARewardWatchedBeforeAReplayIsNeitherShownNorGrantedAgai
 // whose taps go to the replay's own controls: the live run's picture shows them, its replay's the
 // town behind them.
 TEST_F(ReplayBinaryTest, AReplayOnScreenDrawsNoneOfTheRunsOwnControls) {
-  ASSERT_EQ(Run("--offscreen --scene GameScene --seed 2 --screenshot " + At("live.png") + " --at 1").exitStatus, 0);
-  const CommandRun replay = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --screenshot " +
-                                At("replay.png") + " --at 1");
+  const std::string content = " --content '" + CheapGraphicsContent(folder_).string() + "' ";
+  ASSERT_EQ(
+      Run("--offscreen --scene GameScene --seed 2" + content + "--screenshot " + At("live.png") + " --at 1").exitStatus,
+      0);
+  const CommandRun replay = Run("--offscreen --replay " + At("data/replays/run-000001.replay") + content +
+                                "--screenshot " + At("replay.png") + " --at 1");
   ASSERT_EQ(replay.exitStatus, 0) << replay.err;
   const PngImage live = PngImage::Read(folder_ / "live.png"), replayed = PngImage::Read(folder_ / "replay.png");
-  ASSERT_EQ(live.width, 1640);
+  ASSERT_EQ(live.width, 820) << "the lowest resolution, half the full frame";
   ASSERT_EQ(replayed.width, live.width);
   ASSERT_EQ(replayed.height, live.height);
   // The mean over a box of the largest channel difference, in levels of 255.
   const auto difference = [&](int left, int top, int right, int bottom) {
     double total = 0;
     int count = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
+    for (int y = top / 2; y < bottom / 2; ++y) {
+      for (int x = left / 2; x < right / 2; ++x) {
         const std::size_t at =
             (static_cast<std::size_t>(y) * static_cast<std::size_t>(live.width) + static_cast<std::size_t>(x)) * 4;
         int most = 0;
@@ -295,7 +300,7 @@ TEST_F(ReplayBinaryTest, AReplayOnScreenDrawsNoneOfTheRunsOwnControls) {
   };
   struct Box {
     const char* what;
-    int left, top, right, bottom;  // pixels of the 1640 x 740 frame from its top left
+    int left, top, right, bottom;  // pixels of the full 1640 x 740 frame from its top left
     bool drawnLiveOnly;
   };
   const Box boxes[] = {{"pause", 20, 29, 139, 139, true},           {"camera", 152, 29, 382, 139, true},
@@ -316,9 +321,11 @@ TEST_F(ReplayBinaryTest, AReplayOnScreenDrawsNoneOfTheRunsOwnControls) {
 // once, drawing no frame of the pause screen.
 TEST_F(ReplayBinaryTest, AReplayOnScreenPassesItsPausedStretchAtOnce) {
   std::ofstream(folder_ / "pause.txt") << "1 press PauseButton\n3 press ResumeButton\n";
-  ASSERT_EQ(Run("--headless --scene GameScene --seed 2 --input " + At("pause.txt") + " --seconds 4").exitStatus, 0);
+  const std::string content = " --content '" + CheapGraphicsContent(folder_).string() + "' ";
+  ASSERT_EQ(
+      Run("--headless --scene GameScene --seed 2 --input " + At("pause.txt") + " --seconds 4" + content).exitStatus, 0);
   const CommandRun replay =
-      Run("--offscreen --replay " + At("data/replays/run-000001.replay") + " --report " + At("report.json"));
+      Run("--offscreen --replay " + At("data/replays/run-000001.replay") + content + "--report " + At("report.json"));
   ASSERT_EQ(replay.exitStatus, 0) << replay.err;
   EXPECT_THAT(replay.out, HasSubstr("reproduced exactly"));
   const nlohmann::json state = nlohmann::json::parse(ReadWholeFile(folder_ / "report.json"))["state"];
