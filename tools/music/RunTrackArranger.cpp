@@ -32,6 +32,19 @@ Parts AddParts(ScoreWriter& writer, const RunTrackDesign& d) {
   return parts;
 }
 
+// Which stem each part plays in: the harmony alone, then the drums, the guitars with the tune,
+// and the brass, which only the hottest pursuit brings in.
+int LayerOf(const MusicTrack& track, std::string_view part) {
+  const std::string_view layer = part == "drums"                      ? "drums"
+                                 : part == "rhythm" || part == "lead" ? "lead"
+                                 : part == "stabs"                    ? "brass"
+                                                                      : "bed";
+  for (int i = 0; i < track.Layers(); ++i) {
+    if (track.layerNames[static_cast<std::size_t>(i)] == layer) return i;
+  }
+  return 0;
+}
+
 const Harmony& ChordOf(const std::vector<Harmony>& chords, int barInSection) {
   if (chords.empty()) throw std::runtime_error("a section has no chords");
   return chords[static_cast<std::size_t>(barInSection) % chords.size()];
@@ -179,7 +192,9 @@ Score RunTrackArranger::Arrange(const RunTrackDesign& d) {
     }
     bar += length;
   }
-  return w.Finish();
+  Score score = w.Finish();
+  for (ScorePart& part : score.parts) part.layer = LayerOf(d.track, part.name);
+  return score;
 }
 
 }  // namespace ravelmoor
