@@ -98,6 +98,8 @@ void Bar(ScoreWriter& w, const RunTrackDesign& d, const Parts& p, Section sectio
       w.ChordPattern(p.rhythm, bar, chord, d.rhythmPattern, d.rhythm.octave, 88);
       w.ChordPattern(p.arpeggio, bar, chord, d.arpeggioPattern, d.arpeggio.octave, 64);
       if (barInSection % 2 == 0) w.HeldChord(p.pad, bar, 2, chord, d.pad.octave, 58);
+      // Softer than the chorus's: the brass comes in only at the pursuit's peak, in every section.
+      w.ChordPattern(p.stabs, bar, chord, d.stabPattern, d.stabs.octave, 72);
       break;
     case Section::Chorus:
       groove(kKick, d.kick, 108);
@@ -135,6 +137,7 @@ void Bar(ScoreWriter& w, const RunTrackDesign& d, const Parts& p, Section sectio
       w.ChordPattern(p.rhythm, bar, chord, d.rhythmPattern, d.rhythm.octave, 80);
       w.ChordPattern(p.arpeggio, bar, chord, d.arpeggioPattern, d.arpeggio.octave, 70);
       w.HeldChord(p.pad, bar, 1, chord, d.pad.octave, 72);
+      w.ChordPattern(p.stabs, bar, chord, d.stabPattern, d.stabs.octave, 80);
       break;
   }
 }
