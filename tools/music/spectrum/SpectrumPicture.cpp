@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <stdexcept>
 
 namespace ravelmoor {
@@ -28,7 +29,7 @@ void Transform(std::vector<std::complex<double>>& values) {
     if (i < j) std::swap(values[i], values[j]);
   }
   for (std::size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> turn = std::polar(1.0, -2 * M_PI / static_cast<double>(length));
+    const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(length));
     for (std::size_t start = 0; start < n; start += length) {
       std::complex<double> w = 1;
       for (std::size_t k = 0; k < length / 2; ++k, w *= turn) {
@@ -66,7 +67,8 @@ void SpectrumPicture::AddRow(const std::vector<float>& stereo, long loopStart) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width_ * height * 3), 0);
   std::vector<double> window(kWindow);
   double windowSum = 0;
-  for (int i = 0; i < kWindow; ++i) windowSum += window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * i / (kWindow - 1));
+  for (int i = 0; i < kWindow; ++i)
+    windowSum += window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kWindow - 1));
   std::vector<std::complex<double>> values(kWindow);
   std::vector<double> decibels(kWindow / 2);
   const double binHz = static_cast<double>(kSampleRate) / kWindow;
