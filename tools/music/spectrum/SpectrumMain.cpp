@@ -1,8 +1,10 @@
 // Pictures the rendered music's spectrum over time, for docs/MUSIC.md:
 //   ravelmoor-spectrum --out FILE.png [--width PIXELS] [--row-height PIXELS] MUSIC.ogg...
 // One row a file; given a pursuit track's stems, a first row shows them summed, every layer in.
+// Prints the level of the first file, then of it with each next one added.
 #include <stb_vorbis.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,17 @@ int main(int argc, char** argv) {
     }
     for (const Sound& sound : sounds) picture.AddRow(sound.stereo, sound.loopStart);
     picture.Write(out);
+    // How loud the layers are as they come in one after another: the first alone, then with the next.
+    std::vector<double> sum(sounds.front().stereo.size(), 0.0);
+    for (std::size_t s = 0; s < sounds.size(); ++s) {
+      double energy = 0;
+      for (std::size_t i = 0; i < sum.size(); ++i) {
+        sum[i] += sounds[s].stereo[i];
+        energy += sum[i] * sum[i];
+      }
+      std::printf("%s%s: %.1f dB RMS\n", s == 0 ? "" : "+ ", files[s].filename().c_str(),
+                  10 * std::log10(energy / static_cast<double>(sum.size())));
+    }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ravelmoor-spectrum: %s\n", failure.what());
     return 1;
