@@ -82,6 +82,8 @@ void MusicController::Update() {
   if (!Instance.Holds(*this)) return;
   AudioSource* game = gameMusic.Get();
   if (!game || !game->IsPlaying()) return;
+  // After the death the music keeps playing as it was; only the siren fades.
+  if (GameManager::instance && GameManager::instance->dead) return;
   const float intensity = Intensity();
   const float step = layerFadeSeconds > 0 ? GetClock().UnscaledDeltaTime() / layerFadeSeconds : 1.0f;
   for (int layer = 0; layer < MusicTrack::kMaxLayers; ++layer) {

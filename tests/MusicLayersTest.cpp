@@ -11,6 +11,7 @@
 #include "app/GameTypes.h"
 #include "audio/MusicController.h"
 #include "audio/MusicTracks.h"
+#include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -133,6 +134,18 @@ TEST_F(MusicLayersTest, ALayerFadesInOverSecondsUnderTheMusicVolume) {
     before = record.settings.layers;
   }
   EXPECT_EQ(Show(before), Show({1, 1, 1, 1}));
+}
+
+// After the death the music plays on as it was, whatever the police still do.
+TEST_F(MusicLayersTest, TheLayersHoldAfterTheDeath) {
+  LevelManager::Instance->heat = 20;
+  RunSeconds(5);
+  const std::string before = Show(Heard().layers);
+  ASSERT_EQ(before, Show({1, 1, 1, 0.25f})) << "the spawner's first tick brought a car in";
+  GameManager::instance->dead = true;
+  for (int i = 0; i < 3; ++i) Spawner().SpawnCar();
+  RunSeconds(3);
+  EXPECT_EQ(Show(Heard().layers), before);
 }
 
 // A new run starts from its own start's layers, not from the last run's peak.
