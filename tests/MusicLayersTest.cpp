@@ -136,14 +136,15 @@ TEST_F(MusicLayersTest, ALayerFadesInOverSecondsUnderTheMusicVolume) {
   EXPECT_EQ(Show(before), Show({1, 1, 1, 1}));
 }
 
-// After the death the music plays on as it was, whatever the police still do.
+// After the death the music plays on as it was, though police still crash into wrecks.
 TEST_F(MusicLayersTest, TheLayersHoldAfterTheDeath) {
   LevelManager::Instance->heat = 20;
+  Spawner().SpawnCar();
   RunSeconds(5);
   const std::string before = Show(Heard().layers);
-  ASSERT_EQ(before, Show({1, 1, 1, 0.25f})) << "the spawner's first tick brought a car in";
+  ASSERT_EQ(before, Show({1, 1, 1, 0.5f})) << "the spawner's first tick brought another car in";
   GameManager::instance->dead = true;
-  for (int i = 0; i < 3; ++i) Spawner().SpawnCar();
+  while (!Spawner().policeCars.empty()) Spawner().RemoveGOfromList(*Spawner().policeCars.front().Get());
   RunSeconds(3);
   EXPECT_EQ(Show(Heard().layers), before);
 }
