@@ -219,5 +219,30 @@ TEST(LayeredMusicStreamTest, TheStemsStaySampleAlignedAcrossTheLoopJoin) {
   }
 }
 
+// Music from another build or a damaged install names the stem that is wrong, and stays silent.
+TEST(LayeredMusicStreamTest, AStemThatIsNotTheTracksIsRefusedNamingIt) {
+  const MusicTrack& track = *FindMusicTrack("RunMusicA");
+  std::vector<std::vector<unsigned char>> stems = StemsOf(track);
+  std::vector<std::vector<unsigned char>> otherDrums = stems;
+  otherDrums[1] = StemsOf(*FindMusicTrack("RunMusicB"))[1];
+  const std::vector<std::vector<unsigned char>> tooFew(stems.begin(), stems.begin() + 3);
+  struct Case {
+    const char* what;
+    const std::vector<std::vector<unsigned char>>& files;
+    const char* error;
+  };
+  for (const Case& c : {Case{"another track's drums", otherDrums, "RunMusicA-drums.ogg lasts"},
+                        Case{"three stems of four", tooFew, "RunMusicA has 4 layers, 3 files were given"}}) {
+    LayeredMusicStream stream;
+    std::string error;
+    EXPECT_FALSE(stream.Open(c.files, track, error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_FALSE(stream.IsOpen()) << c.what;
+  }
+  const ClipSamples missing = LayeredMusicStream::DecodeFiles("/no/such/folder", track);
+  EXPECT_NE(missing.problem.find("/no/such/folder/RunMusicA-bed.ogg"), std::string::npos) << missing.problem;
+  EXPECT_EQ(missing.Frames(), static_cast<std::size_t>(track.Frames())) << "silence of the track's length";
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing
