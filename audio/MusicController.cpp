@@ -1,8 +1,11 @@
 #include "audio/MusicController.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -10,8 +13,18 @@
 #include "platform/core/World.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/UiSystem.h"
+#include "police/PoliceSpawner.h"
 
 namespace ravelmoor {
+
+namespace {
+
+struct LayerRise {
+  float from, to;  // the intensities over which the layer's gain goes from 0 to 1
+};
+constexpr std::array<LayerRise, MusicTrack::kMaxLayers> kLayerRises = {{{-1, 0}, {0, 0.5f}, {0.5f, 1}, {1, 2}}};
+
+}  // namespace
 
 void MusicController::Awake() {
   if (!Instance.RegisterIfVacant(*this)) {
@@ -54,8 +67,46 @@ void MusicController::SettingMusic() {
   } else {
     GetLog().Info("Ye Scene " + scene);
     if (AudioSource* menu = Source(mainMenuMusic, "mainMenuMusic")) menu->Stop();
-    if (AudioSource* game = Source(gameMusic, "gameMusic")) game->Play();
+    if (AudioSource* game = Source(gameMusic, "gameMusic")) {
+      // A run starts with the layers of its own start, not with the last run's peak fading out.
+      const float intensity = Intensity();
+      for (int layer = 0; layer < MusicTrack::kMaxLayers; ++layer) {
+        game->layerVolumes[static_cast<std::size_t>(layer)] = LayerGain(layer, intensity);
+      }
+      game->Play();
+    }
   }
+}
+
+void MusicController::Update() {
+  if (!Instance.Holds(*this)) return;
+  AudioSource* game = gameMusic.Get();
+  if (!game || !game->IsPlaying()) return;
+  // After the death the music keeps playing as it was; only the siren fades.
+  if (GameManager::instance && GameManager::instance->dead) return;
+  const float intensity = Intensity();
+  const float step = layerFadeSeconds > 0 ? GetClock().UnscaledDeltaTime() / layerFadeSeconds : 1.0f;
+  for (int layer = 0; layer < MusicTrack::kMaxLayers; ++layer) {
+    float& gain = game->layerVolumes[static_cast<std::size_t>(layer)];
+    const float target = LayerGain(layer, intensity);
+    gain = gain < target ? std::min(target, gain + step) : std::max(target, gain - step);
+  }
+}
+
+float MusicController::Intensity() const {
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (!run || run->maxHeat <= 0) return 0;
+  if (run->heat < run->maxHeat) return std::max(0.0f, run->heat / run->maxHeat);
+  const PoliceSpawner* spawner = PoliceSpawner::instance.Get();
+  if (!spawner || pursuitAtPeak <= 0) return 1;
+  const int pursuit =
+      spawner->CarsSpawned() + spawner->VansSpawned() + spawner->TanksSpawned() + spawner->VehiclesWrecked();
+  return 1 + std::min(1.0f, static_cast<float>(pursuit) / pursuitAtPeak);
+}
+
+float MusicController::LayerGain(int layer, float intensity) {
+  const LayerRise rise = kLayerRises[static_cast<std::size_t>(layer)];
+  return std::clamp((intensity - rise.from) / (rise.to - rise.from), 0.0f, 1.0f);
 }
 
 void MusicController::SwitchGameMusic(int songNumber, bool start) {
@@ -139,7 +190,9 @@ void MusicController::Describe(TypeBuilder<MusicController>& type) {
       .Field("purchaseSound", &MusicController::purchaseSound)
       .Field("blastSound", &MusicController::blastSound)
       .Field("boneCrack", &MusicController::boneCrack)
-      .Field("gameMusics", &MusicController::gameMusics);
+      .Field("gameMusics", &MusicController::gameMusics)
+      .Field("pursuitAtPeak", &MusicController::pursuitAtPeak)
+      .Field("layerFadeSeconds", &MusicController::layerFadeSeconds);
   type.Method("SettingMusic", &MusicController::SettingMusic)
       .Method("LevelStartMusicSettings", &MusicController::LevelStartMusicSettings)
       .Method("StartSirenRoutine", &MusicController::StartSirenRoutine);

@@ -31,11 +31,17 @@ class MusicController : public Component {
   Ref<AudioSource> blastSound;
   Ref<AudioSource> boneCrack;
   std::vector<std::string> gameMusics;  // the run's tracks, in the order the next-song control cycles
+  // Police brought into play plus police wrecked that take the run music from full heat to its
+  // peak; a busy pursuit reaches 20 a few minutes past full heat.
+  float pursuitAtPeak = 20;
+  float layerFadeSeconds = 2;  // a run track's layer comes in or goes out over this long
 
   void Awake() override;
   void OnDestroy() override;
   // The music is set up once the sources, on the children, run: they come alive after this Awake.
   void Start() override;
+  // Brings the run track's layers in and out with the pursuit's intensity.
+  void Update() override;
 
   // Menu music in "MainMenu", run music anywhere else.
   void SettingMusic();
@@ -47,6 +53,14 @@ class MusicController : public Component {
   Routine StartPoliceSiren();
   // After the death: the siren fades to silence; the music plays on.
   Routine FadeToStopMusics();
+
+  // How hard the pursuit runs, for the run music: the heat's share of its ceiling, 0 to 1; past
+  // full heat, 1 plus the police brought in and wrecked so far over pursuitAtPeak, up to 2.
+  // 0 outside a run.
+  float Intensity() const;
+  // The gain of a run track's layer at that intensity: the harmony always, the drums by half
+  // heat, the guitars and tune by full heat, the brass with the police past it.
+  static float LayerGain(int layer, float intensity);
 
   static void Describe(TypeBuilder<MusicController>& type);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/GameSounds.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/LayeredMusicStream.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/core/Component.h"
@@ -103,19 +105,29 @@ BENCHMARK(BM_ClipSynthesis)
     ->Unit(benchmark::kMillisecond);
 
 // Decoding the music as the speakers' device does while it streams: one buffer of 16384 frames
-// (0.37 s of sound), with the allocations it makes (none).
+// (0.37 s of sound) of a pursuit track with every layer in and fading, with the allocations it
+// makes (none).
 void BM_MusicStreamBuffer(benchmark::State& state) {
   const MusicTrack track = *FindMusicTrack("RunMusicA");
-  std::vector<unsigned char> bytes;
+  std::vector<std::vector<unsigned char>> files(static_cast<std::size_t>(track.Layers()));
   std::string error;
-  MusicStream stream;
-  if (!MusicStream::ReadFile(FindMusicFolder() / "RunMusicA.ogg", bytes, error) || !stream.Open(bytes, track, error)) {
+  bool read = true;
+  for (int layer = 0; layer < track.Layers() && read; ++layer) {
+    read =
+        MusicStream::ReadFile(FindMusicFolder() / track.FileName(layer), files[static_cast<std::size_t>(layer)], error);
+  }
+  LayeredMusicStream stream;
+  if (!read || !stream.Open(files, track, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   std::vector<std::int16_t> buffer(16384 * 2);
+  LayeredMusicStream::Gains gains = {1, 0.5f, 0.25f, 0};
   const std::uint64_t allocationsBefore = AllocationsSoFar();
-  for (auto _ : state) benchmark::DoNotOptimize(stream.Read(buffer.data(), 16384, true));
+  for (auto _ : state) {
+    std::swap(gains[1], gains[3]);
+    benchmark::DoNotOptimize(stream.Read(buffer.data(), 16384, true, gains));
+  }
   state.counters["allocations/buffer"] = benchmark::Counter(
       static_cast<double>(AllocationsSoFar() - allocationsBefore) / static_cast<double>(state.iterations()));
 }

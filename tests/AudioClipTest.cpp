@@ -13,6 +13,7 @@
 
 #include "audio/GameSounds.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/LayeredMusicStream.h"
 #include "platform/audio/MusicFolder.h"
 #include "platform/audio/MusicStream.h"
 #include "platform/audio/WavFile.h"
@@ -133,23 +134,27 @@ TEST_P(AudioClipTest, SoundsForASaneTimeLoudEnoughWithoutClipping) {
 }
 
 // What the game plays of a music loop from its last second to a second past its loop start: the
-// stream as it goes round.
+// stream as it goes round, every layer in.
 ClipSamples HeardAroundTheLoop(const ClipLibrary& library, int clip, std::size_t& seam) {
   const MusicTrack& track = *library.Info(clip).music;
-  std::vector<unsigned char> bytes;
+  std::vector<std::vector<unsigned char>> files(static_cast<std::size_t>(track.Layers()));
   std::string error;
-  MusicStream stream;
+  LayeredMusicStream stream;
   ClipSamples heard;
   heard.channels = MusicTrack::kChannels;
-  if (!MusicStream::ReadFile(library.MusicFile(clip), bytes, error) || !stream.Open(bytes, track, error)) {
+  bool read = true;
+  for (int layer = 0; layer < track.Layers() && read; ++layer) {
+    read = MusicStream::ReadFile(library.MusicFile(clip, layer), files[static_cast<std::size_t>(layer)], error);
+  }
+  if (!read || !stream.Open(files, track, error)) {
     heard.problem = error;
     return heard;
   }
   const auto skipped = static_cast<int>(track.Frames() - MusicTrack::kSampleRate);
   heard.samples.resize(static_cast<std::size_t>(2 * MusicTrack::kSampleRate * MusicTrack::kChannels));
   std::vector<float> skip(static_cast<std::size_t>(skipped) * MusicTrack::kChannels);
-  stream.Read(skip.data(), skipped, true);
-  stream.Read(heard.samples.data(), 2 * MusicTrack::kSampleRate, true);
+  stream.Read(skip.data(), skipped, true, LayeredMusicStream::kFullGains);
+  stream.Read(heard.samples.data(), 2 * MusicTrack::kSampleRate, true, LayeredMusicStream::kFullGains);
   seam = MusicTrack::kSampleRate;
   return heard;
 }

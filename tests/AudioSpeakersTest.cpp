@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/MusicTrack.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -152,6 +154,59 @@ TEST_F(AudioSpeakersTest, APausedDeviceHoldsItsSoundsAndLowMemoryFreesOnlyIdleBu
   engine.RunFrame(0.02);
   EXPECT_TRUE(coin.IsPlaying()) << "a freed clip is made again";
   EXPECT_TRUE(siren.IsPlaying());
+}
+
+// A pursuit track streams its stems through one voice at the gains its source gives them: with
+// every layer out it is silence, with only the bed in it sounds, and the source's volume governs
+// the layers it lets in.
+TEST_F(AudioSpeakersTest, ALayeredTrackSoundsOnlyTheLayersItsSourceLetsIn) {
+  struct Case {
+    std::array<float, MusicTrack::kMaxLayers> layers;
+    float volume;
+    bool heard;
+  };
+  for (const Case& c : {Case{{0, 0, 0, 0}, 1, false}, Case{{1, 0, 0, 0}, 1, true}, Case{{1, 1, 1, 1}, 0, false}}) {
+    {
+      EngineConfig config;
+      config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
+      config.dataDir = folder_ / "data";
+      config.silentAudio = false;
+      Engine engine(config);
+      engine.GetLog().SetStderrEnabled(false);
+      std::vector<std::string> warnings;
+      engine.GetLog().AddSink([&](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) warnings.emplace_back(line);
+      });
+      engine.GetAudio().UseClips(GameSounds::Clips());
+      ASSERT_TRUE(engine.GetContent().LoadProject());
+      ASSERT_EQ(engine.GetAudio().Recorder(), nullptr);
+      const std::string scene = R"({ "objects": [
+        { "name": "Music", "components": [ { "type": "AudioSource", "clip": "RunMusicA", "loop": true } ] } ] })";
+      ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
+      AudioSource& music = *engine.GetWorld().Find("Music")->GetComponent<AudioSource>();
+      music.layerVolumes = c.layers;
+      music.volume = c.volume;
+      music.Play();
+      const auto start = std::chrono::steady_clock::now();
+      while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 1.0) {
+        engine.RunFrame(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      EXPECT_TRUE(music.IsPlaying());
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+    std::ifstream file(folder_ / "mixed.wav", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    std::size_t audible = 0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+      const auto sample = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
+      if (sample > 300 || sample < -300) ++audible;
+    }
+    EXPECT_EQ(audible > bytes.size() / 20, c.heard)
+        << audible << " loud samples of " << bytes.size() / 2 << ", layers " << c.layers[0] << " " << c.layers[1] << " "
+        << c.layers[2] << " " << c.layers[3] << ", volume " << c.volume;
+  }
 }
 
 }  // namespace

@@ -20,20 +20,22 @@ using ::testing::HasSubstr;
 
 MusicTrack Track(std::string_view name) { return *FindMusicTrack(name); }
 
-std::vector<unsigned char> FileOf(std::string_view name) {
+std::vector<unsigned char> FileOf(const std::string& file) {
   std::vector<unsigned char> bytes;
   std::string error;
-  EXPECT_TRUE(MusicStream::ReadFile(FindMusicFolder() / (std::string(name) + ".ogg"), bytes, error)) << error;
+  EXPECT_TRUE(MusicStream::ReadFile(FindMusicFolder() / file, bytes, error)) << error;
   return bytes;
 }
 
 TEST(MusicStreamTest, EveryTrackIsStereoOfItsLengthAndLoop) {
   const ClipLibrary clips(FindMusicFolder(), GameSounds::Clips());
   for (const MusicTrack& track : kMusicTracks) {
-    const std::vector<unsigned char> bytes = FileOf(track.name);
-    MusicStream stream;
-    std::string error;
-    EXPECT_TRUE(stream.Open(bytes, track, error)) << error;
+    for (int layer = 0; layer < track.Layers(); ++layer) {
+      const std::vector<unsigned char> bytes = FileOf(track.FileName(layer));
+      MusicStream stream;
+      std::string error;
+      EXPECT_TRUE(stream.Open(bytes, track, error, layer)) << error;
+    }
     EXPECT_TRUE(clips.Find(track.name)) << track.name << " is a clip content can name";
   }
 }
@@ -41,7 +43,7 @@ TEST(MusicStreamTest, EveryTrackIsStereoOfItsLengthAndLoop) {
 // What the game hears after the loop's end is the loop's start, frame for frame.
 TEST(MusicStreamTest, ALoopingStreamCarriesOnFromTheLoopStart) {
   const MusicTrack track = Track("MenuMusic");
-  const std::vector<unsigned char> bytes = FileOf(track.name);
+  const std::vector<unsigned char> bytes = FileOf(track.FileName(0));
   MusicStream stream;
   std::string error;
   ASSERT_TRUE(stream.Open(bytes, track, error)) << error;
@@ -75,7 +77,7 @@ TEST(MusicStreamTest, ALoopingStreamCarriesOnFromTheLoopStart) {
 
 TEST(MusicStreamTest, APiecePlayedOnceEnds) {
   const MusicTrack track = Track("GameOverSting");
-  const std::vector<unsigned char> bytes = FileOf(track.name);
+  const std::vector<unsigned char> bytes = FileOf(track.FileName(0));
   MusicStream stream;
   std::string error;
   ASSERT_TRUE(stream.Open(bytes, track, error)) << error;
@@ -85,8 +87,8 @@ TEST(MusicStreamTest, APiecePlayedOnceEnds) {
 }
 
 TEST(MusicStreamTest, AFileThatIsNotTheTracksIsRefusedSayingWhy) {
-  const std::vector<unsigned char> jingle = FileOf("IntroJingle");
-  const std::vector<unsigned char> menu = FileOf("MenuMusic");
+  const std::vector<unsigned char> jingle = FileOf("IntroJingle.ogg");
+  const std::vector<unsigned char> menu = FileOf("MenuMusic.ogg");
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/audio/AudioChannel.h"
+#include "platform/audio/MusicTrack.h"
 #include "platform/core/Component.h"
 
 namespace ravelmoor {
@@ -25,6 +27,8 @@ class AudioSource : public Component {
   float spatialBlend = 0;  // 0 flat (music, interface), 1 fully positional (engines, sirens on cars)
   AudioChannel channel = AudioChannel::Effects;  // whose volume in the mixer it follows
   bool ducksMusic = false;                       // while it plays, the music sinks under it (the blast)
+  // A layered music clip's stems, each 0 to 1 and all under `volume`: the game brings them in.
+  std::array<float, MusicTrack::kMaxLayers> layerVolumes = {1, 1, 1, 1};
 
   static void Describe(TypeBuilder<AudioSource>& type);
 

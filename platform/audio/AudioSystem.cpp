@@ -108,6 +108,9 @@ VoiceSettings AudioSystem::SettingsOf(const AudioSource& source) const {
   settings.loop = source.loop;
   settings.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
   settings.position = source.GetTransform().Position();
+  for (std::size_t layer = 0; layer < settings.layers.size(); ++layer) {
+    settings.layers[layer] = std::clamp(source.layerVolumes[layer], 0.0f, 1.0f);
+  }
   return settings;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio/MusicStream.h"
+#include "platform/audio/LayeredMusicStream.h"
 
 namespace ravelmoor {
 
@@ -39,8 +39,9 @@ std::optional<int> ClipLibrary::Find(std::string_view name) const {
   return static_cast<int>(found - clips_.begin());
 }
 
-std::filesystem::path ClipLibrary::MusicFile(int clip) const {
-  return musicFolder_ / (std::string(Info(clip).name) + ".ogg");
+std::filesystem::path ClipLibrary::MusicFile(int clip, int layer) const {
+  const ClipInfo& info = Info(clip);
+  return musicFolder_ / (info.music ? info.music->FileName(layer) : std::string(info.name) + ".ogg");
 }
 
 const ClipSamples& ClipLibrary::Samples(int clip) {
@@ -49,7 +50,7 @@ const ClipSamples& ClipLibrary::Samples(int clip) {
   if (!made) {
     std::future<ClipSamples>& preparing = preparing_[static_cast<std::size_t>(clip)];
     if (info.music) {
-      made = std::make_unique<ClipSamples>(MusicStream::DecodeFile(MusicFile(clip), *info.music));
+      made = std::make_unique<ClipSamples>(LayeredMusicStream::DecodeFiles(musicFolder_, *info.music));
     } else {
       made = std::make_unique<ClipSamples>(preparing.valid() ? preparing.get() : info.generate());
     }

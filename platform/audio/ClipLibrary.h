@@ -34,10 +34,10 @@ class ClipLibrary {
   // "Horn, Bell, ..." for messages that list what could have been meant; empty without clips.
   std::string_view Names() const { return names_; }
 
-  // Where a music clip's file is.
-  std::filesystem::path MusicFile(int clip) const;
+  // Where a music clip's file is; a layered track has one a layer.
+  std::filesystem::path MusicFile(int clip, int layer = 0) const;
   // The clip's whole sound, made on the first call (or taken from the background work); music is
-  // decoded whole, which only exports and checks need: the game streams it.
+  // decoded whole, its layers summed, which only exports and checks need: the game streams it.
   const ClipSamples& Samples(int clip);
   // Starts synthesizing every sound effect not made yet on worker threads, so that the first play
   // does not stall a frame. Main thread only.

@@ -16,8 +16,9 @@ namespace ravelmoor {
 
 namespace {
 
-// The decoder's working memory: a 44.1 kHz stereo stream at our quality needs about a fifth of it.
-constexpr int kWorkspaceBytes = 1 << 20;
+// The decoder's working memory: a 44.1 kHz stereo stream at our quality needs about 200 KB, and
+// a layered track takes one a stem.
+constexpr int kWorkspaceBytes = 1 << 19;
 
 // The value of a NAME=value comment of the file, or −1.
 long CommentValue(stb_vorbis* decoder, std::string_view name) {
@@ -74,9 +75,10 @@ ClipSamples MusicStream::DecodeFile(const std::filesystem::path& path, const Mus
   return clip;
 }
 
-bool MusicStream::Open(const std::vector<unsigned char>& bytes, const MusicTrack& track, std::string& error) {
+bool MusicStream::Open(const std::vector<unsigned char>& bytes, const MusicTrack& track, std::string& error,
+                       int layer) {
   Close();
-  const std::string file = std::string(track.name) + ".ogg";
+  const std::string file = track.FileName(layer);
   stb_vorbis_alloc memory{workspace_.get(), kWorkspaceBytes};
   int code = 0;
   decoder_ = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &memory);

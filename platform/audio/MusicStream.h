@@ -32,8 +32,8 @@ class MusicStream {
 
   // `bytes` (a whole file) must stay untouched while the stream is open. Fails, saying why, when
   // the file is no Ogg Vorbis, is not stereo at 44.1 kHz, or does not have the track's length
-  // and loop: music rendered for another build of the game.
-  bool Open(const std::vector<unsigned char>& bytes, const MusicTrack& track, std::string& error);
+  // and loop: music rendered for another build of the game. A layered track opens one stem a stream.
+  bool Open(const std::vector<unsigned char>& bytes, const MusicTrack& track, std::string& error, int layer = 0);
   void Close();
   bool IsOpen() const { return decoder_ != nullptr; }
 

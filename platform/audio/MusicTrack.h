@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace ravelmoor {
@@ -15,12 +17,16 @@ struct MusicTrack {
   // codes the join as one continuous sound rather than as the end of a stream; players stop at
   // the loop's end and never hear these.
   static constexpr int kLoopLeadOut = 4096;
+  static constexpr int kMaxLayers = 4;
 
-  std::string_view name;  // the clip's name and the file's stem: "Theme" -> Theme.ogg
+  std::string_view name;  // the clip's name and the file's stem: "Theme" -> Theme.ogg, see FileName
   int samplesPerStep;     // one sixteenth note
   int introSteps;         // played once from the start
   int loopSteps;          // then repeated; 0 for a piece that plays once
   int tailSteps;          // a piece that plays once rings on this long after its last note
+  // A layered track is a few stems of one performance, one file each ("Theme-drums.ogg"), which
+  // play together in lock-step and sum to the whole piece; a track without names is one file.
+  std::array<std::string_view, kMaxLayers> layerNames{};
 
   constexpr bool Loops() const { return loopSteps > 0; }
   constexpr long LoopStartFrame() const { return static_cast<long>(introSteps) * samplesPerStep; }
@@ -29,6 +35,16 @@ struct MusicTrack {
   constexpr double Seconds() const { return static_cast<double>(Frames()) / kSampleRate; }
   constexpr long FileFrames() const { return Frames() + (Loops() ? kLoopLeadOut : 0); }
   constexpr double BeatsPerMinute() const { return 60.0 * kSampleRate / (4.0 * samplesPerStep); }
+  constexpr int Layers() const {
+    int layers = 0;
+    while (layers < kMaxLayers && !layerNames[static_cast<std::size_t>(layers)].empty()) ++layers;
+    return layers > 0 ? layers : 1;
+  }
+  constexpr bool Layered() const { return !layerNames[0].empty(); }
+  std::string FileName(int layer) const {
+    const std::string stem(name);
+    return Layered() ? stem + "-" + std::string(layerNames[static_cast<std::size_t>(layer)]) + ".ogg" : stem + ".ogg";
+  }
 };
 
 constexpr int kStepsPerBar = 16;

@@ -9,9 +9,11 @@
 #include <cassert>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "platform/Log.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/LayeredMusicStream.h"
 #include "platform/audio/MusicStream.h"
 
 namespace ravelmoor {
@@ -39,17 +41,19 @@ struct OpenAlAudioDevice::Stream {
   bool ended = false;  // everything decoded; the queue plays out
   std::array<ALuint, kBuffersPerStream> buffers{};
   std::vector<std::int16_t> pcm = std::vector<std::int16_t>(kFramesPerBuffer * MusicTrack::kChannels);
-  MusicStream decoder;
+  LayeredMusicStream decoder;
+  LayeredMusicStream::Gains layers = LayeredMusicStream::kFullGains;  // as last applied to the voice
 };
 
 struct OpenAlAudioDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::vector<ALuint> sources;
-  std::vector<VoiceSettings> settings;                 // last told, for re-placing partly positional voices
-  std::vector<ALuint> buffers;                         // by clip id; 0 until first used
-  std::vector<std::vector<unsigned char>> musicFiles;  // by clip id; read at the first start
-  std::vector<bool> reportedMusic;                     // by clip id: a bad file is reported once
+  std::vector<VoiceSettings> settings;  // last told, for re-placing partly positional voices
+  std::vector<ALuint> buffers;          // by clip id; 0 until first used
+  // By clip id, one a layer; read at the first start.
+  std::vector<std::array<std::vector<unsigned char>, MusicTrack::kMaxLayers>> musicFiles;
+  std::vector<bool> reportedMusic;  // by clip id: a bad file is reported once
   std::array<Stream, kStreamSlots> streams;
   Vector3 listenerPosition;
   bool paused = false;
@@ -158,7 +162,7 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
   state_->settings[static_cast<std::size_t>(voice)] = settings;
   if (clips_->Info(clip).music) {
     // The stream first: Apply keeps OpenAL's own looping off for a streamed voice.
-    const bool streaming = StartStream(voice, clip, settings.loop);
+    const bool streaming = StartStream(voice, clip, settings);
     Apply(voice, settings, tag);
     if (streaming) alSourcePlay(source);
     return;
@@ -168,7 +172,7 @@ void OpenAlAudioDevice::Start(int voice, int clip, const VoiceSettings& settings
   alSourcePlay(source);
 }
 
-bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
+bool OpenAlAudioDevice::StartStream(int voice, int clip, const VoiceSettings& settings) {
   assert(clips_ && "the audio system hands the device its clips before the first start");
   const auto free = std::find_if(state_->streams.begin(), state_->streams.end(),
                                  [](const Stream& stream) { return stream.voice < 0; });
@@ -178,10 +182,16 @@ bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
                                           std::to_string(kStreamSlots) + " music streams are busy");
     return false;
   }
-  std::vector<unsigned char>& bytes = state_->musicFiles[static_cast<std::size_t>(clip)];
+  const MusicTrack& track = *clips_->Info(clip).music;
+  auto& files = state_->musicFiles[static_cast<std::size_t>(clip)];
   std::string error;
-  const bool read = !bytes.empty() || MusicStream::ReadFile(clips_->MusicFile(clip), bytes, error);
-  if (!read || !free->decoder.Open(bytes, *clips_->Info(clip).music, error)) {
+  bool read = true;
+  for (int layer = 0; layer < track.Layers() && read; ++layer) {
+    std::vector<unsigned char>& bytes = files[static_cast<std::size_t>(layer)];
+    read = !bytes.empty() || MusicStream::ReadFile(clips_->MusicFile(clip, layer), bytes, error);
+  }
+  const std::span layerFiles(files.data(), static_cast<std::size_t>(track.Layers()));
+  if (!read || !free->decoder.Open(layerFiles, track, error, settings.layers)) {
     if (!state_->reportedMusic[static_cast<std::size_t>(clip)]) {
       state_->reportedMusic[static_cast<std::size_t>(clip)] = true;
       log_.Error("music \"" + std::string(name) + "\" stays silent: " + error);
@@ -190,7 +200,8 @@ bool OpenAlAudioDevice::StartStream(int voice, int clip, bool loop) {
   }
   free->voice = voice;
   free->clip = clip;
-  free->loop = loop;
+  free->loop = settings.loop;
+  free->layers = settings.layers;
   free->ended = false;
   Refill(*free);
   return true;
@@ -211,7 +222,7 @@ void OpenAlAudioDevice::Refill(Stream& stream) {
     freeCount += processed;
   }
   for (int i = 0; i < freeCount && !stream.ended; ++i) {
-    const int frames = stream.decoder.Read(stream.pcm.data(), kFramesPerBuffer, stream.loop);
+    const int frames = stream.decoder.Read(stream.pcm.data(), kFramesPerBuffer, stream.loop, stream.layers);
     if (frames < kFramesPerBuffer) stream.ended = true;
     if (frames == 0) break;
     alBufferData(free[static_cast<std::size_t>(i)], AL_FORMAT_STEREO16, stream.pcm.data(),
@@ -236,7 +247,10 @@ void OpenAlAudioDevice::Apply(int voice, const VoiceSettings& settings, const vo
   alSourcef(source, AL_PITCH, settings.pitch);
   // A stream loops in its decoder: OpenAL would repeat only the buffers it holds.
   Stream* stream = StreamOn(voice);
-  if (stream) stream->loop = settings.loop;
+  if (stream) {
+    stream->loop = settings.loop;
+    stream->layers = settings.layers;
+  }
   alSourcei(source, AL_LOOPING, settings.loop && !stream ? AL_TRUE : AL_FALSE);
   ApplyPlacement(voice);
 }

@@ -47,7 +47,7 @@ class OpenAlAudioDevice : public AudioDevice {
   // The stream slot playing on `voice`, or null.
   Stream* StreamOn(int voice);
   // Opens the clip's file on a free stream slot and queues its first buffers; false when it cannot.
-  bool StartStream(int voice, int clip, bool loop);
+  bool StartStream(int voice, int clip, const VoiceSettings& settings);
   void EndStream(Stream& stream);
   // Decodes into the stream's free buffers and queues them.
   void Refill(Stream& stream);

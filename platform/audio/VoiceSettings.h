@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "platform/audio/MusicTrack.h"
 #include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
@@ -12,6 +15,8 @@ struct VoiceSettings {
   bool loop = false;
   float spatialBlend = 0;  // 0 heard flat from everywhere, 1 placed fully at `position`
   Vector3 position;        // world position of the source's object
+  // A layered music track's stems, each 0 to 1, under `volume`; a clip of one sound ignores them.
+  std::array<float, MusicTrack::kMaxLayers> layers = {1, 1, 1, 1};
 
   bool operator==(const VoiceSettings&) const = default;
 };

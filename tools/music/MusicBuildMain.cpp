@@ -57,15 +57,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravelmoor-music: no piece is named %s\n", name.c_str());
         return 2;
       }
-      const std::vector<float> sound = renderer.Render(*score, Compositions::LoudnessOf(name));
+      const std::vector<std::vector<float>> stems = renderer.Render(*score, Compositions::LoudnessOf(name));
       const MusicTrack& track = score->track;
       std::vector<std::pair<std::string, std::string>> comments = {{"TITLE", name}};
       if (track.Loops()) {
         comments.emplace_back("LOOPSTART", std::to_string(track.LoopStartFrame()));
         comments.emplace_back("LOOPLENGTH", std::to_string(track.LoopFrames()));
       }
-      VorbisWriter::Write(out / (name + ".ogg"), sound, MusicTrack::kChannels, MusicTrack::kSampleRate, kQuality,
-                          SerialOf(name), comments);
+      for (int layer = 0; layer < track.Layers(); ++layer) {
+        const std::string file = track.FileName(layer);
+        VorbisWriter::Write(out / file, stems[static_cast<std::size_t>(layer)], MusicTrack::kChannels,
+                            MusicTrack::kSampleRate, kQuality, SerialOf(track.Layered() ? file : name), comments);
+      }
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ravelmoor-music: %s\n", failure.what());

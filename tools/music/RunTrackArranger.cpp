@@ -32,6 +32,19 @@ Parts AddParts(ScoreWriter& writer, const RunTrackDesign& d) {
   return parts;
 }
 
+// Which stem each part plays in: the harmony alone, then the drums, the guitars with the tune,
+// and the brass, which only the hottest pursuit brings in.
+int LayerOf(const MusicTrack& track, std::string_view part) {
+  const std::string_view layer = part == "drums"                      ? "drums"
+                                 : part == "rhythm" || part == "lead" ? "lead"
+                                 : part == "stabs"                    ? "brass"
+                                                                      : "bed";
+  for (int i = 0; i < track.Layers(); ++i) {
+    if (track.layerNames[static_cast<std::size_t>(i)] == layer) return i;
+  }
+  return 0;
+}
+
 const Harmony& ChordOf(const std::vector<Harmony>& chords, int barInSection) {
   if (chords.empty()) throw std::runtime_error("a section has no chords");
   return chords[static_cast<std::size_t>(barInSection) % chords.size()];
@@ -85,6 +98,8 @@ void Bar(ScoreWriter& w, const RunTrackDesign& d, const Parts& p, Section sectio
       w.ChordPattern(p.rhythm, bar, chord, d.rhythmPattern, d.rhythm.octave, 88);
       w.ChordPattern(p.arpeggio, bar, chord, d.arpeggioPattern, d.arpeggio.octave, 64);
       if (barInSection % 2 == 0) w.HeldChord(p.pad, bar, 2, chord, d.pad.octave, 58);
+      // Softer than the chorus's: the brass comes in only at the pursuit's peak, in every section.
+      w.ChordPattern(p.stabs, bar, chord, d.stabPattern, d.stabs.octave, 72);
       break;
     case Section::Chorus:
       groove(kKick, d.kick, 108);
@@ -122,6 +137,7 @@ void Bar(ScoreWriter& w, const RunTrackDesign& d, const Parts& p, Section sectio
       w.ChordPattern(p.rhythm, bar, chord, d.rhythmPattern, d.rhythm.octave, 80);
       w.ChordPattern(p.arpeggio, bar, chord, d.arpeggioPattern, d.arpeggio.octave, 70);
       w.HeldChord(p.pad, bar, 1, chord, d.pad.octave, 72);
+      w.ChordPattern(p.stabs, bar, chord, d.stabPattern, d.stabs.octave, 80);
       break;
   }
 }
@@ -179,7 +195,9 @@ Score RunTrackArranger::Arrange(const RunTrackDesign& d) {
     }
     bar += length;
   }
-  return w.Finish();
+  Score score = w.Finish();
+  for (ScorePart& part : score.parts) part.layer = LayerOf(d.track, part.name);
+  return score;
 }
 
 }  // namespace ravelmoor

@@ -27,6 +27,7 @@ struct ScorePart {
   int pan = 64;      // controller 10: 0 left, 64 centre, 127 right
   int reverb = 40;   // controller 91, the send to the hall
   int chorus = 0;    // controller 93
+  int layer = 0;     // the stem it is rendered into, an index of the track's layerNames
   std::vector<ScoreNote> notes;
 };
 

@@ -94,7 +94,35 @@ ScoreRenderer::~ScoreRenderer() {
   delete_fluid_settings(synth_->settings);
 }
 
-std::vector<float> ScoreRenderer::Render(const Score& score, float loudness) {
+std::vector<std::vector<float>> ScoreRenderer::Render(const Score& score, float loudness) {
+  const MusicTrack& track = score.track;
+  std::vector<std::vector<float>> stems;
+  for (int layer = 0; layer < track.Layers(); ++layer) stems.push_back(Perform(score, layer));
+  std::vector<float> whole = stems[0];
+  for (std::size_t layer = 1; layer < stems.size(); ++layer) {
+    for (std::size_t i = 0; i < whole.size(); ++i) whole[i] += stems[layer][i];
+  }
+  if (track.Loops()) CheckJoin(track, whole);
+
+  double sum = 0;
+  for (float sample : whole) sum += static_cast<double>(sample) * sample;
+  const double rms = std::sqrt(sum / static_cast<double>(whole.size()));
+  if (rms <= 0) throw std::runtime_error(std::string(track.name) + " rendered to silence");
+  const auto gain = static_cast<float>(loudness / rms);
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    const float scaled = whole[i] * gain, limited = SoftLimit(scaled);
+    if (stems.size() == 1) {
+      stems[0][i] = limited;
+      continue;
+    }
+    // Every stem is bent by what the limit does to the whole, so that they still sum to it.
+    const float bend = scaled != 0 ? gain * limited / scaled : 0;
+    for (std::vector<float>& stem : stems) stem[i] *= bend;
+  }
+  return stems;
+}
+
+std::vector<float> ScoreRenderer::Perform(const Score& score, int layer) {
   const MusicTrack& track = score.track;
   // A synthesizer that has played keeps its reverb's and chorus's tails: each piece starts afresh.
   if (synth_->used) FreshSynth();
@@ -107,6 +135,7 @@ std::vector<float> ScoreRenderer::Render(const Score& score, float loudness) {
   const int loopStart = track.introSteps, loopEnd = track.introSteps + track.loopSteps;
   std::vector<Event> events;
   for (const ScorePart& part : score.parts) {
+    if (part.layer != layer) continue;
     for (const ScoreNote& note : part.notes) {
       const bool inLoop = track.Loops() && note.step >= loopStart;
       if (inLoop && note.step >= loopEnd) {
@@ -187,18 +216,10 @@ std::vector<float> ScoreRenderer::Render(const Score& score, float loudness) {
     }
   }
 
-  if (track.Loops()) CheckJoin(track, out);
   if (track.Loops()) {
     const auto start = static_cast<std::ptrdiff_t>(2 * introFrames);
     out.insert(out.end(), out.begin() + start, out.begin() + start + 2 * MusicTrack::kLoopLeadOut);
   }
-
-  double sum = 0;
-  for (float sample : out) sum += static_cast<double>(sample) * sample;
-  const double rms = std::sqrt(sum / static_cast<double>(out.size()));
-  if (rms <= 0) throw std::runtime_error(std::string(track.name) + " rendered to silence");
-  const auto gain = static_cast<float>(loudness / rms);
-  for (float& sample : out) sample = SoftLimit(sample * gain);
   return out;
 }
 

@@ -23,11 +23,15 @@ class ScoreRenderer {
   ScoreRenderer(const ScoreRenderer&) = delete;
   ScoreRenderer& operator=(const ScoreRenderer&) = delete;
 
-  // Interleaved stereo, exactly track.FileFrames() frames (a loop's lead-out included), scaled to
-  // `loudness` (RMS, 0 to 1) and kept clear of clipping.
-  std::vector<float> Render(const Score& score, float loudness);
+  // One stem a layer of the track, each interleaved stereo of exactly track.FileFrames() frames (a
+  // loop's lead-out included); together they sum to the piece scaled to `loudness` (RMS, 0 to 1)
+  // and kept clear of clipping.
+  std::vector<std::vector<float>> Render(const Score& score, float loudness);
 
  private:
+  // The parts of one layer as the file lays them out, unscaled. A synthesizer sums its voices
+  // and effects linearly, so the layers played apart sum to the piece played whole.
+  std::vector<float> Perform(const Score& score, int layer);
   struct Synth;
   void FreshSynth();
 
