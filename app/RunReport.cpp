@@ -24,6 +24,8 @@ std::string BuildRunReport(Engine& engine) {
   const RenderWorld& render = engine.GetRender();
   state["render"] = {{"drawCalls", render.LastFrameStats().drawCalls},
                      {"shadowDrawCalls", render.LastFrameStats().shadowDrawCalls},
+                     {"triangles", render.LastFrameStats().triangles},
+                     {"shadowTriangles", render.LastFrameStats().shadowTriangles},
                      {"framesDrawn", render.FramesDrawn()},
                      {"glVersion", render.GlVersion()}};
   const Log& log = engine.GetLog();
