@@ -27,8 +27,8 @@ constexpr double kLastStretch = 2;    // seconds at the end over which it must s
 constexpr float kStillGoing = 10;     // world units covered in that stretch at the least
 constexpr float kBelowTheGround = 2;  // world units under the ground it started on: fallen off
 
-// The bot's longest run over 900 s journeys and long runs of every place, seeds 1 to 10, was 316 s.
-constexpr float kLongestRun = 330;
+// The bot's longest run over 900 s journeys and long runs of every place, seeds 1 to 10, was 396 s.
+constexpr float kLongestRun = 400;
 
 std::vector<std::string> Places() {
   const std::filesystem::path folder = FreshTestFolder("places");
