@@ -344,6 +344,16 @@ def relief():
 
         out += terraces("Knoll" + label, -x_edge, x_edge, za, zb, 6.0, lambda x, z, bank=bank: bank.height(z), rise,
                         keep_out)
+        # The bank's own ground takes the tint of its height, in bands laid a little above it.
+        cuts = [bank.along(bank.za + (bank.zb - bank.za) * (limit - bank.ya) / (bank.yb - bank.ya))
+                for limit, _ in TINTS if limit is not None and bank.ya < limit < bank.yb]
+        bounds = [0.0] + [c for c in cuts if 8.0 < c < bank.length - 8.0] + [bank.length]  # no slivers
+        gaps = [0] if slope is LOWER else []
+        for i, (a, b) in enumerate(spans(-x_edge, x_edge, gaps, margin=HALF_ROAD + 0.8)):
+            for k in range(len(bounds) - 1):
+                mid = bank.ya + (bank.yb - bank.ya) * (bounds[k] + bounds[k + 1]) / 2 / bank.length
+                out.append(bank.slab("Ground%s_%d_%d" % (label, i, k), (a + b) / 2, b - a, 0.1, tint(mid), lift=0.03,
+                                     start=bounds[k], end=bounds[k + 1], collider=False))
 
     # Beyond the crags the fells climb away from the road, highest to the north; the south-west,
     # under the preview's eye, stays low.
