@@ -84,6 +84,12 @@ int PoolManager::Copies(std::string_view pool) const {
 }
 
 void PoolManager::OnDestroy() {
+  if (!GetWorld().ShuttingDown()) TellUse();
+}
+
+void PoolManager::TellUse() {
+  if (told_) return;
+  told_ = true;
   std::string line = "PoolManager in " + scene_ + ": most copies in use";
   for (std::size_t pool = 0; pool < kPoolNames.size(); ++pool) {
     const PoolUse& use = use_[pool];

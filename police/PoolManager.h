@@ -33,8 +33,10 @@ class PoolManager : public Component {
 
   void Awake() override { instance.RegisterIfVacant(*this); }
   void Start() override;
-  // Tells the log how many copies each pool had in use at most, so pool sizes can be fitted.
+  // Tell the log how many copies each pool had in use at most, so pool sizes can be fitted: when
+  // the scene goes, or when the game quits in it.
   void OnDestroy() override;
+  void OnQuit() override { TellUse(); }
 
   void GenerateObjectByNameAddToListByName(std::string_view nameOfObj, std::vector<Ref<GameObject>>& listInWhichToAdd);
   // The lowest-indexed inactive copy, or null. Taking does not activate it.
@@ -69,6 +71,9 @@ class PoolManager : public Component {
 
   const std::vector<Ref<GameObject>>* ListOf(std::size_t pool) const;
   int IndexOf(std::string_view pool) const;
+  void TellUse();
+
+  bool told_ = false;
 };
 
 }  // namespace ravelmoor

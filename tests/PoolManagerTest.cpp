@@ -113,10 +113,15 @@ TEST_F(PoolManagerTest, CountsTheMostCopiesInUseAndTheRequestsThatFoundNone) {
       GetEngine().GetLog().AddSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
   ASSERT_TRUE(LoadScene(PoolScene(Entry("Boom", 1)), "Again"));
   RunFrames(1);
+  GetEngine().Quit();  // the scene the game quits in is told too
   GetEngine().GetLog().RemoveSink(sink);
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "PoolManager in Fell: most copies in use PoliceCar 0 of 0, PoliceVan 3 of 3 (2 requests found "
                       "none free), PoliceTank 0 of 0, BurnedPolice 0 of 0, BurnedPoliceVan 0 of 0, Boom 1 of 2"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "PoolManager in Again: most copies in use PoliceCar 0 of 0, PoliceVan 0 of 0, PoliceTank 0 of 0, "
+                      "BurnedPolice 0 of 0, BurnedPoliceVan 0 of 0, Boom 0 of 1"),
             lines.end());
 }
 
