@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "police/PoliceSpawner.h"
+#include "police/PoolManager.h"
 #include "screens/CanvasHandler.h"
 
 namespace ravelmoor {
@@ -42,6 +43,13 @@ void AddGameStateFigures(Engine& engine) {
     state.Set("policeWrecked", spawner ? spawner->VehiclesWrecked() : 0);
     state.Set("quota", spawner ? spawner->numberOfCarsToSpawn : 0);
     state.Set("spawnInterval", spawner ? spawner->policeSpawnTime : 0.0f);
+    // The most copies of each pool in use at once this run, and the requests none was free for.
+    const PoolManager* pools = PoolManager::instance.Get();
+    for (const std::string_view pool : PoolManager::kPoolNames) {
+      const std::string name(pool);
+      state.Set("pools." + name + "MostInUse", pools ? pools->MostInUse(pool) : 0);
+      state.Set("pools." + name + "Refused", pools ? pools->RequestsRefused(pool) : 0);
+    }
     const AchievementData* statistics = game ? game->achievementData : nullptr;
     state.Set("policeCarsDestroyed", statistics ? statistics->policeCarsDestroyed : 0);
     state.Set("policeVansDestroyed", statistics ? statistics->policeVansDestroyed : 0);

@@ -28,6 +28,8 @@ std::string BuildRunReport(Engine& engine) {
                      {"frameHeight", engine.GetInput().ScreenHeight()},
                      {"drawCalls", render.LastFrameStats().drawCalls},
                      {"shadowDrawCalls", render.LastFrameStats().shadowDrawCalls},
+                     {"triangles", render.LastFrameStats().triangles},
+                     {"shadowTriangles", render.LastFrameStats().shadowTriangles},
                      {"framesDrawn", render.FramesDrawn()},
                      {"glVersion", render.GlVersion()}};
   const Log& log = engine.GetLog();

@@ -114,6 +114,8 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
     EXPECT_EQ(render["glVersion"].get<std::string>().starts_with("OpenGL ES 3."), shot.es) << render["glVersion"];
     EXPECT_GT(render["drawCalls"].get<int>(), render["shadowDrawCalls"].get<int>());
     EXPECT_GT(render["shadowDrawCalls"], 0);
+    EXPECT_GT(render["triangles"], 0);
+    EXPECT_GT(render["shadowTriangles"], 0);
     EXPECT_EQ(render["framesDrawn"], 60);
     pictures[index] = PngImage::Read(folder_ / shot.file);
     ASSERT_GT(pictures[index++].width, 0);
@@ -179,7 +181,8 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   EXPECT_EQ(report["log"]["error"], 0);
   EXPECT_TRUE(report["state"].is_object());
   EXPECT_EQ(report["state"]["render"],
-            nlohmann::json::parse(R"({"drawCalls": 0, "shadowDrawCalls": 0, "framesDrawn": 0, "glVersion": ""})"))
+            nlohmann::json::parse(R"({"drawCalls": 0, "shadowDrawCalls": 0, "triangles": 0, "shadowTriangles": 0,
+                                       "framesDrawn": 0, "glVersion": ""})"))
       << "nothing is drawn headless";
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "platform/Log.h"
 #include "platform/core/World.h"
 #include "police/PoolManager.h"
 #include "tests/support/EngineFixture.h"
@@ -77,6 +80,49 @@ TEST_F(PoolManagerTest, HandsOutTheLowestFreeCopy) {
   pools.burnedPoliceCars[0]->SetActive(false);
   EXPECT_EQ(pools.GetBurnedPolice(), pools.burnedPoliceCars[0].Get());
   EXPECT_EQ(pools.GetBoom(), nullptr);  // an empty pool has nothing to give
+}
+
+// What fits a place's pools is read from these: the most copies taken at once, the requests that
+// found none free, and the line the log keeps of them when the scene goes.
+TEST_F(PoolManagerTest, CountsTheMostCopiesInUseAndTheRequestsThatFoundNone) {
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("PoliceVan", 3) + "," + Entry("Boom", 2)), "Fell"));
+  RunFrames(1);
+  PoolManager& pools = Pools();
+  EXPECT_EQ(pools.MostInUse("PoliceVan"), 0);
+  pools.GetPoliceVan()->SetActive(true);
+  pools.GetPoliceVan()->SetActive(true);
+  pools.policeVans[0]->SetActive(false);  // a wreck gives its copy back
+  pools.GetPoliceVan()->SetActive(true);
+  EXPECT_EQ(pools.MostInUse("PoliceVan"), 2);
+  pools.GetPoliceVan()->SetActive(true);
+  EXPECT_EQ(pools.GetPoliceVan(), nullptr);
+  EXPECT_EQ(pools.GetPoliceVan(), nullptr);
+  EXPECT_EQ(pools.MostInUse("PoliceVan"), 3);
+  EXPECT_EQ(pools.RequestsRefused("PoliceVan"), 2);
+  // Asking twice without activating counts the copy once.
+  pools.GetBoom();
+  pools.GetBoom();
+  EXPECT_EQ(pools.MostInUse("Boom"), 1);
+  EXPECT_EQ(pools.RequestsRefused("Boom"), 0);
+  EXPECT_EQ(pools.MostInUse("PoliceCar"), 0);
+  EXPECT_EQ(pools.MostInUse("Ambulance"), 0);
+  EXPECT_EQ(pools.Copies("PoliceVan"), 3);
+
+  std::vector<std::string> lines;
+  const int sink =
+      GetEngine().GetLog().AddSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  ASSERT_TRUE(LoadScene(PoolScene(Entry("Boom", 1)), "Again"));
+  RunFrames(1);
+  GetEngine().Quit();  // the scene the game quits in is told too
+  GetEngine().GetLog().RemoveSink(sink);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "PoolManager in Fell: most copies in use PoliceCar 0 of 0, PoliceVan 3 of 3 (2 requests found "
+                      "none free), PoliceTank 0 of 0, BurnedPolice 0 of 0, BurnedPoliceVan 0 of 0, Boom 1 of 2"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "PoolManager in Again: most copies in use PoliceCar 0 of 0, PoliceVan 0 of 0, PoliceTank 0 of 0, "
+                      "BurnedPolice 0 of 0, BurnedPoliceVan 0 of 0, Boom 0 of 1"),
+            lines.end());
 }
 
 TEST_F(PoolManagerTest, ANewSceneRegistersItsOwnPoolManager) {

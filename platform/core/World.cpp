@@ -502,6 +502,7 @@ void World::NotifyTap(GameObject& object) {
 }
 
 void World::Shutdown() {
+  shuttingDown_ = true;
   pendingScene_.reset();
   // Handlers may create objects while they are torn down; a few rounds empty the world.
   for (int round = 0; round < 8 && (!sceneRoots_.empty() || !persistentRoots_.empty()); ++round) {

@@ -62,6 +62,8 @@ class World {
   // The same, from a scene description given as JSON text (for tests and tools).
   void LoadSceneFromJson(std::string_view sceneName, std::string jsonText);
   bool HasPendingSceneLoad() const { return pendingScene_.has_value(); }
+  // True while Shutdown tears everything down, when what a handler would tell may have no reader.
+  bool ShuttingDown() const { return shuttingDown_; }
   // Builds and starts a scene now, at a frame boundary. Returns false, with the error logged,
   // when the content is bad; the current scene then stays.
   bool LoadSceneNow(std::string_view sceneName, const std::string* jsonText = nullptr);
@@ -143,6 +145,7 @@ class World {
   std::optional<PendingScene> pendingScene_;
   std::string activeSceneName_;
   int scenesLoaded_ = 0;
+  bool shuttingDown_ = false;
 };
 
 template <class T>

@@ -7,6 +7,8 @@ through a cutting in the middle, and from the shelf to the village at the edges 
 drive up zig-zags from level to level. The shelf road passes through a short tunnel.
 Only roads and the village yards are "Drivable"; fellside, rock and snow are scenery, so what
 lies beside a road is never taken for road, whatever its height.
+The relief seen from above (knolls terraced up the banks, fells rising beyond the crags) is drawn
+only: it has no colliders, so the roads and what vehicles touch stay as they were.
 
 Run from the repository root: python3 scripts/content/fell_pass.py
 """
@@ -265,6 +267,109 @@ def boundary():
     return out
 
 
+# The ground's colour by height, low to high: grass, moor, bracken, scree, rock, snow.
+TINTS = ((-3.0, "FellGrass"), (1.0, "FellMoor"), (5.0, "FellBracken"), (10.0, "FellScree"), (20.0, "FellRock"),
+         (None, "FellSnow"))
+STEP = 1.2  # terraces rise in steps of this, so a slope reads by its contours and their shadows
+
+
+def tint(top):
+    return next(material for limit, material in TINTS if limit is None or top < limit)
+
+
+def wave(x, z, seed):
+    """A smooth, fixed pattern in about [-1, 1]: a few crossed sines, so the file is stable."""
+    return (math.sin(x * 0.071 + z * 0.023 + seed) * 0.45 + math.sin(x * 0.031 - z * 0.067 + 2.1 * seed) * 0.35 +
+            math.sin((x + z) * 0.13 + 0.7 * seed) * 0.2)
+
+
+def terraces(name, x0, x1, z0, z1, cell, ground, rise, keep_out=()):
+    """Columns on a grid of `cell`, each topped at `ground` + `rise` cut to a terrace step; cells of
+    one row at the same step are one box. Cells whose rise is under a step, or that touch a
+    keep-out rectangle (x0, x1, z0, z1), are left to the ground beneath."""
+    out = []
+    nx, nz = int(round((x1 - x0) / cell)), int(round((z1 - z0) / cell))
+    for j in range(nz):
+        za, zb = z0 + j * cell, z0 + (j + 1) * cell
+        row = []
+        for i in range(nx):
+            xa, xb = x0 + i * cell, x0 + (i + 1) * cell
+            cx, cz = (xa + xb) / 2, (za + zb) / 2
+            blocked = any(xa < kx1 and xb > kx0 and za < kz1 and zb > kz0 for kx0, kx1, kz0, kz1 in keep_out)
+            lift = rise(cx, cz)
+            if blocked or lift < STEP:
+                row.append(None)
+                continue
+            floor = min(ground(cx, za), ground(cx, zb))
+            top = math.floor((ground(cx, cz) + lift) / STEP) * STEP
+            row.append((top, floor) if top > max(ground(cx, za), ground(cx, zb)) + 0.3 else None)
+        i = 0
+        while i < nx:
+            if row[i] is None:
+                i += 1
+                continue
+            top, floor = row[i]
+            k = i
+            while k + 1 < nx and row[k + 1] is not None and row[k + 1][0] == top:
+                k += 1
+                floor = min(floor, row[k][1])
+            xa, xb = x0 + i * cell, x0 + (k + 1) * cell
+            bottom = floor - 0.5
+            out.append(box("%s_%d_%d" % (name, j, i), ((xa + xb) / 2, (top + bottom) / 2, (za + zb) / 2),
+                           (xb - xa, top - bottom, zb - za), tint(top), collider=False))
+            i = k + 1
+    return out
+
+
+def taper(d, inner, outer):
+    """0 within `inner` of an edge, rising smoothly to 1 at `outer`."""
+    t = min(max((d - inner) / (outer - inner), 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def relief():
+    """Knolls terraced up the banks between the levels, and fells rising on every side of the pass."""
+    out = []
+    x_edge = EDGE_X - 2 * HALF_ROAD - 0.8
+    for slope, label, height, seed, keep_out in (
+            (LOWER, "Lower", 7.0, 0.0, [(-20.0, 20.0, -200.0, 200.0)]),
+            (UPPER, "Upper", 9.0, 1.7, [(TUNNEL_X0 - 4, TUNNEL_X1 + 4, -40.0, SHELF_Z + HALF_ROAD + 9)])):
+        za, zb = slope.za + 0.8, slope.zb - 0.8
+        bank = Slope(za, slope.height(za) + 0.9, zb, slope.height(zb) - 0.9)
+
+        # Low by the walls, so nothing stands between the camera and a car on the road above or below.
+        def rise(x, z, bank=bank, height=height, seed=seed):
+            edge = min(z - bank.za, bank.zb - z, x_edge - abs(x))
+            return height * taper(edge, 3.0, 14.0) * max(0.0, wave(x, z, seed) + 0.5)
+
+        out += terraces("Knoll" + label, -x_edge, x_edge, za, zb, 6.0, lambda x, z, bank=bank: bank.height(z), rise,
+                        keep_out)
+        # The bank's own ground takes the tint of its height, in bands laid a little above it.
+        cuts = [bank.along(bank.za + (bank.zb - bank.za) * (limit - bank.ya) / (bank.yb - bank.ya))
+                for limit, _ in TINTS if limit is not None and bank.ya < limit < bank.yb]
+        bounds = [0.0] + [c for c in cuts if 8.0 < c < bank.length - 8.0] + [bank.length]  # no slivers
+        gaps = [0] if slope is LOWER else []
+        for i, (a, b) in enumerate(spans(-x_edge, x_edge, gaps, margin=HALF_ROAD + 0.8)):
+            for k in range(len(bounds) - 1):
+                mid = bank.ya + (bank.yb - bank.ya) * (bounds[k] + bounds[k + 1]) / 2 / bank.length
+                out.append(bank.slab("Ground%s_%d_%d" % (label, i, k), (a + b) / 2, b - a, 0.1, tint(mid), lift=0.03,
+                                     start=bounds[k], end=bounds[k + 1], collider=False))
+
+    # Beyond the crags the fells climb away from the road, highest to the north; the south-west,
+    # under the preview's eye, stays low.
+    def fell(x, z):
+        away = max(abs(x) - EDGE_X, 0.0) + max(z - 190.0, 0.0) * 0.8
+        return -10.0 + away * 0.3 + max(z, -150.0) * 0.05 + 8.0 * wave(x, z, 3.1)
+
+    out += terraces("FellWest", -EDGE_X - 170, -EDGE_X - 16, -225.0, 275.0, 10.0, lambda x, z: -24.0,
+                    lambda x, z: fell(x, z) + 24.0)
+    out += terraces("FellEast", EDGE_X + 16, EDGE_X + 170, -225.0, 275.0, 10.0, lambda x, z: -24.0,
+                    lambda x, z: fell(x, z) + 24.0)
+    out += terraces("FellNorth", -EDGE_X - 16, EDGE_X + 16, 192.0, 292.0, 10.0, lambda x, z: -24.0,
+                    lambda x, z: fell(x, z) + 30.0)
+    return out
+
+
 def village():
     """Yards a kerb above the streets with cottages, a chapel and an inn; lamps at the kerbs."""
     out, lamps, props = [], [], []
@@ -343,6 +448,7 @@ def main():
         {"name": "StreetLights", "children": lamps + posts},
         {"name": "Props", "children": village_props + roadside_props},
         {"name": "Boundary", "children": boundary()},
+        {"name": "Relief", "children": relief()},
     ]}
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     path = os.path.join(root, "content", "templates", "FellPass.json")
