@@ -181,8 +181,8 @@ TEST_F(GameBinaryTest, HeadlessRunPrintsItsReport) {
   EXPECT_EQ(report["log"]["error"], 0);
   EXPECT_TRUE(report["state"].is_object());
   EXPECT_EQ(report["state"]["render"],
-            nlohmann::json::parse(R"({"drawCalls": 0, "shadowDrawCalls": 0, "triangles": 0, "shadowTriangles": 0,
-                                       "framesDrawn": 0, "glVersion": ""})"))
+            nlohmann::json::parse(R"({"frameWidth": 1640, "frameHeight": 740, "drawCalls": 0, "shadowDrawCalls": 0,
+                                       "triangles": 0, "shadowTriangles": 0, "framesDrawn": 0, "glVersion": ""})"))
       << "nothing is drawn headless";
 }
 
