@@ -15,7 +15,7 @@
 
 namespace ravelmoor {
 
-void FirstRunHint::Start() {
+void FirstRunHint::Awake() {
   const GameManager* game = GameManager::instance.Get();
   if (!game || game->tutorialComplete) {
     Object().SetActive(false);

@@ -24,7 +24,8 @@ class FirstRunHint : public Component {
   Ref<Text> keyWords;
   float fadeSeconds = 0.6f;  // game time from the first steer until the hint is gone
 
-  void Start() override;
+  // Decides at once, so a run after the hint was seen never draws it, not even for a frame.
+  void Awake() override;
   void Update() override;
 
   bool IsFading() const { return fadeLeft_ >= 0; }
