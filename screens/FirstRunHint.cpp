@@ -34,6 +34,12 @@ void FirstRunHint::Awake() {
 }
 
 void FirstRunHint::Update() {
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->dead) {
+    // Wrecked before a steer: it goes with the run and is due again in the next.
+    Object().SetActive(false);
+    return;
+  }
   if (!IsFading()) {
     const bool touchBefore = touchInUse_;
     FollowInputInUse(GetEngine().GetInput());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/GameManager.h"
@@ -65,6 +66,15 @@ TEST_F(FirstRunHintTest, ARunAfterTheHintWasSeenNeverShowsIt) {
   EXPECT_FALSE(Shown(kHint));
 }
 
+TEST_F(FirstRunHintTest, ARunWreckedBeforeAnySteerTakesTheHintAwayAndLeavesItDue) {
+  RunSeconds(1);
+  ASSERT_TRUE(Shown(kHint));
+  GameManager::instance->dead = true;
+  RunFrame();
+  EXPECT_FALSE(Shown(kHint)) << "nothing of the run stays over its game-over screen";
+  EXPECT_FALSE(GameManager::instance->tutorialComplete);
+}
+
 // What the player does for a second, and what the hint makes of it.
 enum class Act { FingerOnBrake, FingerInTheTopBand, SpaceToBrake, FingerOnTheLeftHalf, RightArrow, ControllerStick };
 
@@ -74,6 +84,8 @@ struct InputCase {
   bool dismissed;
   bool touchWords;  // the words shown while it is not dismissed
 };
+
+void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
 
 class FirstRunHintInputTest : public FirstRunHintTest, public ::testing::WithParamInterface<InputCase> {
  protected:
