@@ -1,5 +1,6 @@
 #include "screens/FirstRunHint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -40,6 +41,13 @@ void FirstRunHint::Update() {
     Object().SetActive(false);
     return;
   }
+  // Out of the way of the pause screen, whose panel is narrower; back as it was on resume.
+  const bool paused = game && game->paused;
+  if (paused != hiddenForPause_) {
+    hiddenForPause_ = paused;
+    SetOpacity(paused ? 0 : Opacity());
+  }
+  if (paused) return;
   if (!IsFading()) {
     const bool touchBefore = touchInUse_;
     FollowInputInUse(GetEngine().GetInput());
@@ -53,7 +61,12 @@ void FirstRunHint::Update() {
     Finish();
     return;
   }
-  SetOpacity(fadeSeconds > 0 ? fadeLeft_ / fadeSeconds : 0);
+  SetOpacity(Opacity());
+}
+
+float FirstRunHint::Opacity() const {
+  if (!IsFading()) return 1;
+  return fadeSeconds > 0 ? std::max(fadeLeft_, 0.0f) / fadeSeconds : 0;
 }
 
 void FirstRunHint::FollowInputInUse(const Input& input) {

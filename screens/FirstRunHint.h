@@ -40,6 +40,8 @@ class FirstRunHint : public Component {
   void ShowWords();
   // Every graphic of the hint, its own included, with the alpha it was made with.
   void CollectGraphics(GameObject& object);
+  // 1 until the first steer, then falling to 0 over `fadeSeconds`.
+  float Opacity() const;
   void SetOpacity(float opacity);
   void Finish();
 
@@ -49,6 +51,7 @@ class FirstRunHint : public Component {
   };
   std::vector<FadedGraphic> graphics_;
   bool touchInUse_ = false;
+  bool hiddenForPause_ = false;
   float fadeLeft_ = -1;  // seconds; negative until the first steer
 };
 

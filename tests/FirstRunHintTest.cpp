@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/ShippedGameScene.h"
 
 namespace ravelmoor::testing {
@@ -72,6 +73,23 @@ TEST_F(FirstRunHintTest, ARunWreckedBeforeAnySteerTakesTheHintAwayAndLeavesItDue
   GameManager::instance->dead = true;
   RunFrame();
   EXPECT_FALSE(Shown(kHint)) << "nothing of the run stays over its game-over screen";
+  EXPECT_FALSE(GameManager::instance->tutorialComplete);
+}
+
+TEST_F(FirstRunHintTest, ThePauseScreenHidesItAndASteerThereDoesNotCount) {
+  RunSeconds(1);
+  const float fullAlpha = WordsAlpha();
+  ASSERT_EQ(GetEngine().GetUi().PressButton("PauseButton"), UiSystem::PressResult::Pressed);
+  RunFrame();
+  EXPECT_EQ(WordsAlpha(), 0) << "nothing of it shows beside the pause screen's panel";
+  GetInput().SetKey("Left", true);
+  RunSeconds(1);
+  GetInput().SetKey("Left", false);
+  RunFrame();
+  ASSERT_EQ(GetEngine().GetUi().PressButton("ResumeButton"), UiSystem::PressResult::Pressed);
+  RunFrame();
+  EXPECT_TRUE(Shown(kHint));
+  EXPECT_EQ(WordsAlpha(), fullAlpha);
   EXPECT_FALSE(GameManager::instance->tutorialComplete);
 }
 
