@@ -67,6 +67,18 @@ TEST_F(FirstRunHintTest, ARunAfterTheHintWasSeenNeverShowsIt) {
   EXPECT_FALSE(Shown(kHint));
 }
 
+TEST_F(FirstRunHintTest, OnATouchScreenItStartsInTouchWordsUntilAKeyIsPressed) {
+  GetInput().SetTouchScreen(true);
+  ASSERT_TRUE(GetWorld().LoadSceneNow("GameScene"));
+  RunFrame();
+  EXPECT_TRUE(Shown(std::string(kHint) + "/TouchWords"));
+  EXPECT_FALSE(Shown(std::string(kHint) + "/KeyWords"));
+  GetInput().SetKey("Space", true);
+  RunFrame();
+  EXPECT_FALSE(Shown(std::string(kHint) + "/TouchWords")) << "a keyboard on a tablet";
+  EXPECT_TRUE(Shown(std::string(kHint) + "/KeyWords"));
+}
+
 TEST_F(FirstRunHintTest, ARunWreckedBeforeAnySteerTakesTheHintAwayAndLeavesItDue) {
   RunSeconds(1);
   ASSERT_TRUE(Shown(kHint));
