@@ -37,8 +37,12 @@ void FirstRunHint::Awake() {
 void FirstRunHint::Update() {
   const GameManager* game = GameManager::instance.Get();
   if (game && game->dead) {
-    // Wrecked before a steer: it goes with the run and is due again in the next.
-    Object().SetActive(false);
+    // It goes with the run; wrecked before any steer, it is due again in the next.
+    if (IsFading()) {
+      Finish();
+    } else {
+      Object().SetActive(false);
+    }
     return;
   }
   // Out of the way of the pause screen, whose panel is narrower; back as it was on resume.

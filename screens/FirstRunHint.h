@@ -17,8 +17,8 @@ class Input;
 // It speaks of the screen's halves while a touch screen is in use and of the keys otherwise,
 // fades on the first steer and then sets `GameManager.tutorialComplete`, which the next save
 // keeps; a run that starts with the flag set hides it at once, and a run that ends before the
-// first steer takes it away unset. It reads input and writes nothing
-// that the run's simulation reads.
+// first steer takes it away unset. It reads input and writes nothing that the run's simulation
+// reads.
 class FirstRunHint : public Component {
  public:
   Ref<Text> touchWords;

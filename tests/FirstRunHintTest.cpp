@@ -88,6 +88,17 @@ TEST_F(FirstRunHintTest, ARunWreckedBeforeAnySteerTakesTheHintAwayAndLeavesItDue
   EXPECT_FALSE(GameManager::instance->tutorialComplete);
 }
 
+TEST_F(FirstRunHintTest, ARunWreckedWhileItFadesCountsTheSteer) {
+  RunSeconds(1);
+  GetInput().SetKey("Left", true);
+  RunSeconds(0.1);
+  ASSERT_TRUE(Shown(kHint));
+  GameManager::instance->dead = true;
+  RunFrame();
+  EXPECT_FALSE(Shown(kHint));
+  EXPECT_TRUE(GameManager::instance->tutorialComplete);
+}
+
 TEST_F(FirstRunHintTest, ThePauseScreenHidesItAndASteerThereDoesNotCount) {
   RunSeconds(1);
   const float fullAlpha = WordsAlpha();
