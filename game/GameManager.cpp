@@ -120,6 +120,7 @@ std::string GameManager::TimeDisplayUpdate(float myTime) {
 void GameManager::Describe(TypeBuilder<GameManager>& type) {
   type.Field("cheatModeActivted", &GameManager::cheatModeActivted)
       .Field("policyAccepted", &GameManager::policyAccepted)
+      .Field("tutorialComplete", &GameManager::tutorialComplete)
       .Field("paused", &GameManager::paused)
       .Field("dead", &GameManager::dead)
       .Field("inGarge", &GameManager::inGarge)

@@ -24,6 +24,7 @@ class GameManager : public Component {
 
   bool cheatModeActivted = false;  // while set, the save file is neither written nor read
   bool policyAccepted = false;
+  bool tutorialComplete = false;  // the first-run hint has been seen and dismissed
   bool paused = false;
   bool dead = false;         // the player was killed in this run
   bool inGarge = false;      // the menu camera shows the garage

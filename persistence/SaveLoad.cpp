@@ -89,6 +89,7 @@ SaveData SaveLoad::MakeRecord(const GameManager& game) const {
   record.highestScore = game.highestScore;
   record.adTimer = game.adTimer;
   record.thirdPersonCamera = game.thirdPersonCamera;
+  record.tutorialComplete = game.tutorialComplete;
   if (achievementData) {
     record.numberOfVehiclesUnlocked = achievementData->numberOfCarsUnlocked;
     record.numberOfEnvUnlocked = achievementData->numberOfEnvUnlocked;
@@ -117,6 +118,7 @@ void SaveLoad::ApplyRecord(const SaveData& record, GameManager& game) {
   game.adCounter = record.adCounter;
   game.adTimer = record.adTimer;
   game.thirdPersonCamera = record.thirdPersonCamera;
+  game.tutorialComplete = record.tutorialComplete;
   game.totalCurrency = record.currency;
   game.modifyCoupon = record.modifyCoupon;
   game.gemCount = record.gemCount;
@@ -181,6 +183,7 @@ void SaveLoad::ResetData() {
     game->highestScore = 0;
     game->selectedGameMusic = 0;
     game->thirdPersonCamera = false;
+    game->tutorialComplete = false;
   }
   HasCatalogues();
   if (achievementData) {

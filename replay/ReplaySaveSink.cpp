@@ -21,7 +21,10 @@ std::optional<SaveData> ReplaySaveSink::Load() {
   if (!decoded.data) {
     log_.Error("SaveLoad: the replay's progress cannot be read: byte " + std::to_string(decoded.errorOffset) + ": " +
                decoded.error);
+    return std::nullopt;
   }
+  // The first-run hint is for the player at the wheel, not for someone watching a run again.
+  decoded.data->tutorialComplete = true;
   return std::move(decoded.data);
 }
 

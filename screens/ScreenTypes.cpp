@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "screens/CanvasHandler.h"
+#include "screens/FirstRunHint.h"
 #include "screens/FrameRateSettings.h"
 #include "screens/GFX.h"
 #include "screens/GameOverScreen.h"
@@ -29,6 +30,7 @@ void RegisterScreenTypes(TypeRegistry& types) {
   types.Register<SettingsScreen>("SettingsScreen");
   types.Register<FrameRateSettings>("FrameRateSettings");
   types.Register<SaveProblemNotice>("SaveProblemNotice");
+  types.Register<FirstRunHint>("FirstRunHint");
 }
 
 }  // namespace ravelmoor

@@ -272,6 +272,23 @@ TEST_F(ReplayTest, ALaterRunOfTheSessionReproducesOnItsOwn) {
   EXPECT_EQ(played.state, state);
 }
 
+// A run recorded on a first run plays back without the first-run hint, and sets nothing.
+TEST_F(ReplayTest, AReplayNeverShowsTheFirstRunHint) {
+  const Recorded recorded = Record(3, 2, EvenFrame);
+  ASSERT_FALSE(SaveDataCodec::Decode(recorded.replay->start.saveRecord).data->tutorialComplete);
+  std::unique_ptr<Engine> engine = NewEngine(recorded.replay->seed);
+  ReplayPlayer player(recorded.replay, "test.replay");
+  ASSERT_EQ(player.Begin(*engine), "");
+  int framesWithTheHint = 0;
+  while (!player.Finished()) {
+    player.StepFrame(*engine);
+    const GameObject* hint = engine->GetWorld().Find("Canvas/HUD/FirstRunHint");
+    if (hint && hint->IsActiveInHierarchy()) ++framesWithTheHint;
+  }
+  EXPECT_EQ(framesWithTheHint, 0);
+  EXPECT_TRUE(player.Result().Reproduced()) << ::testing::PrintToString(warnings);
+}
+
 // The game-over screen's REPLAY, as the app will run it: in the game's own engine (the run
 // scene's singletons allow one engine at a time), watched at 2x, then the way back plays out
 // the rest at once and puts the progress back: the game is where it was.

@@ -139,6 +139,23 @@ TEST_F(SaveLoadTest, ASavedRecordHasOneElementPerEntryAndTheUnusedMembersEmpty) 
   EXPECT_EQ(record.adTimer, 12.345f);
 }
 
+// The first-run hint's flag goes to the file and back, so the hint shows on one run only; a new
+// game shows it again.
+TEST_F(SaveLoadTest, TheFirstRunHintsFlagIsSavedLoadedAndReset) {
+  Game().tutorialComplete = true;
+  Save().Save();
+  const SaveFile::ReadResult read = File().Read();
+  ASSERT_TRUE(read.data) << read.error;
+  EXPECT_TRUE(read.data->tutorialComplete);
+
+  Game().tutorialComplete = false;
+  Save().Load();
+  EXPECT_TRUE(Game().tutorialComplete);
+
+  Save().Delete();
+  EXPECT_FALSE(Game().tutorialComplete);
+}
+
 TEST_F(SaveLoadTest, DeleteErasesTheFileAndResetsToANewGame) {
   ChangeEverything();
   Save().Save();

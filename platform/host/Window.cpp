@@ -153,6 +153,7 @@ Window::Events Window::PollEvents(Input& input) {
   SDL_GetWindowSize(state_->window, &width, &height);
   // Input's screen is the game's frame, which the app sizes; the window only shows it.
   state_->inputTranslator.SetWindowSize(width, height);
+  input.SetTouchScreen(SDL_GetNumTouchDevices() > 0);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

@@ -92,6 +92,10 @@ class Input {
   void FingerUp(std::int64_t finger);
   // Whether a finger, not the mouse, holds the primary pointer.
   bool PointerIsFinger() const { return primaryFingerHeld_; }
+  // Whether the device has a touch screen, as the window's system reports it; never offscreen or
+  // headless, where only scripted fingers touch.
+  bool HasTouchScreen() const { return touchScreen_; }
+  void SetTouchScreen(bool present) { touchScreen_ = present; }
   void SetKey(std::string_view keyName, bool held);
   // The left stick's sideways deflection, −1 full left to +1 full right, before the dead zone.
   void SetStickX(float deflection);
@@ -122,6 +126,7 @@ class Input {
   std::array<Touch, kMaxTouches> touches_{};
   int touchCount_ = 0;
   bool primaryFingerHeld_ = false;
+  bool touchScreen_ = false;
   std::int64_t primaryFinger_ = 0;
   Vector3 pointerPosition_;
   std::unordered_set<std::string, KeyNameHash, std::equal_to<>> keysHeld_;
