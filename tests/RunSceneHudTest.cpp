@@ -9,6 +9,7 @@
 #include "garage/EnviornmentData.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Matrix4.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "screens/PursuitNews.h"
 #include "tests/support/ScreenLayoutChecks.h"
 #include "tests/support/ShippedGameScene.h"
+#include "vehicles/PlayerSpawner.h"
 
 namespace ravelmoor::testing {
 namespace {
@@ -80,6 +82,27 @@ TEST_F(RunSceneHudTest, TheHudShowsTheRunAndItsControlsWork) {
   RunSeconds(1);
   EXPECT_EQ(LevelManager::Instance->score, pausedAt);
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// Driving straight down the first street behind the third-person camera, the road 10 to 30 ahead
+// of the vehicle shows below the time panel, not under it.
+TEST_F(RunSceneHudTest, InTheThirdPersonViewTheRoadAheadShowsBelowTheTimePanel) {
+  RunFrame();
+  Tap("Canvas/HUD/CameraButton");
+  RunSeconds(4.5);
+  constexpr int kWidth = 1640, kHeight = 740;
+  GetEngine().GetUi().BuildDrawList(kWidth, kHeight);
+  const float panelBottom = Find("Canvas/HUD/ScoreDisplayer").GetComponent<RectTransform>()->ScreenRect().y;
+  const Camera& camera = *Find("ThirdPersonCamera").GetComponent<Camera>();
+  const Matrix4 toScreen = camera.ProjectionMatrix(static_cast<float>(kWidth) / kHeight) * camera.ViewMatrix();
+  const Transform& vehicle = PlayerSpawner::instance->player->GetTransform();
+  for (const float ahead : {10.0f, 20.0f, 30.0f}) {
+    const Vector3 road = vehicle.Position() + vehicle.Forward() * ahead;
+    const float fromBottom = (toScreen.TransformPoint(road).y + 1) * 0.5f * kHeight;
+    EXPECT_LT(fromBottom, panelBottom) << ahead << " ahead shows " << kHeight - fromBottom
+                                       << " px from the top; the panel reaches " << kHeight - panelBottom;
+  }
+  EXPECT_FALSE(GameManager::instance->dead);
 }
 
 struct TierCase {
