@@ -64,8 +64,16 @@ void CanvasHandler::Start() {
   ShowHeadline();
   if (const Text* headline = newsHeadline.Get()) placeHeadline_ = headline->text;
   if (pursuitNews) {
+    if (!(pursuitNews->secondsShown > 0)) {
+      GetLog().Warning("CanvasHandler on " + Object().Path() + ": " + pursuitNews->AssetName() +
+                       ".secondsShown is not above 0, so each headline shows for one refresh; give it the seconds "
+                       "a headline stays up, e.g. 4");
+    }
     ticker_.Begin(*pursuitNews, kRefreshSeconds);
-    if (Text* headline = newsHeadline.Get()) headline->text.reserve(ticker_.LongestHeadline());
+    // Sized once for every text the tab will hold, so that no refresh allocates.
+    if (Text* headline = newsHeadline.Get()) {
+      headline->text.reserve(std::max(ticker_.LongestHeadline(), placeHeadline_.size()));
+    }
   }
   if ((tierText || nextTierText) && tierNames.size() < 3) {
     GetLog().Warning("CanvasHandler on " + Object().Path() +

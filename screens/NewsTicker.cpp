@@ -37,7 +37,8 @@ void NewsTicker::Begin(const PursuitNews& news, double refreshSeconds) {
   showing_ = nullptr;
   refreshesLeft_ = 0;
   // Counted in whole refreshes, so that 4 s is 40 of them however the tenths add up.
-  refreshesPerHeadline_ = std::max(1, static_cast<int>(std::lround(news.secondsShown / refreshSeconds)));
+  const double refreshes = news.secondsShown > 0 ? std::min(news.secondsShown / refreshSeconds, 1e6) : 1.0;
+  refreshesPerHeadline_ = std::max(1, static_cast<int>(std::lround(refreshes)));
   longest_ = 0;
   for (const PursuitMilestone& milestone : news.milestones) longest_ = std::max(longest_, milestone.headline.size());
 }
