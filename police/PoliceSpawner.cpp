@@ -27,13 +27,32 @@ void PoliceSpawner::Start() {
   Invoke("SpawnPolice", 3);
 }
 
+float PoliceSpawner::TierHeat(VehicleType tier, float maxHeat) {
+  switch (tier) {
+    case VehicleType::Car:
+      return 0;
+    case VehicleType::Van:
+      return maxHeat * 0.5f;
+    case VehicleType::Tank:
+      return maxHeat;
+  }
+  return maxHeat;
+}
+
+VehicleType PoliceSpawner::TierAt(float heat, float maxHeat) {
+  if (heat >= TierHeat(VehicleType::Tank, maxHeat)) return VehicleType::Tank;
+  if (heat > TierHeat(VehicleType::Van, maxHeat)) return VehicleType::Van;
+  return VehicleType::Car;
+}
+
 void PoliceSpawner::SpawnPolice() {
   if (const LevelManager* run = LevelManager::Instance.Get()) {
-    const float half = run->maxHeat * 0.5f;
+    const float half = TierHeat(VehicleType::Van, run->maxHeat);
+    const float ceiling = TierHeat(VehicleType::Tank, run->maxHeat);
     // Both half-way tests are strict: at exactly half the tick spawns nothing.
     if (run->heat < half) SpawnCar();
-    if (run->heat > half && run->heat < run->maxHeat) SpawnVan();
-    if (run->heat >= run->maxHeat) SpawnTank();
+    if (run->heat > half && run->heat < ceiling) SpawnVan();
+    if (run->heat >= ceiling) SpawnTank();
   } else {
     GetLog().WarningOnce("PoliceSpawner.run", "PoliceSpawner: no LevelManager in the scene to read the heat from");
   }

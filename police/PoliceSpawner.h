@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingletonSlot.h"
+#include "police/VehicleType.h"
 
 namespace ravelmoor {
 
@@ -37,6 +38,13 @@ class PoliceSpawner : public Component {
 
   void Awake() override { instance.RegisterIfVacant(*this); }
   void Start() override;
+
+  // The heat at which a tier begins, from the run's ceiling: cars from 0, vans above half of it,
+  // the top tier at the ceiling itself. The HUD shows the same thresholds the ticks use.
+  static float TierHeat(VehicleType tier, float maxHeat);
+  // The tier whose vehicles a tick at this heat would bring; at exactly half the ceiling, where a
+  // tick brings none, the cars' tier still holds.
+  static VehicleType TierAt(float heat, float maxHeat);
 
   void SpawnPolice();
   void SpawnCar();

@@ -15,7 +15,10 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "police/PoliceSpawner.h"
+#include "screens/PursuitNews.h"
 
 namespace ravelmoor {
 namespace {
@@ -35,6 +38,21 @@ struct NumberLabel {
   NumberLabel& operator=(const NumberLabel&) = delete;
 };
 
+// "Name AT 12.5": the next tier and the heat it begins at, built on the stack.
+struct ThresholdLabel {
+  char buffer[64];
+  std::string_view text;
+
+  ThresholdLabel(std::string_view name, float heat) {
+    std::size_t length = name.copy(buffer, sizeof(buffer) - 24);
+    length += std::string_view(" AT ").copy(buffer + length, 4);
+    const auto end = std::to_chars(buffer + length, buffer + sizeof(buffer), heat).ptr;
+    text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+  }
+  ThresholdLabel(const ThresholdLabel&) = delete;
+  ThresholdLabel& operator=(const ThresholdLabel&) = delete;
+};
+
 }  // namespace
 
 void CanvasHandler::Start() {
@@ -44,6 +62,27 @@ void CanvasHandler::Start() {
   UpdateCameraButtonText();
   UpdateSongText();
   ShowHeadline();
+  if (const Text* headline = newsHeadline.Get()) placeHeadline_ = headline->text;
+  if (pursuitNews) {
+    if (!(pursuitNews->secondsShown > 0)) {
+      GetLog().Warning("CanvasHandler on " + Object().Path() + ": " + pursuitNews->AssetName() +
+                       ".secondsShown is not above 0, so each headline shows for one refresh; give it the seconds "
+                       "a headline stays up, e.g. 4");
+    }
+    ticker_.Begin(*pursuitNews, kRefreshSeconds);
+    // Sized once for every text the tab will hold, so that no refresh allocates.
+    if (Text* headline = newsHeadline.Get()) {
+      headline->text.reserve(std::max(ticker_.LongestHeadline(), placeHeadline_.size()));
+    }
+  }
+  if ((tierText || nextTierText) && tierNames.size() < 3) {
+    GetLog().Warning("CanvasHandler on " + Object().Path() +
+                     ": tierNames has no name for every tier; give it three: cars, vans and the top tier");
+  }
+  const LevelManager* run = LevelManager::Instance.Get();
+  if (RectTransform* mark = tierMark.Get(); mark && run && run->maxHeat > 0) {
+    mark->anchorMin.x = mark->anchorMax.x = PoliceSpawner::TierHeat(VehicleType::Van, run->maxHeat) / run->maxHeat;
+  }
 }
 
 // The place whose scene this is; in a scene no place names, the last selected entry, and with
@@ -82,6 +121,60 @@ void CanvasHandler::FakeUpdate() {
   } else {
     GetLog().WarningOnce("CanvasHandler.heat",
                          "CanvasHandler on " + Object().Path() + ": heat is not set; give it the meter's Image");
+  }
+  ShowHeatTier(*run);
+  ShowNews(*run);
+}
+
+// The tier is the spawner's own reading of the heat, so the display never names a tier the
+// ticks do not bring.
+void CanvasHandler::ShowHeatTier(const LevelManager& run) {
+  const VehicleType tier = PoliceSpawner::TierAt(run.heat, run.maxHeat);
+  if (tier != shownTier_) {
+    shownTier_ = tier;
+    // Heat climbs with the time in a vehicle, so the tier began as long ago as the heat has gone past its threshold.
+    tierSince_ = run.score - (run.heat - PoliceSpawner::TierHeat(tier, run.maxHeat));
+  }
+  if (Text* label = tierText.Get(); label && label->text != TierName(tier)) label->text.assign(TierName(tier));
+  if (Text* label = nextTierText.Get()) {
+    if (tier == VehicleType::Tank) {
+      if (label->text != "MAX") label->text.assign("MAX");
+    } else {
+      const VehicleType next = static_cast<VehicleType>(static_cast<int>(tier) + 1);
+      const ThresholdLabel text(TierName(next), PoliceSpawner::TierHeat(next, run.maxHeat));
+      if (label->text != text.text) label->text.assign(text.text);
+    }
+  }
+  if (Text* label = tierTimeText.Get()) {
+    const std::string time = GameManager::TimeDisplayUpdate(run.score - tierSince_);
+    if (label->text != time) label->text.assign(time);
+  }
+}
+
+std::string_view CanvasHandler::TierName(VehicleType tier) const {
+  const auto index = static_cast<std::size_t>(tier);
+  if (index < tierNames.size()) return tierNames[index];
+  return {};
+}
+
+// Between milestones the news tab says what it said at the start of the run.
+void CanvasHandler::ShowNews(const LevelManager& run) {
+  if (!pursuitNews) return;
+  NewsTicker::Counts counts;
+  if (const PoliceSpawner* spawner = PoliceSpawner::instance.Get()) {
+    counts.carsSpawned = spawner->CarsSpawned();
+    counts.vansSpawned = spawner->VansSpawned();
+    counts.topTierSpawned = spawner->TanksSpawned();
+    counts.wrecks = spawner->VehiclesWrecked();
+  }
+  counts.tier = static_cast<int>(PoliceSpawner::TierAt(run.heat, run.maxHeat)) + 1;
+  counts.secondsSurvived = run.score;
+  if (const std::string* headline = ticker_.Refresh(counts)) {
+    SetLabel(newsHeadline, "newsHeadline", *headline);
+    showingMilestone_ = true;
+  } else if (showingMilestone_) {
+    SetLabel(newsHeadline, "newsHeadline", placeHeadline_);
+    showingMilestone_ = false;
   }
 }
 
@@ -162,7 +255,13 @@ void CanvasHandler::Describe(TypeBuilder<CanvasHandler>& type) {
       .Field("pauseButton", &CanvasHandler::pauseButton)
       .Field("scoreDisplayer", &CanvasHandler::scoreDisplayer)
       .Field("newsChannelTab", &CanvasHandler::newsChannelTab)
-      .Field("heat", &CanvasHandler::heat);
+      .Field("heat", &CanvasHandler::heat)
+      .Field("tierText", &CanvasHandler::tierText)
+      .Field("nextTierText", &CanvasHandler::nextTierText)
+      .Field("tierTimeText", &CanvasHandler::tierTimeText)
+      .Field("tierMark", &CanvasHandler::tierMark)
+      .Field("tierNames", &CanvasHandler::tierNames)
+      .Field("pursuitNews", &CanvasHandler::pursuitNews);
   type.Method("FakeUpdate", &CanvasHandler::FakeUpdate)
       .Method("UpdateCameraButtonText", &CanvasHandler::UpdateCameraButtonText)
       .Method("UpdateSongText", &CanvasHandler::UpdateSongText)

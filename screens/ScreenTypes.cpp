@@ -9,6 +9,8 @@
 #include "screens/MainMenuHandler.h"
 #include "screens/PauseScreen.h"
 #include "screens/PrivacyPolicyScreen.h"
+#include "screens/PursuitMilestone.h"
+#include "screens/PursuitNews.h"
 #include "screens/Restart.h"
 #include "screens/SaveProblemNotice.h"
 #include "screens/SceneManagement.h"
@@ -19,6 +21,8 @@ namespace ravelmoor {
 
 void RegisterScreenTypes(TypeRegistry& types) {
   types.Register<GFX>("GFX");
+  types.Register<PursuitMilestone>("PursuitMilestone");
+  types.Register<PursuitNews>("PursuitNews");
   types.Register<CanvasHandler>("CanvasHandler");
   types.Register<SplashScreen>("SplashScreen");
   types.Register<SceneManagement>("SceneManagement");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "replay/ReplayFile.h"
 #include "tests/support/CheapGraphicsContent.h"
@@ -171,6 +172,29 @@ TEST_F(ReplayBinaryTest, AReplayThatCannotPlayIsRefusedWithOneLineAndNothingTouc
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(Listing(data_), before);
+  }
+}
+
+// Seed 1 reaches the heat's ceiling at 25 s and wrecks its first police car just before: at 27 s
+// the HUD says so, and the replay's HUD says the same, though no label is in the replay.
+TEST_F(ReplayBinaryTest, AReplayShowsTheTierAndTheHeadlineTheRunShowed) {
+  const CommandRun recorded =
+      Run("--headless --scene GameScene --autopilot --seed 1 --seconds 27 --dump-scene " + At("recorded-scene.json"));
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
+  const CommandRun played =
+      Run("--headless --replay " + At("data/replays/run-000001.replay") + " --dump-scene " + At("played-scene.json"));
+  ASSERT_EQ(played.exitStatus, 0) << played.err;
+  EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
+  const nlohmann::json run = nlohmann::json::parse(ReadWholeFile(folder_ / "recorded-scene.json"));
+  const nlohmann::json replay = nlohmann::json::parse(ReadWholeFile(folder_ / "played-scene.json"));
+  const std::pair<const char*, const char*> shown[] = {
+      {"Canvas/HUD/ScoreDisplayer/TierText", "ALL OUT"},
+      {"Canvas/HUD/ScoreDisplayer/NextTierText", "MAX"},
+      {"Canvas/HUD/ScoreDisplayer/TierTimeText", "00:01:91"},
+      {"Canvas/HUD/NewsChannelTab/Headline", "First police car wrecked: the driver is still at large"}};
+  for (const auto& [path, text] : shown) {
+    EXPECT_EQ(LabelIn(run, path), text) << path;
+    EXPECT_EQ(LabelIn(replay, path), text) << path << " in the replay";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -105,7 +106,10 @@ class ReplayTest : public ::testing::Test {
   }
 
   // The autopilot drives for `seconds` of frames as `frameTime` gives them, with presses by name.
-  Recorded Record(std::uint64_t seed, double seconds, double (*frameTime)(int), std::vector<Press> presses = {}) {
+  using FrameWatch = std::function<void(Engine&)>;
+
+  Recorded Record(std::uint64_t seed, double seconds, double (*frameTime)(int), std::vector<Press> presses = {},
+                  const FrameWatch& afterFrame = {}) {
     std::unique_ptr<Engine> engine = NewEngine(seed);
     EXPECT_TRUE(engine->GetWorld().LoadSceneNow("GameScene"));
     WorkerThread worker;
@@ -124,6 +128,7 @@ class ReplayTest : public ::testing::Test {
       recorder.BeforeFrame(frameTime(frame));
       engine->RunFrame(frameTime(frame));
       recorder.AfterFrame();
+      if (afterFrame) afterFrame(*engine);
     }
     recorder.Finish();
     return {recorder.LastRun(), StateOf(*engine)};
@@ -133,11 +138,14 @@ class ReplayTest : public ::testing::Test {
     ReplayPlayer::Outcome outcome;
     std::string state;
   };
-  Played Play(std::shared_ptr<const Replay> replay) {
+  Played Play(std::shared_ptr<const Replay> replay, const FrameWatch& afterFrame = {}) {
     std::unique_ptr<Engine> engine = NewEngine(replay->seed);
     ReplayPlayer player(replay, "test.replay");
     EXPECT_EQ(player.Begin(*engine), "");
-    while (!player.Finished()) player.StepFrame(*engine);
+    while (!player.Finished()) {
+      player.StepFrame(*engine);
+      if (afterFrame) afterFrame(*engine);
+    }
     return {player.Result(), StateOf(*engine)};
   }
 
@@ -162,6 +170,32 @@ TEST_F(ReplayTest, UnevenFramesWithAPauseInThemReproduce) {
   EXPECT_EQ(played.outcome.checked, 16);
   EXPECT_EQ(played.state, recorded.state);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// The news tab's text at each change, with the run's time: presentation the replay does not
+// record, so it shows the same only because the run it follows is the same.
+struct HeadlineChange {
+  std::string text;
+  float score;
+  bool operator==(const HeadlineChange&) const = default;
+};
+
+void PrintTo(const HeadlineChange& change, std::ostream* out) { *out << change.score << " \"" << change.text << "\""; }
+
+TEST_F(ReplayTest, AReplayShowsTheSameHeadlinesAtTheSameTimes) {
+  const auto noteHeadlines = [](std::vector<HeadlineChange>& changes) {
+    return [&changes](Engine& engine) {
+      const GameObject* headline = engine.GetWorld().Find("Canvas/HUD/NewsChannelTab/Headline");
+      if (!headline || !LevelManager::Instance) return;
+      const std::string& text = headline->GetComponent<Text>()->text;
+      if (changes.empty() || changes.back().text != text) changes.push_back({text, LevelManager::Instance->score});
+    };
+  };
+  std::vector<HeadlineChange> recorded, played;
+  const Recorded run = Record(1, 20, UnevenFrame, {}, noteHeadlines(recorded));
+  ASSERT_GE(recorded.size(), 4u) << "the place's news and the first milestones: " << ::testing::PrintToString(recorded);
+  EXPECT_TRUE(Play(run.replay, noteHeadlines(played)).outcome.Reproduced());
+  EXPECT_EQ(played, recorded);
 }
 
 TEST_F(ReplayTest, ThePauseIsInTheRecordedRun) {

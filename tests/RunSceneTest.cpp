@@ -105,7 +105,9 @@ TEST_F(RunSceneTest, OnFootTheDriverBoardsTheVehicleParkedBesideTheSpawnPoint) {
   EXPECT_GT(Vector3::Distance(vehicle.GetTransform().Position(), parkedAt), 10) << "the boarded vehicle drives";
   EXPECT_LT(Vector3::Distance(Find("Listener").GetTransform().Position(), vehicle.GetTransform().Position()), 1e-3f);
   const Vector3 cameraToCar = vehicle.GetTransform().Position() - Find("ThirdPersonCamera").GetTransform().Position();
-  EXPECT_LT(Flat(cameraToCar).Length(), 12) << "the third-person camera came along";
+  // Its designer offset behind the vehicle, and at most 9 more of smoothing lag at this speed.
+  const float offsetBehind = -Find("ThirdPersonCamera").GetComponent<ThirdPersonCamera>()->offset.z;
+  EXPECT_LT(Flat(cameraToCar).Length(), offsetBehind + 9) << "the third-person camera came along";
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
