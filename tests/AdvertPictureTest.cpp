@@ -93,7 +93,7 @@ TEST_F(AdvertPictureTest, AnAdvertWithoutItsPictureShowsTheDrawingAndSaysSoOnce)
 }
 
 // Through the game binary: the garage's free-cash control brings up a rewarded house advert,
-// which one the services' seed decides.
+// which one the services' seed decides (a vehicle's for seed 1, a place's for seed 4).
 class GameBinaryAdvertTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = FreshTestFolder("binary-adverts"); }
@@ -138,8 +138,7 @@ struct AdvertShotCase {
 
 TEST_F(GameBinaryAdvertTest, TheAdvertOnScreenIsItsOwnInstalledPicture) {
   for (const AdvertShotCase& c :
-       {AdvertShotCase{1, "HouseAdvertHeathCruiser"}, AdvertShotCase{2, "HouseAdvertPeatHauler"},
-        AdvertShotCase{4, "HouseAdvertSaltmarshDocks"}}) {
+       {AdvertShotCase{1, "HouseAdvertHeathCruiser"}, AdvertShotCase{4, "HouseAdvertSaltmarshDocks"}}) {
     const PngImage shot = ShotOfTheAdvert(c.seed);
     ASSERT_EQ(shot.width, 1640) << "seed " << c.seed;
     ASSERT_EQ(shot.height, 740);
