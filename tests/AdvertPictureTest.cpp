@@ -106,7 +106,7 @@ class GameBinaryAdvertTest : public ::testing::Test {
     const CommandRun run = RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" +
                                           (folder_ / ("data-" + std::to_string(seed))).string() +
                                           "' --offscreen --scene Garage --seed " + std::to_string(seed) + " --input '" +
-                                          script.string() + "' --at 4 --screenshot '" + shot.string() + "'",
+                                          script.string() + "' --at 2.8 --screenshot '" + shot.string() + "'",
                                       folder_);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     return PngImage::Read(shot);

@@ -79,7 +79,7 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
   const std::filesystem::path script = folder_ / "advert.txt";
   std::ofstream(script) << "2.5 press RewardCashButton\n";
   const std::string advert =
-      "--offscreen --scene Garage --seed 4 --input '" + script.string() + "' --at 4 --screenshot ";
+      "--offscreen --scene Garage --seed 4 --input '" + script.string() + "' --at 2.8 --screenshot ";
   ASSERT_EQ(
       Run(Copy(), "packed", FromArchive() + advert + "'" + (folder_ / "packed-advert.png").string() + "'").exitStatus,
       0);
