@@ -217,8 +217,9 @@ const FlagRule kFlagRules[] = {
        return std::string();
      }},
     {"--environment-pictures", "", "DIR",
-     "Render every place of the environment catalogue from its run scene's \"PreviewCamera\" into DIR/SCENE.png "
-     "and exit (the build does this for the environment screen)",
+     "Render every place of the environment catalogue from its run scene's \"PreviewCamera\" into DIR/SCENE.png, "
+     "and every house advert's vehicle or place into DIR/PICTURE.png, and exit (the build does this for the "
+     "environment screen and the adverts)",
      [](LaunchOptions& o, std::string_view v) {
        o.environmentPicturesDir = v;
        return std::string();

@@ -1,38 +1,23 @@
 #include "standins/AdvertPanel.h"
 
-#include <array>
 #include <cmath>
-#include <optional>
-#include <string_view>
+#include <string>
 #include <utility>
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Theme.h"
+#include "standins/HouseAdvert.h"
 #include "standins/OutsideServices.h"
 
 namespace ravelmoor {
-
-namespace {
-
-struct HouseAdvertText {
-  std::string_view headline;
-  std::string_view tagline;
-  std::optional<Color> accent;  // none: the theme's accent
-};
-
-// Our own vehicles and places, one per house advert the stand-in serves.
-constexpr std::array<HouseAdvertText, LocalAdvertising::kHouseAdverts> kHouseAdverts{{
-    {"HEATH CRUISER", "Long roads, longer chases.\nIn the garage now.", std::nullopt},
-    {"SALTMARSH DOCKS", "Cranes, containers\nand nowhere to hide.", Color{0.227f, 0.58f, 0.62f, 1}},
-    {"HIGH FELL PASS", "Hairpins above the clouds.\nThe police hate it.", Color{0.42f, 0.8f, 0.45f, 1}},
-    {"PEAT HAULER", "Heavy, slow to stop,\nimpossible to ignore.", Color{0.902f, 0.224f, 0.275f, 1}},
-}};
-
-}  // namespace
 
 void AdvertPanel::Awake() {
   OutsideServices::Of(GetEngine()).LocalAdverts().SetPresenter(this);
@@ -48,19 +33,35 @@ bool AdvertPanel::Present(AdvertShowing showing) {
   watched_ = false;
   shownFor_ = 0;
   shownSeconds_ = -1;
-  const HouseAdvertText& house = kHouseAdverts[static_cast<std::size_t>(current_.houseAdvert) % kHouseAdverts.size()];
+  const HouseAdvert& house = kHouseAdverts[static_cast<std::size_t>(current_.houseAdvert) % kHouseAdverts.size()];
   if (Text* label = headline.Get()) label->text = house.headline;
   if (Text* label = tagline.Get()) label->text = house.tagline;
-  if (Image* picture = art.Get()) {
-    if (house.accent) {
-      picture->color = *house.accent;
-    } else if (const Theme* theme = Theme::Find(GetEngine())) {
-      picture->color = theme->accent;
-    }
-  }
+  ShowPicture(house);
   if (GameObject* shown = panel.Get()) shown->SetActive(true);
   Refresh();
   return true;
+}
+
+// The advert's rendered picture, or the flat drawing on its accent colour when the build made none.
+void AdvertPanel::ShowPicture(const HouseAdvert& house) {
+  Image* image = art.Get();
+  if (!image) return;
+  std::string problem;
+  const Sprite* picture = GetEngine().GetRender().Pictures().Find(house.picture, problem);
+  if (!picture) {
+    GetLog().WarningOnce(house.picture,
+                         "AdvertPanel: no picture for the advert \"" + std::string(house.headline) + "\" (" + problem +
+                             "); it shows the flat drawing. The build renders one for every house advert");
+  }
+  image->picture = picture;
+  if (GameObject* flat = drawing.Get()) flat->SetActive(!picture);
+  if (picture) {
+    image->color = Color{1, 1, 1, 1};
+  } else if (house.accent) {
+    image->color = *house.accent;
+  } else if (const Theme* theme = Theme::Find(GetEngine())) {
+    image->color = theme->accent;
+  }
 }
 
 bool AdvertPanel::CloseAllowed() const {
@@ -115,6 +116,7 @@ void AdvertPanel::Describe(TypeBuilder<AdvertPanel>& type) {
       .Field("headline", &AdvertPanel::headline)
       .Field("tagline", &AdvertPanel::tagline)
       .Field("art", &AdvertPanel::art)
+      .Field("drawing", &AdvertPanel::drawing)
       .Field("countdown", &AdvertPanel::countdown)
       .Field("closeButton", &AdvertPanel::closeButton)
       .Field("interstitialCloseAfter", &AdvertPanel::interstitialCloseAfter)

@@ -9,6 +9,7 @@ namespace ravelmoor {
 template <class T>
 class TypeBuilder;
 class GameObject;
+struct HouseAdvert;
 class Image;
 class Text;
 
@@ -20,7 +21,8 @@ class AdvertPanel : public Component, public AdvertPresenter {
   Ref<GameObject> panel;
   Ref<Text> headline;
   Ref<Text> tagline;
-  Ref<Image> art;
+  Ref<Image> art;           // shows the advert's picture
+  Ref<GameObject> drawing;  // the flat drawing over `art`, for an advert without its picture
   Ref<Text> countdown;
   Ref<GameObject> closeButton;
   float interstitialCloseAfter = 5;  // seconds before an interstitial can be closed
@@ -46,6 +48,7 @@ class AdvertPanel : public Component, public AdvertPresenter {
 
  private:
   void Refresh();
+  void ShowPicture(const HouseAdvert& house);
 
   AdvertShowing current_;
   bool showing_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -74,6 +75,18 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
   ASSERT_EQ(Run(Copy(), "packed", FromArchive() + shot + "'" + (folder_ / "packed.png").string() + "'").exitStatus, 0);
   ASSERT_EQ(Run(RAVELMOOR_GAME_BINARY, "loose", shot + "'" + (folder_ / "loose.png").string() + "'").exitStatus, 0);
   EXPECT_EQ(ReadWholeFile(folder_ / "packed.png"), ReadWholeFile(folder_ / "loose.png"));
+  // So does a house advert's picture, on the garage's free-cash advert.
+  const std::filesystem::path script = folder_ / "advert.txt";
+  std::ofstream(script) << "2.5 press RewardCashButton\n";
+  const std::string advert =
+      "--offscreen --scene Garage --seed 4 --input '" + script.string() + "' --at 2.8 --screenshot ";
+  ASSERT_EQ(
+      Run(Copy(), "packed", FromArchive() + advert + "'" + (folder_ / "packed-advert.png").string() + "'").exitStatus,
+      0);
+  ASSERT_EQ(
+      Run(RAVELMOOR_GAME_BINARY, "loose", advert + "'" + (folder_ / "loose-advert.png").string() + "'").exitStatus, 0);
+  EXPECT_TRUE(ReadWholeFile(folder_ / "packed-advert.png") == ReadWholeFile(folder_ / "loose-advert.png"))
+      << "the advert from the archive looks as the one from the loose files";
 
   const CommandRun packedSounds =
       Run(Copy(), "packed", FromArchive() + "--export-sounds '" + (folder_ / "packed-sounds").string() + "'");

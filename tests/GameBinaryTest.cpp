@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "replay/ContentHash.h"
+#include "standins/HouseAdvert.h"
 #include "tests/support/CheapGraphicsContent.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
@@ -163,6 +164,17 @@ TEST_F(GameBinaryTest, TheEnvironmentPicturesShowEachPlaceFromItsPreviewCamera) 
     EXPECT_TRUE(pictured || run.err.find(std::string("no scene \"") + scene + "\"") != std::string::npos)
         << scene << " is pictured or named as missing: " << run.err;
   }
+  // Every house advert gets a picture of its own in the same step; two vehicles on one stand
+  // differ only in the vehicle, so no two pictures are alike.
+  std::vector<std::string> advertPictures;
+  for (const HouseAdvert& advert : kHouseAdverts) {
+    const PngImage picture = PngImage::Read(pictures / (std::string(advert.picture) + ".png"));
+    EXPECT_EQ(picture.width, HouseAdvert::kPictureWidth) << advert.picture;
+    EXPECT_EQ(picture.height, HouseAdvert::kPictureHeight) << advert.picture;
+    advertPictures.push_back(ReadWholeFile(pictures / (std::string(advert.picture) + ".png")));
+  }
+  std::ranges::sort(advertPictures);
+  EXPECT_EQ(std::ranges::adjacent_find(advertPictures), advertPictures.end()) << "two house adverts share a picture";
 
   const CommandRun noCatalogue =
       Run("--content '" RAVELMOOR_TEST_CONTENT_DIR "' --environment-pictures '" + (folder_ / "other").string() + "'");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -164,6 +165,38 @@ TEST_F(UiDrawListTest, AMissingFontIsNamedOnceAndLabelsDrawNothing) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], ::testing::HasSubstr("/nonexistent/NoSuchFont.ttf"));
   EXPECT_THAT(errors[0], ::testing::HasSubstr("it ships in the content folder"));
+}
+
+struct PictureShapeCase {
+  int width, height;            // pixels of the picture, on the 400 x 100 meter
+  float u0, u1, vBottom, vTop;  // the part of it that shows
+};
+
+// A picture covers its image with its shape kept: a narrower one loses its top and bottom, a
+// wider one its sides, evenly; fill does not cut it.
+TEST_F(UiDrawListTest, APictureCoversItsImageWithItsShapeKept) {
+  for (const PictureShapeCase& c : {PictureShapeCase{2, 1, 0, 1, 0.25f, 0.75f},
+                                    PictureShapeCase{8, 1, 0.25f, 0.75f, 0, 1}, PictureShapeCase{4, 1, 0, 1, 0, 1}}) {
+    Sprite picture;
+    picture.SetPicture(c.width, c.height,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 255));
+    Meter().picture = &picture;
+    Meter().fillAmount = 0.5f;
+    const std::vector<UiQuad> quads = QuadsOf("Canvas/Meter");
+    ASSERT_EQ(quads.size(), 1u) << c.width << " x " << c.height;
+    const UiQuad& quad = quads[0];
+    EXPECT_EQ(quad.kind, UiQuad::Kind::Picture);
+    EXPECT_EQ(quad.picture, &picture);
+    const UiRect bounds = quad.Bounds();
+    EXPECT_FLOAT_EQ(bounds.width, 400);
+    EXPECT_FLOAT_EQ(bounds.height, 100);
+    // Corners counter-clockwise from the bottom-left.
+    EXPECT_FLOAT_EQ(quad.corners[0].u, c.u0) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(quad.corners[2].u, c.u1) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(quad.corners[0].v, c.vBottom) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(quad.corners[2].v, c.vTop) << c.width << " x " << c.height;
+    Meter().picture = nullptr;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ravelmoor {
@@ -31,13 +32,22 @@ void main() {
 
 constexpr const char* kFragmentSource = R"(precision mediump float;
 uniform sampler2D atlas;
+uniform float picture;  // 1 while a picture's own texture is bound instead of the atlas
 in vec2 uv;
 in vec4 color;
 out vec4 fragmentColor;
 void main() {
-  fragmentColor = vec4(color.rgb, color.a * texture(atlas, uv).r);
+  vec4 texel = texture(atlas, uv);
+  fragmentColor = picture > 0.5 ? color * texel : vec4(color.rgb, color.a * texel.r);
 }
 )";
+
+void SetSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 }  // namespace
 
@@ -58,6 +68,7 @@ bool UiPass::CreateGl() {
   }
   viewportUniform_ = glGetUniformLocation(program_, "viewportSize");
   atlasUniform_ = glGetUniformLocation(program_, "atlas");
+  pictureUniform_ = glGetUniformLocation(program_, "picture");
 
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -76,11 +87,23 @@ bool UiPass::CreateGl() {
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetSampling();
   return true;
+}
+
+unsigned UiPass::TextureOf(const Sprite& picture) {
+  for (const auto& [sprite, texture] : pictureTextures_) {
+    if (sprite == &picture) return texture;
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  SetSampling();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.PictureWidth(), picture.PictureHeight(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture.PicturePixels().data());
+  pictureTextures_.emplace_back(&picture, texture);
+  return texture;
 }
 
 void UiPass::UploadAtlasIfChanged() {
@@ -138,14 +161,29 @@ void UiPass::Draw(const Viewport& viewport) {
   glUseProgram(program_);
   glUniform2f(viewportUniform_, static_cast<float>(viewport.width), static_cast<float>(viewport.height));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glUniform1i(atlasUniform_, 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glDrawElements(GL_TRIANGLES, lastQuadCount_ * 6, GL_UNSIGNED_INT, nullptr);
+  DrawRuns(drawList);
   glBindVertexArray(0);
+}
+
+// One draw call per run of quads on the same texture: the whole list, unless pictures cut it.
+void UiPass::DrawRuns(const UiDrawList& drawList) {
+  const std::vector<UiQuad>& quads = drawList.Quads();
+  std::size_t first = 0;
+  while (first < quads.size()) {
+    const Sprite* picture = quads[first].picture;
+    std::size_t end = first + 1;
+    while (end < quads.size() && quads[end].picture == picture) ++end;
+    glBindTexture(GL_TEXTURE_2D, picture ? TextureOf(*picture) : atlasTexture_);
+    glUniform1f(pictureUniform_, picture ? 1.0f : 0.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * 6 * sizeof(unsigned)));
+    first = end;
+  }
 }
 
 void UiPass::ReleaseGl() {
@@ -154,6 +192,8 @@ void UiPass::ReleaseGl() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+  for (const auto& entry : pictureTextures_) glDeleteTextures(1, &entry.second);
+  pictureTextures_.clear();
   program_ = vertexArray_ = vertexBuffer_ = indexBuffer_ = atlasTexture_ = 0;
   atlasVersion_ = -1;
   indexedQuads_ = 0;

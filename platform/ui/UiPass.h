@@ -1,15 +1,19 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/render/OverlayPass.h"
 
 namespace ravelmoor {
 
+class Sprite;
+class UiDrawList;
 class UiSystem;
 
 // Draws the user interface's draw list over the 3D frame: one texture (the glyph atlas with its
-// white block), one vertex buffer, one draw call. GL objects are made at the first Draw, so the
+// white block), one vertex buffer, one draw call, and a texture and call more for each picture
+// (an Image's, made once per picture). GL objects are made at the first Draw, so the
 // UI runs as data without a context; the shaders stay within OpenGL ES 3.0.
 class UiPass : public OverlayPass {
  public:
@@ -28,6 +32,8 @@ class UiPass : public OverlayPass {
  private:
   bool CreateGl();
   void UploadAtlasIfChanged();
+  unsigned TextureOf(const Sprite& picture);
+  void DrawRuns(const UiDrawList& drawList);
 
   UiSystem& ui_;
   std::vector<float> vertices_;  // per vertex: x, y, u, v, r, g, b, a
@@ -38,6 +44,8 @@ class UiPass : public OverlayPass {
   unsigned atlasTexture_ = 0;
   int viewportUniform_ = -1;
   int atlasUniform_ = -1;
+  int pictureUniform_ = -1;
+  std::vector<std::pair<const Sprite*, unsigned>> pictureTextures_;
   int atlasVersion_ = -1;
   int indexedQuads_ = 0;
   int lastQuadCount_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/host/InstalledFolder.h"
 #include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -47,6 +48,24 @@ void SquareBorderPoint(float turns, float& x, float& y) {
   const float reach = std::max(std::abs(dx), std::abs(dy));
   x = dx / reach;
   y = dy / reach;
+}
+
+// The picture drawn over all of `rect` with its shape kept: the overhang of the longer side is
+// cut evenly from both ends.
+void AppendPicture(const UiRect& rect, const Sprite& picture, Color color, const GameObject& source,
+                   UiDrawList& drawList) {
+  const float pictureShape = static_cast<float>(picture.PictureWidth()) / static_cast<float>(picture.PictureHeight());
+  const float rectShape = rect.width / rect.height;
+  float uCut = 0, vCut = 0;
+  if (rectShape < pictureShape) {
+    uCut = 0.5f * (1 - rectShape / pictureShape);
+  } else {
+    vCut = 0.5f * (1 - pictureShape / rectShape);
+  }
+  // The picture's first row is its bottom, so v runs up the screen, unlike the atlas's.
+  drawList.AddRect(rect, uCut, 1 - vCut, 1 - uCut, vCut, color, UiQuad::Kind::Picture, &source);
+  UiQuad& quad = drawList.Last();
+  quad.picture = &picture;
 }
 
 }  // namespace
@@ -423,7 +442,11 @@ void UiSystem::AppendGraphics(const Element& element) {
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     const float u = font_.WhiteU(), v = font_.WhiteV();
     UiRect rect = element.screen;
-    if (color.a > 0 && fill > 0) {
+    if (image->picture && image->picture->HasPicture()) {
+      if (color.a > 0 && rect.width > 0 && rect.height > 0) {
+        AppendPicture(rect, *image->picture, color, object, drawList_);
+      }
+    } else if (color.a > 0 && fill > 0) {
       switch (image->fillMethod) {
         case FillMethod::Horizontal:
           rect.width *= fill;
