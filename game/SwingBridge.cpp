@@ -23,9 +23,6 @@ float Smooth(float fraction) {
   return t * t * (3 - 2 * t);
 }
 
-// The deck's ends meet the quays: routes there must stay open, only the span between is shut.
-constexpr float kEndMargin = 2;  // world units
-
 Vector3 Lowest(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Highest(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
@@ -115,7 +112,7 @@ void SwingBridge::Start() {
   Apply();
 }
 
-// The deck's box where it stands closed, in world axes, its ends pulled in off the quays.
+// The deck's box where it stands closed, in world axes.
 void SwingBridge::FindDeckBounds() {
   const GameObject* roadway = deck.Get();
   const BoxCollider* box = roadway ? roadway->GetComponent<BoxCollider>() : nullptr;
@@ -134,12 +131,8 @@ void SwingBridge::FindDeckBounds() {
     low = Lowest(low, corner);
     high = Highest(high, corner);
   }
-  const Vector3 along = transform.TransformDirection(Vector3::Forward());
-  const bool alongX = std::fabs(along.x) > std::fabs(along.z);
   deckCenter_ = (low + high) * 0.5f;
-  deckHalfExtents_ = (high - low) * 0.5f + Vector3{0, 1, 0};
-  if (alongX) deckHalfExtents_.x = std::max(deckHalfExtents_.x - kEndMargin, 0.0f);
-  if (!alongX) deckHalfExtents_.z = std::max(deckHalfExtents_.z - kEndMargin, 0.0f);
+  deckHalfExtents_ = (high - low) * 0.5f + Vector3{0, 1, 0};  // and the climb onto it
   hasDeck_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -48,23 +49,25 @@ bool HoldsWalkable(const GameObject& object) {
                      [](const GameObject* child) { return HoldsWalkable(*child); });
 }
 
-// Bodies are not input, except a kinematic one that carries walkable ground (a swing bridge's
-// span): it is part of the mesh as it stands when the mesh is built.
-bool IsFixedGround(const Collider& collider) {
+// What a collider gives the mesh: bodies are no input, except a kinematic one that carries walkable
+// ground (a swing bridge's span), which is part of the mesh where it stands when the mesh is built.
+std::optional<unsigned char> SurfaceOf(const Collider& collider, const GameObject& object) {
   const Rigidbody* body = collider.attachedRigidbody();
-  return !body || (body->isKinematic && HoldsWalkable(body->Object()));
+  if (!body) return IsWalkable(object) ? NavGeometry::kGround : NavGeometry::kWall;
+  if (!body->isKinematic || !HoldsWalkable(body->Object())) return std::nullopt;
+  return IsWalkable(object) ? NavGeometry::kMovingGround : NavGeometry::kWall;
 }
 
-void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, bool walkableObject) {
+void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, unsigned char surface) {
   const int first = static_cast<int>(geometry.vertices.size() / 3);
   for (const Vector3& corner : corners)
     geometry.vertices.insert(geometry.vertices.end(), {corner.x, corner.y, corner.z});
   geometry.triangles.insert(geometry.triangles.end(), {first, first + 1, first + 2});
   const Vector3 normal = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]).Normalized();
-  geometry.walkable.push_back(walkableObject && std::fabs(normal.y) >= 0.7071f ? 1 : 0);
+  geometry.walkable.push_back(std::fabs(normal.y) >= 0.7071f ? surface : NavGeometry::kWall);
 }
 
-void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
+void AddBox(NavGeometry& geometry, const BoxCollider& box, unsigned char surface) {
   const Transform& transform = box.GetTransform();
   std::array<Vector3, 8> corner;
   for (int i = 0; i < 8; ++i) {
@@ -74,12 +77,12 @@ void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
   static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (const auto& face : kFaces) {
-    AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, walkable);
-    AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, walkable);
+    AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, surface);
+    AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, surface);
   }
 }
 
-void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
+void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, unsigned char surface) {
   const Transform& transform = mesh.GetTransform();
   const auto& indices = mesh.triangles;
   const int count = static_cast<int>(mesh.vertices.size());
@@ -92,7 +95,7 @@ void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
         geometry,
         {transform.TransformPoint(mesh.vertices[indices[i]]), transform.TransformPoint(mesh.vertices[indices[i + 1]]),
          transform.TransformPoint(mesh.vertices[indices[i + 2]])},
-        walkable);
+        surface);
   }
 }
 
@@ -103,10 +106,11 @@ NavGeometry GatherGeometry(const World& world) {
     if (!object.IsActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (!collider || !collider->IsEnabled() || collider->isTrigger || !IsFixedGround(*collider)) continue;
-      const bool walkable = IsWalkable(object);
-      if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) AddBox(geometry, *box, walkable);
-      if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) AddMesh(geometry, *mesh, walkable);
+      if (!collider || !collider->IsEnabled() || collider->isTrigger) continue;
+      const std::optional<unsigned char> surface = SurfaceOf(*collider, object);
+      if (!surface) continue;
+      if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) AddBox(geometry, *box, *surface);
+      if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) AddMesh(geometry, *mesh, *surface);
     }
   });
   return geometry;
@@ -311,7 +315,9 @@ void Navigation::ApplyClosedAreas() {
     int count = 0;
     query_->queryPolygons(center, extents, &everything, found.data(), &count, kMaxClosedPolygons);
     for (int i = 0; i < count && closedPolygons_.size() < closedPolygons_.capacity(); ++i) {
+      unsigned char area = 0;
       unsigned short flags = 0;
+      if (dtStatusFailed(navMesh_->getPolyArea(found[i], &area)) || area != NavMeshBuilder::kMovingGroundArea) continue;
       if (dtStatusFailed(navMesh_->getPolyFlags(found[i], &flags)) || (flags & kClosedFlag)) continue;
       navMesh_->setPolyFlags(found[i], flags | kClosedFlag);
       closedPolygons_.push_back(found[i]);

@@ -47,9 +47,10 @@ class Navigation {
   void Remove(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent, Vector3 target);
 
-  // Closes the mesh's polygons that overlap a box (centre and half extents, world axes) to routes,
-  // or opens them again; every agent with a destination plans afresh. An agent standing on a
-  // closed polygon may still drive off it. Kept across rebuilds of the mesh.
+  // Closes the polygons of moving ground (walkable colliders on a kinematic body) that overlap a
+  // box (centre and half extents, world axes) to routes, or opens them again; every agent with a
+  // destination plans afresh. An agent standing on a closed polygon may still drive off it. Kept
+  // across rebuilds of the mesh.
   void SetAreaClosed(Vector3 center, Vector3 halfExtents, bool closed);
 
  private:
