@@ -145,6 +145,25 @@ TEST_F(SwingBridgeDocksTest, SignalsWarnBeforeTheSpanMoves) {
   EXPECT_NE(Game().Find("Docks/SwingBridge/BarrierSouth/Arm").GetTransform().Rotation(), raised);
 }
 
+// A parked car left on the span: the deck turns under it and it rides there or slides off into
+// the water, but it never hangs where the deck was nor sinks through it.
+TEST_F(SwingBridgeDocksTest, AVehicleLeftOnTheSpanRidesItOrGoesInTheWater) {
+  GameObject& parked = Game().Find("ParkedMoorRunner");
+  RunUntil(7);
+  parked.GetTransform().SetPositionAndRotation({61, 0.2f, 22}, Quaternion::Identity());
+  parked.GetComponent<Rigidbody>()->SetVelocity(Vector3::Zero());
+  for (int frame = 0; frame < 59 * 20 && parked.IsActiveSelf(); ++frame) {
+    Game().RunFrame();
+    const Vector3 at = parked.GetTransform().Position();
+    const std::string below = GroundBelow(at);
+    if (below == kDeck) ASSERT_GT(at.y, -0.3f) << "through the deck at frame " << frame;
+    if (below == "water") ASSERT_LT(at.y, -0.5f) << "hanging over the water at " << at.x << ", " << at.z;
+  }
+  EXPECT_EQ(Bridge().PhaseAt(Bridge().elapsedSeconds()), Phase::Open);
+  const Vector3 end = parked.GetTransform().Position();
+  EXPECT_TRUE(!parked.IsActiveSelf() || GroundBelow(end) == kDeck) << "left at " << end.x << ", " << end.z;
+}
+
 struct Approach {
   const char* when;
   float closedSeconds;  // the timetable's
