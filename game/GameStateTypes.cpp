@@ -4,6 +4,7 @@
 #include "game/GameInit.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "game/SwingBridge.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace ravelmoor {
@@ -13,6 +14,7 @@ void RegisterGameStateTypes(TypeRegistry& types) {
   types.Register<ApplicationLink>("ApplicationLink");
   types.Register<GameInit>("GameInit");
   types.Register<LevelManager>("LevelManager");
+  types.Register<SwingBridge>("SwingBridge");
 }
 
 }  // namespace ravelmoor

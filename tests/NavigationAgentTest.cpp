@@ -119,5 +119,49 @@ TEST_F(NavigationAgentTest, AGridTooLargeIsRefusedWithOneErrorAndNoMesh) {
   EXPECT_NE(errors[0].find("NavMeshSettings.cellSize"), std::string::npos) << errors[0];
 }
 
+// Two banks 4 apart, joined by two bridges (x = -8 and x = 8) whose decks are on kinematic bodies,
+// as a swing bridge's are; the walker starts on the south bank, nearer the right one.
+constexpr const char* kBanks = R"({"objects": [
+    {"name": "Settings", "components": [{"type": "NavMeshSettings", "agentRadius": 0.5, "cellSize": 0.25}]},
+    {"name": "South", "position": [0, -0.5, -6], "components": [{"type": "NavMeshWalkable"},
+      {"type": "BoxCollider", "size": [20, 1, 8]}]},
+    {"name": "North", "position": [0, -0.5, 6], "components": [{"type": "NavMeshWalkable"},
+      {"type": "BoxCollider", "size": [20, 1, 8]}]},
+    {"name": "Right", "position": [8, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true}],
+      "children": [{"name": "Deck", "position": [0, -0.5, 0], "components": [{"type": "NavMeshWalkable"},
+        {"type": "BoxCollider", "size": [3, 1, 4]}]}]},
+    {"name": "Left", "position": [-8, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true}],
+      "children": [{"name": "Deck", "position": [0, -0.5, 0], "components": [{"type": "NavMeshWalkable"},
+        {"type": "BoxCollider", "size": [3, 1, 4]}]}]},
+    {"name": "Walker", "position": [4, 0, -6], "components": [{"type": "NavMeshAgent", "speed": 4,
+      "acceleration": 10, "angularSpeed": 360}]}
+  ]})";
+const Vector3 kRightDeck{8, 0, 0}, kLeftDeck{-8, 0, 0}, kDeckHalfExtents{1.5f, 1, 2};
+
+// The banks' polygons reach the decks' ends: closing a deck must close it alone, not the bank.
+TEST_F(NavigationAgentTest, AClosedDeckIsRoutedAroundAndAWayAllClosedIsWaitedAtUntilItOpens) {
+  ASSERT_TRUE(LoadScene(kBanks));
+  Navigation& navigation = GetEngine().GetNavigation();
+  navigation.SetAreaClosed(kRightDeck, kDeckHalfExtents, true);
+  ASSERT_TRUE(Agent().SetDestination({4, 0, 6}));
+  float leftmost = 0;
+  for (int frame = 0; frame < 600 && Vector3::Distance(Position(), {4, 0, 6}) > 0.3f; ++frame) {
+    RunFrames(1);
+    leftmost = std::min(leftmost, Position().x);
+  }
+  EXPECT_LT(Vector3::Distance(Position(), {4, 0, 6}), 0.3f) << "at " << Position().x << ", " << Position().z;
+  EXPECT_LT(leftmost, -6.0f) << "round by the open bridge";
+
+  navigation.SetAreaClosed(kLeftDeck, kDeckHalfExtents, true);
+  ASSERT_TRUE(Agent().SetDestination({4, 0, -6}));
+  RunSeconds(8);
+  EXPECT_GT(Position().z, 1.5f) << "waits on its own bank, at " << Position().x << ", " << Position().z;
+  navigation.SetAreaClosed(kRightDeck, kDeckHalfExtents, false);
+  RunSeconds(8);
+  EXPECT_LT(Vector3::Distance(Position(), {4, 0, -6}), 0.3f)
+      << "crossed once open, at " << Position().x << ", " << Position().z;
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -76,6 +76,18 @@ TEST_F(ReplayBinaryTest, SixtySecondsOfAutopilotPlayBackHeadlessAsTheyRan) {
   EXPECT_EQ(Listing(data_), before);
 }
 
+// Past the docks' swing bridge's first opening and its return: the span is a body of the run.
+TEST_F(ReplayBinaryTest, ARunAtTheDocksPlaysBackThroughTheSwingBridgesOpening) {
+  const CommandRun recorded =
+      Run("--headless --scene SaltmarshDocks --autopilot --seconds 130 --report " + At("recorded.json"));
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.err;
+  const CommandRun played =
+      Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
+  EXPECT_EQ(played.exitStatus, 0) << played.err;
+  EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
+  EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
+}
+
 TEST_F(ReplayBinaryTest, ScriptedTouchesKeysAndPressesPlayBack) {
   std::ofstream(folder_ / "drive.txt") << "0.1 down 1300 300\n0.5 key Space down\n0.9 key Space up\n"
                                           "1.2 press CameraButton\n1.3 up\n1.4 axis Horizontal -0.8\n2.2 down 200 250\n"

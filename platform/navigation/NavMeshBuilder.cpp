@@ -13,6 +13,8 @@
 #include "platform/Log.h"
 
 namespace ravelmoor {
+
+static_assert(NavMeshBuilder::kGroundArea == RC_WALKABLE_AREA);
 namespace {
 
 struct RecastParts {
@@ -78,7 +80,7 @@ bool Voxelise(rcContext& context, const NavGeometry& geometry, const rcConfig& c
   const int triangleCount = static_cast<int>(geometry.triangles.size() / 3);
   std::vector<unsigned char> areas(geometry.walkable.size());
   std::transform(geometry.walkable.begin(), geometry.walkable.end(), areas.begin(),
-                 [](unsigned char walkable) { return walkable ? RC_WALKABLE_AREA : RC_NULL_AREA; });
+                 [](unsigned char walkable) { return NavMeshBuilder::AreaOf(walkable); });
   if (!rcCreateHeightfield(&context, *parts.solid, config.width, config.height, config.bmin, config.bmax, config.cs,
                            config.ch)) {
     return false;
@@ -120,7 +122,7 @@ dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavBuildSett
     return nullptr;
   }
   rcPolyMesh& polygons = *parts.polygons;
-  for (int i = 0; i < polygons.npolys; ++i) polygons.flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+  for (int i = 0; i < polygons.npolys; ++i) polygons.flags[i] = polygons.areas[i] != RC_NULL_AREA ? 1 : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = polygons.verts;

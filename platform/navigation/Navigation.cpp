@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -27,8 +28,12 @@ namespace {
 constexpr int kMaxAgents = 256;
 constexpr float kMaxAgentRadius = 3;  // world units; the crowd's neighbour searches reach this far
 constexpr float kArrivalTolerance = 0.1f;
-constexpr float kFacingSpeed = 0.1f;  // world units per second; slower agents keep their heading
-constexpr float kNearGoalReach = 4;   // world units: the first, small search box around a goal
+constexpr float kFacingSpeed = 0.1f;         // world units per second; slower agents keep their heading
+constexpr float kNearGoalReach = 4;          // world units: the first, small search box around a goal
+constexpr unsigned short kClosedFlag = 2;    // beside the builder's walkable flag 1
+constexpr unsigned char kRouteFilter = 0;    // every agent's, unless it stands on a closed polygon
+constexpr unsigned char kLeavingFilter = 1;  // lets an agent caught on a closed polygon drive off it
+constexpr int kMaxClosedPolygons = 256;
 
 bool IsWalkable(const GameObject& object) {
   for (const GameObject* node = &object; node; node = node->Parent()) {
@@ -38,16 +43,31 @@ bool IsWalkable(const GameObject& object) {
   return false;
 }
 
-void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, bool walkableObject) {
+bool HoldsWalkable(const GameObject& object) {
+  if (object.GetComponent<NavMeshWalkable>()) return true;
+  return std::any_of(object.Children().begin(), object.Children().end(),
+                     [](const GameObject* child) { return HoldsWalkable(*child); });
+}
+
+// What a collider gives the mesh: bodies are no input, except a kinematic one that carries walkable
+// ground (a swing bridge's span), which is part of the mesh where it stands when the mesh is built.
+std::optional<unsigned char> SurfaceOf(const Collider& collider, const GameObject& object) {
+  const Rigidbody* body = collider.attachedRigidbody();
+  if (!body) return IsWalkable(object) ? NavGeometry::kGround : NavGeometry::kWall;
+  if (!body->isKinematic || !HoldsWalkable(body->Object())) return std::nullopt;
+  return IsWalkable(object) ? NavGeometry::kMovingGround : NavGeometry::kWall;
+}
+
+void AddTriangle(NavGeometry& geometry, std::array<Vector3, 3> corners, unsigned char surface) {
   const int first = static_cast<int>(geometry.vertices.size() / 3);
   for (const Vector3& corner : corners)
     geometry.vertices.insert(geometry.vertices.end(), {corner.x, corner.y, corner.z});
   geometry.triangles.insert(geometry.triangles.end(), {first, first + 1, first + 2});
   const Vector3 normal = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]).Normalized();
-  geometry.walkable.push_back(walkableObject && std::fabs(normal.y) >= 0.7071f ? 1 : 0);
+  geometry.walkable.push_back(std::fabs(normal.y) >= 0.7071f ? surface : NavGeometry::kWall);
 }
 
-void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
+void AddBox(NavGeometry& geometry, const BoxCollider& box, unsigned char surface) {
   const Transform& transform = box.GetTransform();
   std::array<Vector3, 8> corner;
   for (int i = 0; i < 8; ++i) {
@@ -57,12 +77,12 @@ void AddBox(NavGeometry& geometry, const BoxCollider& box, bool walkable) {
   static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (const auto& face : kFaces) {
-    AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, walkable);
-    AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, walkable);
+    AddTriangle(geometry, {corner[face[0]], corner[face[1]], corner[face[2]]}, surface);
+    AddTriangle(geometry, {corner[face[0]], corner[face[2]], corner[face[3]]}, surface);
   }
 }
 
-void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
+void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, unsigned char surface) {
   const Transform& transform = mesh.GetTransform();
   const auto& indices = mesh.triangles;
   const int count = static_cast<int>(mesh.vertices.size());
@@ -75,7 +95,7 @@ void AddMesh(NavGeometry& geometry, const MeshCollider& mesh, bool walkable) {
         geometry,
         {transform.TransformPoint(mesh.vertices[indices[i]]), transform.TransformPoint(mesh.vertices[indices[i + 1]]),
          transform.TransformPoint(mesh.vertices[indices[i + 2]])},
-        walkable);
+        surface);
   }
 }
 
@@ -86,10 +106,11 @@ NavGeometry GatherGeometry(const World& world) {
     if (!object.IsActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (!collider || !collider->IsEnabled() || collider->isTrigger || collider->attachedRigidbody()) continue;
-      const bool walkable = IsWalkable(object);
-      if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) AddBox(geometry, *box, walkable);
-      if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) AddMesh(geometry, *mesh, walkable);
+      if (!collider || !collider->IsEnabled() || collider->isTrigger) continue;
+      const std::optional<unsigned char> surface = SurfaceOf(*collider, object);
+      if (!surface) continue;
+      if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) AddBox(geometry, *box, *surface);
+      if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) AddMesh(geometry, *mesh, *surface);
     }
   });
   return geometry;
@@ -111,7 +132,10 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& agent) {
 
 }  // namespace
 
-Navigation::Navigation(Engine& engine) : engine_(engine) { agents_.reserve(kMaxAgents); }
+Navigation::Navigation(Engine& engine) : engine_(engine) {
+  agents_.reserve(kMaxAgents);
+  closedPolygons_.reserve(kMaxClosedPolygons);
+}
 
 Navigation::~Navigation() { Clear(); }
 
@@ -163,6 +187,9 @@ void Navigation::Build() {
   query_->init(navMesh_, 2048);
   crowd_ = dtAllocCrowd();
   crowd_->init(kMaxAgents, kMaxAgentRadius, navMesh_);
+  crowd_->getEditableFilter(kRouteFilter)->setExcludeFlags(kClosedFlag);
+  closedPolygons_.clear();
+  ApplyClosedAreas();
   const std::vector<NavMeshAgent*> waiting = agents_;
   agents_.clear();
   for (NavMeshAgent* agent : waiting) Add(*agent);
@@ -213,7 +240,8 @@ bool Navigation::RequestMove(NavMeshAgent& agent, Vector3 target) {
   EnsureBuilt();
   if (!crowd_ || agent.crowdIndex_ < 0) return false;
   const float center[3] = {target.x, target.y, target.z};
-  dtQueryFilter filter;
+  // A goal on a closed polygon is taken to the nearest open one, where the agent waits.
+  const dtQueryFilter& filter = *crowd_->getFilter(kRouteFilter);
   dtPolyRef polygon = 0;
   float nearest[3];
   // Most goals lie on the mesh or just above it: a small box finds them. Its answer is the wide
@@ -245,10 +273,73 @@ void Navigation::Step(float seconds) {
       agent->needsRequestOnResume_ = true;
     }
   }
+  if (!closedAreas_.empty()) {
+    for (NavMeshAgent* agent : agents_) ChooseFilter(*agent);
+  }
   crowd_->update(seconds, nullptr);
   for (NavMeshAgent* agent : agents_) {
     if (agent->crowdIndex_ >= 0) ApplyToObject(*agent, seconds);
   }
+}
+
+void Navigation::SetAreaClosed(Vector3 center, Vector3 halfExtents, bool closed) {
+  const auto same = [&](const ClosedArea& area) { return area.center == center && area.halfExtents == halfExtents; };
+  const auto found = std::find_if(closedAreas_.begin(), closedAreas_.end(), same);
+  if (closed == (found != closedAreas_.end())) return;
+  if (closed) {
+    closedAreas_.push_back({center, halfExtents});
+  } else {
+    closedAreas_.erase(found);
+  }
+  if (!crowd_ || dirty_) return;  // the next build applies them
+  ApplyClosedAreas();
+  for (NavMeshAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    ChooseFilter(*agent);
+    if (agent->hasDestination_ && !agent->stopped_) RequestMove(*agent, agent->destination_);
+    if (agent->stopped_) agent->needsRequestOnResume_ = true;
+  }
+}
+
+void Navigation::ApplyClosedAreas() {
+  for (const std::uint64_t polygon : closedPolygons_) {
+    unsigned short flags = 0;
+    if (dtStatusSucceed(navMesh_->getPolyFlags(polygon, &flags))) navMesh_->setPolyFlags(polygon, flags & ~kClosedFlag);
+  }
+  closedPolygons_.clear();
+  const dtQueryFilter everything;
+  for (const ClosedArea& area : closedAreas_) {
+    const float center[3] = {area.center.x, area.center.y, area.center.z};
+    const float extents[3] = {area.halfExtents.x, area.halfExtents.y, area.halfExtents.z};
+    std::array<dtPolyRef, kMaxClosedPolygons> found{};
+    int count = 0;
+    query_->queryPolygons(center, extents, &everything, found.data(), &count, kMaxClosedPolygons);
+    for (int i = 0; i < count && closedPolygons_.size() < closedPolygons_.capacity(); ++i) {
+      unsigned char area = 0;
+      unsigned short flags = 0;
+      if (dtStatusFailed(navMesh_->getPolyArea(found[i], &area)) || area != NavMeshBuilder::kMovingGroundArea) continue;
+      if (dtStatusFailed(navMesh_->getPolyFlags(found[i], &flags)) || (flags & kClosedFlag)) continue;
+      navMesh_->setPolyFlags(found[i], flags | kClosedFlag);
+      closedPolygons_.push_back(found[i]);
+    }
+  }
+}
+
+bool Navigation::OnClosedPolygon(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* state = crowd_->getAgent(agent.crowdIndex_);
+  unsigned short flags = 0;
+  const dtPolyRef polygon = state->corridor.getFirstPoly();
+  return polygon && dtStatusSucceed(navMesh_->getPolyFlags(polygon, &flags)) && (flags & kClosedFlag);
+}
+
+void Navigation::ChooseFilter(NavMeshAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  const unsigned char wanted = OnClosedPolygon(agent) ? kLeavingFilter : kRouteFilter;
+  const dtCrowdAgent* state = crowd_->getAgent(agent.crowdIndex_);
+  if (state->params.queryFilterType == wanted) return;
+  dtCrowdAgentParams params = state->params;
+  params.queryFilterType = wanted;
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
 void Navigation::ApplyToObject(NavMeshAgent& agent, float seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -46,10 +47,24 @@ class Navigation {
   void Remove(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent, Vector3 target);
 
+  // Closes the polygons of moving ground (walkable colliders on a kinematic body) that overlap a
+  // box (centre and half extents, world axes) to routes, or opens them again; every agent with a
+  // destination plans afresh. An agent standing on a closed polygon may still drive off it. Kept
+  // across rebuilds of the mesh.
+  void SetAreaClosed(Vector3 center, Vector3 halfExtents, bool closed);
+
  private:
   void Build();
   void Clear();
   void ApplyToObject(NavMeshAgent& agent, float seconds);
+  void ApplyClosedAreas();
+  void ChooseFilter(NavMeshAgent& agent);
+  bool OnClosedPolygon(const NavMeshAgent& agent) const;
+
+  struct ClosedArea {
+    Vector3 center;
+    Vector3 halfExtents;
+  };
 
   Engine& engine_;
   std::filesystem::path shippedMeshes_;
@@ -57,7 +72,9 @@ class Navigation {
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;
-  float climb_ = 0;  // the mesh's agent climb, world units
+  std::vector<ClosedArea> closedAreas_;
+  std::vector<std::uint64_t> closedPolygons_;  // Detour's polygon references
+  float climb_ = 0;                            // the mesh's agent climb, world units
   MeshSource source_ = MeshSource::None;
   bool dirty_ = true;
 };

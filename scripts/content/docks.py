@@ -25,6 +25,8 @@ HALF = 127  # the boundary fence stands just beyond
 
 MATERIALS = {
     "DocksAsphalt": "#34373d",
+    "DocksSignalRed": "#ff2a1f",
+    "DocksSignalGreen": "#2ee06a",
     "DocksConcrete": "#c2bcae",
     "DocksStone": "#6f6a62",
     "DocksWater": "#1f5c73",
@@ -567,18 +569,40 @@ def warehouse_template(name="DocksWarehouse", L=34, D=16, H=8):
     return {"name": name, "children": [walls, roof, doors, trim]}
 
 
+def bridge_barrier(name, z):
+    # A boom across the road on the quay, hinged at its west post, with a red lamp over a green one
+    # on each post. The boom is a kinematic body: it stops a vehicle while it is down.
+    posts, lamps = [], []
+    for side, x in (("West", -8.6), ("East", 8.6)):
+        posts += [part("Box", [x, 0.9, z], [0.3, 1.8, 0.3]), part("Box", [x, 2.2, z], [0.7, 1.6, 0.7])]
+        lamps.append({"name": f"Red{side}", "layer": "Scenery", "components": [
+            renderer("DocksSignalRed", [part("Box", [x, 2.55, z], [0.9, 0.7, 0.9])], static=False, shadows=False)]})
+        lamps.append({"name": f"Green{side}", "layer": "Scenery", "components": [
+            renderer("DocksSignalGreen", [part("Box", [x, 1.8, z], [0.9, 0.7, 0.9])], static=False, shadows=False)]})
+    stripes = [part("Box", [x, 0, 0], [1.2, 0.52, 0.42]) for x in (1.8, 4.2, 6.6, 9.0, 11.4, 13.8)]
+    arm = {"name": "Arm", "tag": "Obstacle", "layer": "Scenery", "position": [-7.9, 1.1, z],
+           "components": [{"type": "Rigidbody", "mass": 60, "isKinematic": True}], "children": [
+               {"name": "Boom", "tag": "Obstacle", "layer": "Scenery", "position": [7.4, 0, 0],
+                "scale": [14.6, 0.5, 0.4], "components": [
+                    {"type": "MeshRenderer", "mesh": "Box", "material": "DocksCraneWhite"}, {"type": "BoxCollider"}]},
+               {"name": "Stripes", "layer": "Scenery", "components": [renderer("DocksSignalRed", stripes, static=False)]}]}
+    housing = {"name": "Posts", "layer": "Scenery", "components": [renderer("DocksSteel", posts)]}
+    return {"name": name, "children": [housing, arm] + lamps}
+
+
 def swing_bridge_template():
-    # The deck spans the basin's mouth (78 long); it turns on the round pier in the middle, and
-    # its girders keep a vehicle on it.
+    # The deck spans the basin's mouth (78 long); the span turns a quarter on the round pier in the
+    # middle to let ships through, on a timetable of the run's time, and its girders keep a vehicle
+    # on it. Barriers on the quays 4 beyond its ends shut the road while it is out of place.
     length = BRIDGE[3] - BRIDGE[2]
     deck = {"name": "Deck", "layer": "Drivable", "position": [0, -0.3, 0], "scale": [14, 0.6, length],
-            "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "DocksAsphalt", "isStatic": True,
-                            "castShadows": False}, {"type": "BoxCollider"}]}
+            "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "DocksAsphalt", "castShadows": False},
+                           {"type": "BoxCollider"}]}
     girders = []
     for side, x in (("West", -7.6), ("East", 7.6)):
         girders.append({"name": f"Girder{side}", "tag": "Obstacle", "layer": "Scenery", "position": [x, 0.6, 0],
                         "scale": [1.2, 1.8, length], "components": [
-                            {"type": "MeshRenderer", "mesh": "Box", "material": "DocksSteel", "isStatic": True},
+                            {"type": "MeshRenderer", "mesh": "Box", "material": "DocksSteel"},
                             {"type": "BoxCollider"}]})
     truss_parts = []
     for x in (-7.6, 7.6):
@@ -591,7 +615,9 @@ def swing_bridge_template():
             truss_parts.append(part("Box", [x, 3.2, z], [0.5, 0.5, 6.6], rotation=[rx, 0, 0]))
     for z in (-15, 0, 15):
         truss_parts.append(part("Box", [0, 5.2, z], [15.2, 0.4, 0.4]))
-    truss = {"name": "Truss", "layer": "Scenery", "components": [renderer("DocksCrane", truss_parts)]}
+    truss = {"name": "Truss", "layer": "Scenery", "components": [renderer("DocksCrane", truss_parts, static=False)]}
+    span = {"name": "Span", "components": [{"type": "Rigidbody", "mass": 4000, "isKinematic": True}], "children": [
+        {"name": "Roadway", "components": [{"type": "NavMeshWalkable"}], "children": [deck]}] + girders + [truss]}
     pier = {"name": "Pier", "layer": "Scenery", "components": [renderer("DocksStone", [
         part("Cylinder", [0, -4, 0], [12, 7.4, 12])], shadows=False)]}
     cabin = {"name": "Cabin", "layer": "Scenery", "components": [renderer("DocksCabin", [
@@ -600,9 +626,16 @@ def swing_bridge_template():
             part("Box", [10.5, 3.0, 0], [3.6, 0.4, 4])])]}]}
     fenders = {"name": "Fenders", "layer": "Scenery", "components": [renderer("DocksBollard", [
         part("Box", [x, -0.8, z], [1.2, 1.4, 1.2]) for x in (-8.5, 8.5) for z in (-length / 2 + 1, length / 2 - 1)])]}
-    return {"name": "DocksSwingBridge", "children": [
-        {"name": "Roadway", "components": [{"type": "NavMeshWalkable"}], "children": [deck]}] +
-        girders + [truss, pier, cabin, fenders]}
+    barrier_z = length / 2 + 4
+    barriers = [bridge_barrier("BarrierSouth", -barrier_z), bridge_barrier("BarrierNorth", barrier_z)]
+    timetable = {"type": "SwingBridge", "span": "Span", "deck": "Span/Roadway/Deck",
+                 "barriers": ["BarrierSouth/Arm", "BarrierNorth/Arm"],
+                 "redLamps": [f"Barrier{b}/Red{s}" for b in ("South", "North") for s in ("West", "East")],
+                 "greenLamps": [f"Barrier{b}/Green{s}" for b in ("South", "North") for s in ("West", "East")],
+                 "closedSeconds": 60, "warningSeconds": 8, "barrierSeconds": 3, "swingSeconds": 12,
+                 "openSeconds": 20, "openAngle": 90, "barrierRaisedAngle": 80, "flashSeconds": 0.5}
+    return {"name": "DocksSwingBridge", "components": [timetable],
+            "children": [span, pier, cabin, fenders] + barriers}
 
 
 def ship_template():
