@@ -400,10 +400,13 @@ void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& v
     const Color color = emitter->CurrentColor();
     Bounds bounds;
     for (const Particle& particle : emitter->Particles()) {
-      const float size = emitter->SizeAt(particle);
-      const float fade = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-      batch.instances.push_back(MakeInstance(
-          Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), Faded(color, fade)));
+      const float age = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
+      const FittedParticle fitted = volumes.particles.Fit(particle.position, emitter->SizeAt(particle), color.a * age);
+      if (fitted.fade <= 0) continue;
+      const float size = fitted.size;
+      batch.instances.push_back(
+          MakeInstance(Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}),
+                       Faded(color, age * fitted.fade)));
       const Vector3 half{size / 2, size / 2, size / 2};
       bounds.Add(Bounds{particle.position - half, particle.position + half});
     }
