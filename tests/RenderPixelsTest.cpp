@@ -347,7 +347,7 @@ TEST_F(RenderPixelsTest, ParticlesNearAPerspectiveCameraFadeAndThenMakeNoFragmen
     float depth;
     int least, most;  // brightness of the middle pixel, of 765
   };
-  const Case cases[] = {{0.5f, 0, 0}, {1.5f, 0, 0}, {3.5f, 150, 600}, {12, 750, 765}};
+  const Case cases[] = {{0.5f, 0, 0}, {0.8f, 0, 0}, {2, 150, 600}, {6, 750, 765}};
   for (const Case& c : cases) {
     ASSERT_TRUE(LoadScene(OneBlockScene(false, 0.5f, c.depth)));
     RunFrames(1);
@@ -362,18 +362,18 @@ TEST_F(RenderPixelsTest, ParticlesNearAPerspectiveCameraFadeAndThenMakeNoFragmen
   }
 }
 
-// However big a block grows, its edge covers at most a tenth of the view's height (a little more
-// for the face nearest a perspective camera), so an explosion in front of the camera is not a wall.
-TEST_F(RenderPixelsTest, AParticlesBlockIsCappedToATenthOfTheViewsHeight) {
+// However big a block grows, its edge covers at most half the view's height (a little more for
+// the face nearest a perspective camera), so one block of smoke is never a wall.
+TEST_F(RenderPixelsTest, AParticlesBlockIsCappedToHalfTheViewsHeight) {
   struct Case {
     bool orthographic;
     float size, depth;
     int least, most;  // rows of the middle column
   };
   const Case cases[] = {
-      {false, 4, 10, 16, 21},   // 62 rows uncapped
-      {false, 0.5f, 10, 7, 9},  // small enough to keep its size
-      {true, 3, 10, 17, 19},    // 54 rows uncapped
+      {false, 8, 10, 115, 135},  // 208 rows uncapped
+      {false, 2, 10, 30, 36},    // small enough to keep its size
+      {true, 8, 10, 88, 92},     // 144 rows uncapped
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(LoadScene(OneBlockScene(c.orthographic, c.size, c.depth)));
@@ -384,6 +384,26 @@ TEST_F(RenderPixelsTest, AParticlesBlockIsCappedToATenthOfTheViewsHeight) {
     EXPECT_GE(rows, c.least) << view << ", a block of " << c.size << " m";
     EXPECT_LE(rows, c.most) << view << ", a block of " << c.size << " m";
   }
+}
+
+// Sixty blocks of fire on top of each other right before the camera would shade the same pixels
+// sixty times; an emitter is thinned to a few blocks, more opaque, still plainly drawn.
+TEST_F(RenderPixelsTest, AnEmitterCoveringTheFrameManyTimesOverIsThinnedToAFewBlocks) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Camera", "components": [ { "type": "Camera", "fieldOfView": 60, "backgroundColor": [0, 0, 0] } ] },
+    { "name": "Fire", "position": [0, 0, 6], "components": [ { "type": "ParticleEmitter", "looping": false,
+        "burstCount": 60, "rateOverTime": 0, "startLifetime": 100, "startSpeed": 0, "startSize": 2, "endSize": 2,
+        "color": [1, 0.5, 0, 0.5], "maxParticles": 60 } ] }
+  ] })"));
+  RunFrames(1);
+  renderer_->CountFragments(true);
+  Draw();
+  const std::int64_t fragments = renderer_->LastFrameStats().fragments;
+  const int rows = LitRows(pixels_);
+  ASSERT_GT(rows, 30) << "the block is drawn at its size";
+  const std::int64_t oneBlock = std::int64_t{rows} * rows * 2;  // its hexagon's area, and some
+  EXPECT_LE(fragments, 4 * oneBlock) << "fragments for one block's " << rows << " rows";
+  EXPECT_GT(PixelAt(kWidth / 2, kHeight / 2).r, 150) << "about as solid as the sixty would be";
 }
 
 TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize) {
