@@ -318,6 +318,94 @@ TEST_F(RenderPixelsTest, TheReadFrameIsOpaqueUnderBlendedEffects) {
   EXPECT_GT(smokePixels, 100) << "the smoke was drawn";
 }
 
+// One white, still block of `size` at `depth` before a camera on a black background, looking along +z.
+std::string OneBlockScene(bool orthographic, float size, float depth) {
+  return std::string(R"({ "objects": [
+    { "name": "Camera", "components": [ { "type": "Camera", "fieldOfView": 60, "orthographicSize": 5,
+        "backgroundColor": [0, 0, 0], "orthographic": )") +
+         (orthographic ? "true" : "false") + R"( } ] },
+    { "name": "Block", "position": [0, 0, )" +
+         std::to_string(depth) +
+         R"(], "components": [ { "type": "ParticleEmitter", "looping": false, "burstCount": 1, "rateOverTime": 0,
+        "startLifetime": 100, "startSpeed": 0, "startSize": )" +
+         std::to_string(size) + R"(, "endSize": )" + std::to_string(size) +
+         R"(, "color": [1, 1, 1, 1], "maxParticles": 1 } ] }
+  ] })";
+}
+
+// Rows of the middle column the block lights.
+int LitRows(const std::vector<std::uint8_t>& rgba) {
+  int rows = 0;
+  for (int y = 0; y < kHeight; ++y) rows += rgba[(static_cast<std::size_t>(y) * kWidth + kWidth / 2) * 4] > 8 ? 1 : 0;
+  return rows;
+}
+
+// Blended blocks right before a chase camera would fill the frame many times over: they fade out
+// as they come near and are not drawn at all nearer still.
+TEST_F(RenderPixelsTest, ParticlesNearAPerspectiveCameraFadeAndThenMakeNoFragments) {
+  struct Case {
+    float depth;
+    int least, most;  // brightness of the middle pixel, of 765
+  };
+  const Case cases[] = {{0.5f, 0, 0}, {0.8f, 0, 0}, {2, 150, 600}, {6, 750, 765}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(LoadScene(OneBlockScene(false, 0.5f, c.depth)));
+    RunFrames(1);
+    renderer_->CountFragments(true);
+    Draw();
+    const int brightness = PixelAt(kWidth / 2, kHeight / 2).Brightness();
+    EXPECT_GE(brightness, c.least) << "a block " << c.depth << " m ahead";
+    EXPECT_LE(brightness, c.most) << "a block " << c.depth << " m ahead";
+    if (c.most == 0) {
+      EXPECT_EQ(renderer_->LastFrameStats().fragments, 0) << "a block " << c.depth << " m ahead";
+    }
+  }
+}
+
+// However big a block grows, its edge covers at most half the view's height (a little more for
+// the face nearest a perspective camera), so one block of smoke is never a wall.
+TEST_F(RenderPixelsTest, AParticlesBlockIsCappedToHalfTheViewsHeight) {
+  struct Case {
+    bool orthographic;
+    float size, depth;
+    int least, most;  // rows of the middle column
+  };
+  const Case cases[] = {
+      {false, 8, 10, 115, 135},  // 208 rows uncapped
+      {false, 2, 10, 30, 36},    // small enough to keep its size
+      {true, 8, 10, 88, 92},     // 144 rows uncapped
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(LoadScene(OneBlockScene(c.orthographic, c.size, c.depth)));
+    RunFrames(1);
+    Draw();
+    const int rows = LitRows(pixels_);
+    const char* view = c.orthographic ? "orthographic" : "perspective";
+    EXPECT_GE(rows, c.least) << view << ", a block of " << c.size << " m";
+    EXPECT_LE(rows, c.most) << view << ", a block of " << c.size << " m";
+  }
+}
+
+// Sixty blocks of fire on top of each other right before the camera would shade the same pixels
+// sixty times; an emitter is thinned to a few blocks, more opaque, still plainly drawn.
+TEST_F(RenderPixelsTest, AnEmitterCoveringTheFrameManyTimesOverIsThinnedToAFewBlocks) {
+  ASSERT_TRUE(LoadScene(R"({ "objects": [
+    { "name": "Camera", "components": [ { "type": "Camera", "fieldOfView": 60, "backgroundColor": [0, 0, 0] } ] },
+    { "name": "Fire", "position": [0, 0, 6], "components": [ { "type": "ParticleEmitter", "looping": false,
+        "burstCount": 60, "rateOverTime": 0, "startLifetime": 100, "startSpeed": 0, "startSize": 2, "endSize": 2,
+        "color": [1, 0.5, 0, 0.5], "maxParticles": 60 } ] }
+  ] })"));
+  RunFrames(1);
+  renderer_->CountFragments(true);
+  Draw();
+  const std::int64_t fragments = renderer_->LastFrameStats().fragments;
+  const int rows = LitRows(pixels_);
+  ASSERT_GT(rows, 30) << "the block is drawn at its size";
+  const std::int64_t oneBlock = std::int64_t{rows} * rows * 2;  // its hexagon's area, and some
+  EXPECT_LE(fragments, 4 * oneBlock) << "fragments for one block's " << rows << " rows";
+  EXPECT_GT(PixelAt(kWidth / 2, kHeight / 2).r, 150) << "about as solid as the sixty would be";
+}
+
 TEST_F(RenderPixelsTest, OverlaysDrawAfterTheSceneInTheOrderAddedAtTheFramesSize) {
   ASSERT_TRUE(LoadScene(kBoxScene));
   std::vector<std::string> calls;

@@ -394,16 +394,35 @@ void DrawList::BuildEffects(RenderWorld& world, double now, const CullVolumes& v
   auto keepIfSeen = [&batch, &volumes](const Bounds& bounds, std::size_t first) {
     if (!volumes.view.Intersects(bounds)) batch.instances.resize(first);
   };
+  const ParticleFit& fit = volumes.particles;
   for (ParticleEmitter* emitter : world.ParticleEmitters()) {
     if (emitter->ParticleCount() == 0) continue;
     const std::size_t first = batch.instances.size();
     const Color color = emitter->CurrentColor();
+    auto fitted = [&](const Particle& particle) {
+      const float life = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
+      FittedParticle block = fit.Fit(particle.position, emitter->SizeAt(particle), color.a * life);
+      block.fade *= life;
+      return block;
+    };
+    float coverage = 0;
+    for (const Particle& particle : emitter->Particles()) {
+      const FittedParticle block = fitted(particle);
+      const Vector3 half{block.size / 2, block.size / 2, block.size / 2};
+      if (block.fade > 0 && volumes.view.Intersects(Bounds{particle.position - half, particle.position + half})) {
+        coverage += fit.Coverage(particle.position, block.size);
+      }
+    }
+    const float kept = ParticleFit::KeptShare(coverage);
     Bounds bounds;
     for (const Particle& particle : emitter->Particles()) {
-      const float size = emitter->SizeAt(particle);
-      const float fade = 1 - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-      batch.instances.push_back(MakeInstance(
-          Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), Faded(color, fade)));
+      if (!ParticleFit::Keeps(particle.serial, kept)) continue;
+      const FittedParticle block = fitted(particle);
+      if (block.fade <= 0) continue;
+      const float size = block.size;
+      const Color tint{color.r, color.g, color.b, ParticleFit::Thickened(color.a * block.fade, kept)};
+      batch.instances.push_back(
+          MakeInstance(Matrix4::TRS(particle.position, Quaternion::Identity(), {size, size, size}), tint));
       const Vector3 half{size / 2, size / 2, size / 2};
       bounds.Add(Bounds{particle.position - half, particle.position + half});
     }

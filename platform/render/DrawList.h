@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MergedScenery.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleFit.h"
 
 namespace ravelmoor {
 
@@ -58,6 +59,7 @@ struct CullVolumes {
   bool shadows = false;    // a shadow pass is drawn
   Frustum light;           // the box the shadow map covers
   Vector3 lightDirection;  // the way the light travels, unit length
+  ParticleFit particles;   // how particle blocks are fitted to the camera
 };
 
 // A run of merged scenery indices drawn in one call.

@@ -72,6 +72,7 @@ void ParticleEmitter::Rewind() {
   Clear();
   time_ = 0;
   emissionDebt_ = 0;
+  emitted_ = 0;
   burstDue_ = true;
   randomState_ = static_cast<std::uint32_t>(randomSeed) * 2654435761u + 1u;
   if (randomState_ == 0) randomState_ = 1;
@@ -136,6 +137,7 @@ void ParticleEmitter::Emit(int count) {
     particle.position = origin;
     particle.velocity = rotation * local * (startSpeed * (0.75f + 0.5f * NextRandom()));
     particle.lifetime = startLifetime * (0.8f + 0.4f * NextRandom());
+    particle.serial = emitted_++;
     particles_.push_back(particle);
   }
 }

@@ -15,6 +15,7 @@ struct Particle {
   Vector3 velocity;  // world units per second
   float age = 0;     // seconds
   float lifetime = 1;
+  std::uint32_t serial = 0;  // emitted before it since the emitter was last rewound
 };
 
 // Small blocks thrown out of a point for smoke, explosions and spray. One emission cycle lasts
@@ -73,6 +74,7 @@ class ParticleEmitter : public Component {
   std::vector<Particle> particles_;
   float time_ = 0;
   float emissionDebt_ = 0;  // fractional particles owed by the rate
+  std::uint32_t emitted_ = 0;
   bool playing_ = false;
   bool burstDue_ = true;
   std::uint32_t randomState_ = 1;

@@ -706,6 +706,7 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
   if (camera) {
     viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     volumes.view = Frustum(viewProjection);
+    volumes.particles = ParticleFit::ForCamera(*camera, aspect);
   }
   if (shadowMode > 0) {
     const Quaternion lightRotation = light->Object().GetTransform().Rotation();
