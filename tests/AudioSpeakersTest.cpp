@@ -41,24 +41,43 @@ class AudioSpeakersTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  std::filesystem::path folder_;
-};
-
-TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
-  {
+  // An engine that sounds through the wave writer, with the game's clips; its warnings and errors
+  // gather in warnings_.
+  std::unique_ptr<Engine> SpeakerEngine() {
     EngineConfig config;
     config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
     config.dataDir = folder_ / "data";
     config.silentAudio = false;
-    Engine engine(config);
-    engine.GetLog().SetStderrEnabled(false);
-    std::vector<std::string> warnings;
-    engine.GetLog().AddSink([&](LogLevel level, std::string_view line) {
-      if (level != LogLevel::Info) warnings.emplace_back(line);
+    auto engine = std::make_unique<Engine>(config);
+    engine->GetLog().SetStderrEnabled(false);
+    engine->GetLog().AddSink([this](LogLevel level, std::string_view line) {
+      if (level != LogLevel::Info) warnings_.emplace_back(line);
     });
-    engine.GetAudio().UseClips(GameSounds::Clips());
-    ASSERT_TRUE(engine.GetContent().LoadProject());
-    ASSERT_EQ(engine.GetAudio().Recorder(), nullptr) << (warnings.empty() ? "" : warnings[0]);
+    engine->GetAudio().UseClips(GameSounds::Clips());
+    EXPECT_TRUE(engine->GetContent().LoadProject());
+    EXPECT_EQ(engine->GetAudio().Recorder(), nullptr) << (warnings_.empty() ? "" : warnings_[0]);
+    return engine;
+  }
+  // Samples of what the wave writer mixed that are well above silence, and all its samples.
+  std::pair<std::size_t, std::size_t> LoudSamplesMixed() const {
+    std::ifstream file(folder_ / "mixed.wav", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t loud = 0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+      const auto sample = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
+      if (sample > 300 || sample < -300) ++loud;
+    }
+    return {loud, bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0};
+  }
+
+  std::filesystem::path folder_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
+  {
+    const std::unique_ptr<Engine> speakers = SpeakerEngine();
+    Engine& engine = *speakers;
     const std::string scene = R"({ "objects": [
       { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
       { "name": "Siren", "position": [3, 0, 4], "components": [
@@ -98,33 +117,20 @@ TEST_F(AudioSpeakersTest, SourcesPlayEndAndMixIntoTheOutput) {
     music.Stop();
     engine.RunFrame(0.02);
     EXPECT_EQ(engine.GetAudio().VoicesInUse(), 1);
-    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    EXPECT_TRUE(warnings_.empty()) << warnings_[0];
   }
 
-  std::ifstream file(folder_ / "mixed.wav", std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 1000u);
-  std::size_t audible = 0;
-  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
-    const auto sample = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
-    if (sample > 300 || sample < -300) ++audible;
-  }
-  EXPECT_GT(audible, bytes.size() / 20) << "the output is all but silent";
+  const auto [loud, samples] = LoudSamplesMixed();
+  ASSERT_GT(samples, 500u);
+  EXPECT_GT(loud, samples / 10) << "the output is all but silent";
 }
 
 // The application in the background: the paused device holds a sound where it is, and it plays
 // on to its end after the resume. Low memory frees the idle clips' buffers, not a playing one's,
 // and a freed clip plays again when asked.
 TEST_F(AudioSpeakersTest, APausedDeviceHoldsItsSoundsAndLowMemoryFreesOnlyIdleBuffers) {
-  EngineConfig config;
-  config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
-  config.dataDir = folder_ / "data";
-  config.silentAudio = false;
-  Engine engine(config);
-  engine.GetLog().SetStderrEnabled(false);
-  engine.GetAudio().UseClips(GameSounds::Clips());
-  ASSERT_TRUE(engine.GetContent().LoadProject());
-  ASSERT_EQ(engine.GetAudio().Recorder(), nullptr);
+  const std::unique_ptr<Engine> speakers = SpeakerEngine();
+  Engine& engine = *speakers;
   const std::string scene = R"({ "objects": [
     { "name": "Coin", "components": [ { "type": "AudioSource", "clip": "Coin" } ] },
     { "name": "Siren", "components": [ { "type": "AudioSource", "clip": "SirenYelp", "loop": true } ] } ] })";
@@ -167,19 +173,8 @@ TEST_F(AudioSpeakersTest, ALayeredTrackSoundsOnlyTheLayersItsSourceLetsIn) {
   };
   for (const Case& c : {Case{{0, 0, 0, 0}, 1, false}, Case{{1, 0, 0, 0}, 1, true}, Case{{1, 1, 1, 1}, 0, false}}) {
     {
-      EngineConfig config;
-      config.contentDir = RAVELMOOR_TEST_CONTENT_DIR;
-      config.dataDir = folder_ / "data";
-      config.silentAudio = false;
-      Engine engine(config);
-      engine.GetLog().SetStderrEnabled(false);
-      std::vector<std::string> warnings;
-      engine.GetLog().AddSink([&](LogLevel level, std::string_view line) {
-        if (level != LogLevel::Info) warnings.emplace_back(line);
-      });
-      engine.GetAudio().UseClips(GameSounds::Clips());
-      ASSERT_TRUE(engine.GetContent().LoadProject());
-      ASSERT_EQ(engine.GetAudio().Recorder(), nullptr);
+      const std::unique_ptr<Engine> speakers = SpeakerEngine();
+      Engine& engine = *speakers;
       const std::string scene = R"({ "objects": [
         { "name": "Music", "components": [ { "type": "AudioSource", "clip": "RunMusicA", "loop": true } ] } ] })";
       ASSERT_TRUE(engine.GetWorld().LoadSceneNow("Speakers", &scene));
@@ -193,18 +188,12 @@ TEST_F(AudioSpeakersTest, ALayeredTrackSoundsOnlyTheLayersItsSourceLetsIn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       EXPECT_TRUE(music.IsPlaying());
-      EXPECT_TRUE(warnings.empty()) << warnings[0];
+      EXPECT_TRUE(warnings_.empty()) << warnings_[0];
     }
-    std::ifstream file(folder_ / "mixed.wav", std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1000u);
-    std::size_t audible = 0;
-    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
-      const auto sample = static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
-      if (sample > 300 || sample < -300) ++audible;
-    }
-    EXPECT_EQ(audible > bytes.size() / 20, c.heard)
-        << audible << " loud samples of " << bytes.size() / 2 << ", layers " << c.layers[0] << " " << c.layers[1] << " "
+    const auto [loud, samples] = LoudSamplesMixed();
+    ASSERT_GT(samples, 500u);
+    EXPECT_EQ(loud > samples / 10, c.heard)
+        << loud << " loud samples of " << samples << ", layers " << c.layers[0] << " " << c.layers[1] << " "
         << c.layers[2] << " " << c.layers[3] << ", volume " << c.volume;
   }
 }
