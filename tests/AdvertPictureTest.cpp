@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "standins/AdvertPanel.h"
 #include "standins/HouseAdvert.h"
+#include "tests/support/CheapGraphicsContent.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/ShippedEngine.h"
@@ -93,7 +94,7 @@ TEST_F(AdvertPictureTest, AnAdvertWithoutItsPictureShowsTheDrawingAndSaysSoOnce)
 }
 
 // Through the game binary: the garage's free-cash control brings up a rewarded house advert,
-// which one the services' seed decides (a vehicle's for seed 1, a place's for seed 4).
+// which one the services' seed decides (a vehicle's for seed 4, a place's for seed 2).
 class GameBinaryAdvertTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = FreshTestFolder("binary-adverts"); }
@@ -102,17 +103,19 @@ class GameBinaryAdvertTest : public ::testing::Test {
   PngImage ShotOfTheAdvert(int seed) {
     const std::filesystem::path script = folder_ / "input.txt";
     const std::filesystem::path shot = folder_ / ("advert-" + std::to_string(seed) + ".png");
-    std::ofstream(script) << "2.5 press RewardCashButton\n";
-    const CommandRun run = RunCommand(std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" +
-                                          (folder_ / ("data-" + std::to_string(seed))).string() +
-                                          "' --offscreen --scene Garage --seed " + std::to_string(seed) + " --input '" +
-                                          script.string() + "' --at 2.8 --screenshot '" + shot.string() + "'",
-                                      folder_);
+    std::ofstream(script) << "1.2 press RewardCashButton\n";
+    if (content_.empty()) content_ = CheapGraphicsContent(folder_, CheapFrame::Full);
+    const CommandRun run = RunCommand(
+        std::string(RAVELMOOR_GAME_BINARY) + " --data-dir '" + (folder_ / ("data-" + std::to_string(seed))).string() +
+            "' --content '" + content_.string() + "' --offscreen --scene Garage --seed " + std::to_string(seed) +
+            " --input '" + script.string() + "' --at 1.5 --screenshot '" + shot.string() + "'",
+        folder_);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     return PngImage::Read(shot);
   }
 
   std::filesystem::path folder_;
+  std::filesystem::path content_;  // shadows off: the panel covers the garage, and frames cost less
 };
 
 // Mean difference in levels of 255 between the shot's picture side (the left 0.6 of a 1640 × 740
@@ -138,7 +141,7 @@ struct AdvertShotCase {
 
 TEST_F(GameBinaryAdvertTest, TheAdvertOnScreenIsItsOwnInstalledPicture) {
   for (const AdvertShotCase& c :
-       {AdvertShotCase{1, "HouseAdvertHeathCruiser"}, AdvertShotCase{4, "HouseAdvertSaltmarshDocks"}}) {
+       {AdvertShotCase{4, "HouseAdvertHeathCruiser"}, AdvertShotCase{2, "HouseAdvertSaltmarshDocks"}}) {
     const PngImage shot = ShotOfTheAdvert(c.seed);
     ASSERT_EQ(shot.width, 1640) << "seed " << c.seed;
     ASSERT_EQ(shot.height, 740);

@@ -8,6 +8,7 @@
 
 #include "platform/audio/MusicFolder.h"
 #include "platform/render/PictureLibrary.h"
+#include "tests/support/CheapGraphicsContent.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TestFolder.h"
 
@@ -33,6 +34,9 @@ class GameBinaryArchiveTest : public ::testing::Test {
     const auto copy = std::filesystem::copy_options::recursive;
     std::filesystem::create_directories(assets);
     std::filesystem::copy(RAVELMOOR_CONTENT_DIR, assets / "content", copy);
+    // The loose game plays the same content beside it; the pictures it takes are drawn cheaply.
+    UseCheapGraphics(assets / "content");
+    looseContent_ = "--content '" + CheapGraphicsContent(folder_ / "loose-files").string() + "' ";
     std::filesystem::copy(FindMusicFolder(), assets / "music", copy);
     std::filesystem::create_directories(assets / "pictures");
     for (const auto& entry : std::filesystem::directory_iterator(PictureLibrary::FindFolder())) {
@@ -56,6 +60,7 @@ class GameBinaryArchiveTest : public ::testing::Test {
   std::string FromArchive() const { return "--content-root '" + archive_.string() + "' "; }
 
   std::filesystem::path folder_, game_, archive_;
+  std::string looseContent_;
 };
 
 TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
@@ -73,18 +78,22 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
   // The place's picture behind the screen and every label's font come from the archive.
   const std::string shot = "--offscreen --scene Environments --at 1 --screenshot ";
   ASSERT_EQ(Run(Copy(), "packed", FromArchive() + shot + "'" + (folder_ / "packed.png").string() + "'").exitStatus, 0);
-  ASSERT_EQ(Run(RAVELMOOR_GAME_BINARY, "loose", shot + "'" + (folder_ / "loose.png").string() + "'").exitStatus, 0);
+  ASSERT_EQ(Run(RAVELMOOR_GAME_BINARY, "loose", looseContent_ + shot + "'" + (folder_ / "loose.png").string() + "'")
+                .exitStatus,
+            0);
   EXPECT_EQ(ReadWholeFile(folder_ / "packed.png"), ReadWholeFile(folder_ / "loose.png"));
   // So does a house advert's picture, on the garage's free-cash advert.
   const std::filesystem::path script = folder_ / "advert.txt";
-  std::ofstream(script) << "2.5 press RewardCashButton\n";
+  std::ofstream(script) << "1.2 press RewardCashButton\n";
   const std::string advert =
-      "--offscreen --scene Garage --seed 4 --input '" + script.string() + "' --at 2.8 --screenshot ";
+      "--offscreen --scene Garage --seed 2 --input '" + script.string() + "' --at 1.5 --screenshot ";
   ASSERT_EQ(
       Run(Copy(), "packed", FromArchive() + advert + "'" + (folder_ / "packed-advert.png").string() + "'").exitStatus,
       0);
   ASSERT_EQ(
-      Run(RAVELMOOR_GAME_BINARY, "loose", advert + "'" + (folder_ / "loose-advert.png").string() + "'").exitStatus, 0);
+      Run(RAVELMOOR_GAME_BINARY, "loose", looseContent_ + advert + "'" + (folder_ / "loose-advert.png").string() + "'")
+          .exitStatus,
+      0);
   EXPECT_TRUE(ReadWholeFile(folder_ / "packed-advert.png") == ReadWholeFile(folder_ / "loose-advert.png"))
       << "the advert from the archive looks as the one from the loose files";
 
@@ -100,7 +109,7 @@ TEST_F(GameBinaryArchiveTest, PlaysAndPicturesFromOneZipArchive) {
 
   const CommandRun packedHash = Run(Copy(), "packed", FromArchive() + "--content-hash GameScene");
   EXPECT_EQ(packedHash.exitStatus, 0) << packedHash.err;
-  EXPECT_EQ(packedHash.out, Run(RAVELMOOR_GAME_BINARY, "loose", "--content-hash GameScene").out)
+  EXPECT_EQ(packedHash.out, Run(RAVELMOOR_GAME_BINARY, "loose", looseContent_ + "--content-hash GameScene").out)
       << "a replay recorded on the loose files plays on the packed ones";
 }
 
