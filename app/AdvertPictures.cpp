@@ -35,7 +35,8 @@ bool PictureVehicle(Engine& engine, ScenePicture& picture, const HouseAdvert& ad
               << " for the advert " << QuotedText(advert.headline) << "\n";
     return false;
   }
-  const auto entry = std::ranges::find(catalogue->players, advert.vehicle, &Players::carName);
+  const auto entry = std::find_if(catalogue->players.begin(), catalogue->players.end(),
+                                  [&](const Players& player) { return player.carName == advert.vehicle; });
   if (entry == catalogue->players.end()) {
     std::cerr << "error: --environment-pictures: the advert " << QuotedText(advert.headline) << " shows the vehicle "
               << QuotedText(advert.vehicle) << ", which is not in the vehicle catalogue\n";
