@@ -366,7 +366,12 @@ RenderedRun RunRendered(Engine& engine, const LaunchOptions& options, InputFeeds
     if (events.quitRequested) break;
     feeds.RunFrame(engine, frameSeconds);
     if (mode == WindowMode::Offscreen) {
-      // A resolution chosen during the frame is drawn at once.
+      // A resolution chosen during the frame is drawn at once. Of a run for a screenshot only the
+      // screenshot's frame is drawn: nobody sees the others.
+      if (!options.screenshotFile.empty() && !ScreenshotDue(engine, options, feeds)) {
+        renderer.PrepareFrame(FrameSize(engine, &window), engine.GetClock().Time());
+        continue;
+      }
       renderer.RenderFrame(FrameSize(engine, &window), engine.GetClock().Time());
       if (ScreenshotDue(engine, options, feeds)) {
         return WriteScreenshot(renderer, options.screenshotFile) ? RenderedRun::Finished

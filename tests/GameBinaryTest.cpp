@@ -111,13 +111,15 @@ TEST_F(GameBinaryTest, OffscreenScreenshotOnOpenGlEsMatchesTheDesktopOne) {
     const CommandRun run = Run(std::string("--content '" RAVELMOOR_CONTENT_DIR "' --offscreen --scene RenderTest ") +
                                shot.flags + " --screenshot '" + (folder_ / shot.file).string() + "' --at 1 --report -");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const nlohmann::json render = nlohmann::json::parse(run.out)["state"]["render"];
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    const nlohmann::json& render = report["state"]["render"];
     EXPECT_EQ(render["glVersion"].get<std::string>().starts_with("OpenGL ES 3."), shot.es) << render["glVersion"];
     EXPECT_GT(render["drawCalls"].get<int>(), render["shadowDrawCalls"].get<int>());
     EXPECT_GT(render["shadowDrawCalls"], 0);
     EXPECT_GT(render["triangles"], 0);
     EXPECT_GT(render["shadowTriangles"], 0);
-    EXPECT_EQ(render["framesDrawn"], 60);
+    EXPECT_EQ(report["frames"], 60);
+    EXPECT_EQ(render["framesDrawn"], 1) << "a screenshot's run draws only the screenshot's frame";
     pictures[index] = PngImage::Read(folder_ / shot.file);
     ASSERT_GT(pictures[index++].width, 0);
   }

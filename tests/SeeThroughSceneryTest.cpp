@@ -138,5 +138,43 @@ TEST_F(SeeThroughSceneryTest, ATowerBetweenTheCameraAndThePlayerFadesAndComesBac
   }
 }
 
+// Frames only prepared move a fade on as drawn ones do, and the scenery they merged is drawn
+// later: half way through the tower's fade, the first frame drawn after prepared ones is the
+// frame drawn after every one was drawn.
+TEST_F(SeeThroughSceneryTest, AFrameAfterPreparedOnesIsTheFrameAfterDrawnOnes) {
+  RunFrame();
+  GameObject& cameraObject = *GetWorld().Find("IsometricCamera");
+  Camera& camera = *cameraObject.GetComponent<Camera>();
+  CameraFollow& follow = *cameraObject.GetComponent<CameraFollow>();
+  ASSERT_TRUE(follow.carTransform);
+  follow.SetEnabled(false);
+  GameObject* tower = GetWorld().Find("City/Blocks/Block_27_-27");
+  ASSERT_NE(tower, nullptr);
+  const Vector3 offset = follow.AbsoluteInitCameraPosition();
+  Vector3 parked = tower->GetTransform().Position() + Vector3{offset.x, 0, offset.z}.Normalized() * -24.0f;
+  parked.y = follow.carTransform->GetTransform().Position().y;
+  follow.carTransform->GetTransform().SetPosition(parked);
+  cameraObject.GetTransform().SetPosition(parked + offset);
+  const Ref<GameObject> followed = camera.keepInSight;
+
+  camera.keepInSight.Reset();
+  const Picture opaque = Draw(0);
+  Renderer prepared(GetEngine().GetRender());
+  std::string error;
+  ASSERT_TRUE(prepared.Initialise(error)) << error;
+  prepared.PrepareFrame({kWidth, kHeight}, 0);
+  camera.keepInSight = followed;
+  for (double t = 0.05; t < 0.12; t += 0.05) {
+    Draw(t);
+    prepared.PrepareFrame({kWidth, kHeight}, t);
+  }
+  const Picture drawn = Draw(0.15);
+  prepared.RenderFrame({kWidth, kHeight}, 0.15);
+  Picture afterPrepared;
+  prepared.ReadPixels(afterPrepared);
+  EXPECT_FALSE(drawn == opaque) << "the tower is fading";
+  EXPECT_TRUE(afterPrepared == drawn);
+}
+
 }  // namespace
 }  // namespace ravelmoor::testing

@@ -91,6 +91,7 @@ struct Renderer::Gl {
   bool countFragments = false;
   GLuint fragmentQuery = 0;
   std::int64_t mergedBytes = 0;
+  bool mergedUnsent = false;  // rebuilt in a frame only prepared
 
   ~Gl();
   const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -410,7 +411,8 @@ void Renderer::Gl::EnsureFrame(Viewport size) {
 }
 
 void Renderer::Gl::UploadBatches() {
-  if (drawList.MergedRebuilt()) UploadMerged();
+  if (drawList.MergedRebuilt() || mergedUnsent) UploadMerged();
+  mergedUnsent = false;
   const auto& instanced = drawList.InstancedBatches();
   if (seenBatches.size() < instanced.size()) {
     seenBatches.resize(instanced.size());
@@ -685,9 +687,13 @@ void Renderer::AddOverlayPass(OverlayPass& pass) {
 
 void Renderer::RemoveOverlayPass(OverlayPass& pass) { std::erase(overlays_, &pass); }
 
-void Renderer::RenderFrame(Viewport size, double gameTime) {
+void Renderer::RenderFrame(Viewport size, double gameTime) { Frame(size, gameTime, true); }
+
+void Renderer::PrepareFrame(Viewport size, double gameTime) { Frame(size, gameTime, false); }
+
+void Renderer::Frame(Viewport size, double gameTime, bool draw) {
   Gl& gl = *gl_;
-  gl.stats = {};
+  if (draw) gl.stats = {};
   gl.EnsureFrame({std::max(size.width, 1), std::max(size.height, 1)});
 
   const Camera* camera = world_.RenderingCamera();
@@ -729,6 +735,10 @@ void Renderer::RenderFrame(Viewport size, double gameTime) {
              camera->keepInSight->GetTransform().Position()};
   }
   gl.drawList.Build(world_, gameTime, volumes, sight);
+  if (!draw) {
+    gl.mergedUnsent = gl.mergedUnsent || gl.drawList.MergedRebuilt();
+    return;
+  }
   gl.UploadBatches();
   // Every array but a model's reads this: no part, casting.
   glVertexAttrib4f(kPartAttribute, -1, 1, 0, 1);

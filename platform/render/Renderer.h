@@ -34,6 +34,10 @@ class Renderer {
 
   // Draws one frame of `size` pixels; `gameTime` is the scaled game time (trail fading).
   void RenderFrame(Viewport size, double gameTime);
+  // Everything RenderFrame does but the drawing: what fades from frame to frame moves on, so that
+  // a frame drawn later looks as it would after every frame before it was drawn. For frames no
+  // one will see, such as those before an offscreen screenshot.
+  void PrepareFrame(Viewport size, double gameTime);
   // Copies the last frame to the window's framebuffer of `drawable` pixels, scaled to fit with
   // its shape kept (see FrameFit).
   void PresentTo(Viewport drawable);
@@ -49,6 +53,9 @@ class Renderer {
 
  private:
   struct Gl;
+  // Builds the frame's draw list and, when `draw`, draws it.
+  void Frame(Viewport size, double gameTime, bool draw);
+
   RenderWorld& world_;
   std::vector<OverlayPass*> overlays_;
   std::unique_ptr<Gl> gl_;
