@@ -92,6 +92,16 @@ struct Renderer::Gl {
   GLuint fragmentQuery = 0;
   std::int64_t mergedBytes = 0;
   bool mergedUnsent = false;  // rebuilt in a frame only prepared
+  // The frame PrepareFrame built for DrawPreparedFrame.
+  struct Prepared {
+    bool pending = false;
+    double gameTime = 0;
+    const Camera* camera = nullptr;
+    const Light* light = nullptr;
+    int shadowMode = 0;
+    Matrix4 viewProjection, lightViewProjection;
+  };
+  Prepared prepared;
 
   ~Gl();
   const GpuMesh& MeshBuffers(const Mesh& mesh);
@@ -687,38 +697,45 @@ void Renderer::AddOverlayPass(OverlayPass& pass) {
 
 void Renderer::RemoveOverlayPass(OverlayPass& pass) { std::erase(overlays_, &pass); }
 
-void Renderer::RenderFrame(Viewport size, double gameTime) { Frame(size, gameTime, true); }
+void Renderer::RenderFrame(Viewport size, double gameTime) {
+  PrepareFrame(size, gameTime);
+  DrawPreparedFrame();
+}
 
-void Renderer::PrepareFrame(Viewport size, double gameTime) { Frame(size, gameTime, false); }
-
-void Renderer::Frame(Viewport size, double gameTime, bool draw) {
+void Renderer::PrepareFrame(Viewport size, double gameTime) {
   Gl& gl = *gl_;
-  if (draw) gl.stats = {};
   gl.EnsureFrame({std::max(size.width, 1), std::max(size.height, 1)});
+  // A frame prepared and never drawn leaves its merged scenery for the next drawn one to send.
+  gl.mergedUnsent = gl.prepared.pending && (gl.mergedUnsent || gl.drawList.MergedRebuilt());
 
-  const Camera* camera = world_.RenderingCamera();
-  const Light* light = world_.MainLight();
+  Gl::Prepared& frame = gl.prepared;
+  frame = {};
+  frame.pending = true;
+  frame.gameTime = gameTime;
+  frame.camera = world_.RenderingCamera();
+  frame.light = world_.MainLight();
+  const Camera* camera = frame.camera;
+  const Light* light = frame.light;
   const float aspect = static_cast<float>(gl.frameSize.width) / static_cast<float>(gl.frameSize.height);
   const RenderSettings& settings = world_.Settings();
-  int shadowMode = 0;
   if (camera && light && settings.ShadowDistance() > 0) {
     const int allowed = settings.GetShadowQuality() == ShadowQuality::All        ? 2
                         : settings.GetShadowQuality() == ShadowQuality::HardOnly ? 1
                                                                                  : 0;
-    shadowMode = std::min(allowed, static_cast<int>(light->shadows));
+    frame.shadowMode = std::min(allowed, static_cast<int>(light->shadows));
   }
-  Matrix4 lightViewProjection, viewProjection;
   CullVolumes volumes;
   if (camera) {
-    viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    volumes.view = Frustum(viewProjection);
+    frame.viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    volumes.view = Frustum(frame.viewProjection);
     volumes.particles = ParticleFit::ForCamera(*camera, aspect);
   }
-  if (shadowMode > 0) {
+  if (frame.shadowMode > 0) {
     const Quaternion lightRotation = light->Object().GetTransform().Rotation();
-    lightViewProjection = ShadowMap::LightViewProjection(*camera, aspect, settings.ShadowDistance(), lightRotation);
+    frame.lightViewProjection =
+        ShadowMap::LightViewProjection(*camera, aspect, settings.ShadowDistance(), lightRotation);
     volumes.shadows = true;
-    volumes.light = Frustum(lightViewProjection);
+    volumes.light = Frustum(frame.lightViewProjection);
     volumes.lightDirection = lightRotation * Vector3::Forward();
   }
   SightLine sight;
@@ -735,26 +752,30 @@ void Renderer::Frame(Viewport size, double gameTime, bool draw) {
              camera->keepInSight->GetTransform().Position()};
   }
   gl.drawList.Build(world_, gameTime, volumes, sight);
-  if (!draw) {
-    gl.mergedUnsent = gl.mergedUnsent || gl.drawList.MergedRebuilt();
-    return;
-  }
+}
+
+void Renderer::DrawPreparedFrame() {
+  Gl& gl = *gl_;
+  Gl::Prepared& frame = gl.prepared;
+  if (!frame.pending) return;
+  frame.pending = false;
+  gl.stats = {};
   gl.UploadBatches();
   // Every array but a model's reads this: no part, casting.
   glVertexAttrib4f(kPartAttribute, -1, 1, 0, 1);
-  if (shadowMode > 0) gl.DrawShadowPass(lightViewProjection);
+  if (frame.shadowMode > 0) gl.DrawShadowPass(frame.lightViewProjection);
 
-  gl.BeginScenePass(camera);
+  gl.BeginScenePass(frame.camera);
   // OpenGL ES 3.0 can only tell whether any fragment passed, not how many.
   const bool counting = gl.countFragments && epoxy_is_desktop_gl();
   if (counting) {
     if (gl.fragmentQuery == 0) glGenQueries(1, &gl.fragmentQuery);
     glBeginQuery(GL_SAMPLES_PASSED, gl.fragmentQuery);
   }
-  if (camera) {
-    gl.SetLighting(viewProjection, light, shadowMode, lightViewProjection);
+  if (frame.camera) {
+    gl.SetLighting(frame.viewProjection, frame.light, frame.shadowMode, frame.lightViewProjection);
     gl.DrawOpaque();
-    gl.DrawSprites(world_, viewProjection);
+    gl.DrawSprites(world_, frame.viewProjection);
     gl.lit.Use();
     gl.DrawSeeThrough();
     gl.DrawEffects();

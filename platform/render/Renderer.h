@@ -33,10 +33,11 @@ class Renderer {
   void RemoveOverlayPass(OverlayPass& pass);
 
   // Draws one frame of `size` pixels; `gameTime` is the scaled game time (trail fading).
+  // The same as PrepareFrame, then DrawPreparedFrame.
   void RenderFrame(Viewport size, double gameTime);
-  // Everything RenderFrame does but the drawing: what fades from frame to frame moves on, so that
-  // a frame drawn later looks as it would after every frame before it was drawn. For frames no
-  // one will see, such as those before an offscreen screenshot.
+  // Builds the frame's draw list without drawing it: what fades from frame to frame moves on, so
+  // that a frame drawn later looks as it would after every frame before it was drawn. For frames
+  // nobody sees, such as those before an offscreen screenshot.
   void PrepareFrame(Viewport size, double gameTime);
   // Copies the last frame to the window's framebuffer of `drawable` pixels, scaled to fit with
   // its shape kept (see FrameFit).
@@ -53,8 +54,8 @@ class Renderer {
 
  private:
   struct Gl;
-  // Builds the frame's draw list and, when `draw`, draws it.
-  void Frame(Viewport size, double gameTime, bool draw);
+  // Draws the prepared frame, once.
+  void DrawPreparedFrame();
 
   RenderWorld& world_;
   std::vector<OverlayPass*> overlays_;
