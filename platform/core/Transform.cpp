@@ -57,10 +57,6 @@ const Transform::WorldPose& Transform::ComputeWorldPose() const {
   return world_;
 }
 
-Vector3 Transform::Position() const { return ComputeWorldPose().position; }
-Quaternion Transform::Rotation() const { return ComputeWorldPose().rotation; }
-Vector3 Transform::LossyScale() const { return ComputeWorldPose().scale; }
-
 void Transform::SetPosition(Vector3 position) {
   const Transform* parent = ParentTransform();
   SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
@@ -105,6 +101,8 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
   const WorldPose& pose = ComputeWorldPose();
   const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
+  // Most objects are unscaled, and scaling by 1 / 1 changes nothing.
+  if (pose.scale == Vector3::One()) return unrotated;
   return Vector3::Scale(SafeInverseScale(pose.scale), unrotated);
 }
 
