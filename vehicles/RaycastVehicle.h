@@ -132,11 +132,18 @@ class RaycastVehicle {
   static void TireVisuals(Vehicle& vehicle) {
     const float dt = vehicle.GetClock().DeltaTime();
     const float steerAngle = vehicle.maxStreeingAngle * vehicle.steerInput;
+    // The front wheels share one spin and one steering turn, the rear wheels another spin.
+    const Quaternion frontSpin =
+        Quaternion::AngleAxis(vehicle.tireRotSpeed * vehicle.carVelocityRatio * dt, Vector3::Right());
+    const Quaternion rearSpin = Quaternion::AngleAxis(vehicle.tireRotSpeed * vehicle.moveInput * dt, Vector3::Right());
+    const Quaternion steer = Quaternion::AngleAxis(steerAngle, Vector3::Up());
     for (std::size_t i = 0; i < vehicle.tires.size(); ++i) {
       GameObject* tire = vehicle.tires[i].Get();
       const bool front = i < 2;
-      const float spin = vehicle.tireRotSpeed * (front ? vehicle.carVelocityRatio : vehicle.moveInput) * dt;
-      if (tire) tire->GetTransform().Rotate(Vector3::Right(), spin, Space::Self);
+      if (tire) {
+        Transform& spun = tire->GetTransform();
+        spun.SetLocalRotation(spun.LocalRotation() * (front ? frontSpin : rearSpin));
+      }
       if (!front || i >= vehicle.frontTireParents.size()) continue;
       if (GameObject* pivot = vehicle.frontTireParents[i].Get()) {
         Transform& transform = pivot->GetTransform();
@@ -144,7 +151,7 @@ class RaycastVehicle {
         // A pivot that only ever turns about up takes the new angle straight; a tilted one keeps
         // its tilt through the angles.
         if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
-          transform.SetLocalRotation(Quaternion::AngleAxis(steerAngle, Vector3::Up()));
+          transform.SetLocalRotation(steer);
         } else {
           const Vector3 angles = transform.LocalEulerAngles();
           transform.SetLocalEulerAngles({angles.x, steerAngle, angles.z});

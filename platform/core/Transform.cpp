@@ -68,8 +68,15 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  if (ParentTransform()) {
+    SetPosition(position);
+    SetRotation(rotation);
+    return;
+  }
+  // Every moving body is placed here each step; one change tells its subtree once.
+  localPosition_ = position;
+  localRotation_ = rotation.Normalized();
+  LocalChanged();
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, Space space) { Turn(Quaternion::Euler(eulerDegrees), space); }
