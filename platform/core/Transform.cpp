@@ -49,7 +49,7 @@ const Transform::WorldPose& Transform::ComputeWorldPose() const {
   if (!parent) {
     world_ = {localPosition_, localRotation_, localScale_};
   } else {
-    const WorldPose& up = parent->ComputeWorldPose();
+    const WorldPose& up = parent->WorldPoseNow();
     world_ = {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
               Vector3::Scale(up.scale, localScale_)};
   }
@@ -101,12 +101,12 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  const WorldPose& pose = ComputeWorldPose();
+  const WorldPose& pose = WorldPoseNow();
   return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  const WorldPose& pose = ComputeWorldPose();
+  const WorldPose& pose = WorldPoseNow();
   const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
   // Most objects are unscaled, and scaling by 1 / 1 changes nothing.
   if (pose.scale == Vector3::One()) return unrotated;
