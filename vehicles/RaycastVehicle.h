@@ -32,6 +32,11 @@ class RaycastVehicle {
     Physics& physics = vehicle.GetEngine().GetPhysics();
     const float maxLength = vehicle.restLength + vehicle.springTravel;
     const std::size_t wheels = std::min(vehicle.rayPoints.size(), vehicle.wheelsIsGrounded.size());
+    // The springs' pushes wait for the next step anyway, so they go to the body as one force and
+    // the torque they make about its centre of mass.
+    const Vector3 centerOfMass = body->worldCenterOfMass();
+    Vector3 springForce;
+    Vector3 springTorque;
     for (std::size_t i = 0; i < wheels; ++i) {
       GameObject* mount = vehicle.rayPoints[i].Get();
       if (!mount) continue;
@@ -45,7 +50,8 @@ class RaycastVehicle {
         // Without travel the compression is unbounded; such a spring pushes nothing (its Start says so).
         if (vehicle.springTravel > 0) {
           const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, body->GetPointVelocity(origin)));
-          body->AddForceAtPosition(up * force, origin, ForceMode::Force);
+          springForce += up * force;
+          springTorque += Vector3::Cross(origin - centerOfMass, up * force);
         }
         if (tire) vehicle.SetTirePosition(*tire, hit.point + up * vehicle.wheelRadius);
       } else {
@@ -53,6 +59,8 @@ class RaycastVehicle {
         if (tire) vehicle.SetTirePosition(*tire, origin - up * maxLength);
       }
     }
+    body->AddForce(springForce, ForceMode::Force);
+    body->AddTorque(springTorque, ForceMode::Force);
   }
 
   // Compression is 0 at rest length, +1 one springTravel shorter, −1 at full extension.
