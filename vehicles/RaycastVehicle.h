@@ -35,6 +35,9 @@ class RaycastVehicle {
     // The springs' pushes wait for the next step anyway, so they go to the body as one force and
     // the torque they make about its centre of mass.
     const Vector3 centerOfMass = body->worldCenterOfMass();
+    // The body's motion read once for every mount's speed, as GetPointVelocity works it out.
+    const Vector3 linearVelocity = body->velocity();
+    const Vector3 angularVelocity = body->angularVelocity();
     Vector3 springForce;
     Vector3 springTorque;
     for (std::size_t i = 0; i < wheels; ++i) {
@@ -49,7 +52,8 @@ class RaycastVehicle {
         vehicle.wheelsIsGrounded[i] = 1;
         // Without travel the compression is unbounded; such a spring pushes nothing (its Start says so).
         if (vehicle.springTravel > 0) {
-          const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, body->GetPointVelocity(origin)));
+          const Vector3 mountVelocity = linearVelocity + Vector3::Cross(angularVelocity, origin - centerOfMass);
+          const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, mountVelocity));
           springForce += up * force;
           springTorque += Vector3::Cross(origin - centerOfMass, up * force);
         }
@@ -124,8 +128,9 @@ class RaycastVehicle {
   static void SidewaysDrag(Vehicle& vehicle, float coefficient) {
     if (!vehicle.carRB) return;
     Rigidbody& body = *vehicle.carRB;
-    body.AddForceAtPosition(vehicle.GetTransform().Right() * -(vehicle.currentCarVelocity.x * coefficient),
-                            body.worldCenterOfMass(), ForceMode::Acceleration);
+    // At the centre of mass, so it turns nothing.
+    body.AddForce(vehicle.GetTransform().Right() * -(vehicle.currentCarVelocity.x * coefficient),
+                  ForceMode::Acceleration);
   }
 
   template <class Vehicle>
