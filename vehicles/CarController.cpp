@@ -88,7 +88,8 @@ void CarController::CalculateCarVelocity() { RaycastVehicle::CalculateCarVelocit
 
 // Backing off starts only from rest, so braking through a slide at speed is what it always was.
 void CarController::ReadBrake() {
-  if (!GetEngine().GetUi().Touch().IsHeld("Brake")) {
+  brakeHeld = GetEngine().GetUi().Touch().IsHeld("Brake");
+  if (!brakeHeld) {
     backingOff = false;
   } else if (!backingOff && carRB && carRB->velocity().SquaredLength() < kAtRest * kAtRest) {
     backingOff = true;
@@ -130,8 +131,7 @@ void CarController::Acceleration() {
 void CarController::Turn() { RaycastVehicle::Turn(*this); }
 
 void CarController::SidewaysDrag() {
-  const bool braking = GetEngine().GetUi().Touch().IsHeld("Brake");
-  RaycastVehicle::SidewaysDrag(*this, braking ? brakingDragCoefficient : dragCoefficient);
+  RaycastVehicle::SidewaysDrag(*this, brakeHeld ? brakingDragCoefficient : dragCoefficient);
 }
 
 void CarController::Visuals() { RaycastVehicle::Visuals(*this); }

@@ -126,6 +126,7 @@ class CarController : public Component {
   Vector3 currentCarVelocity;  // in the vehicle's own axes, from the last physics step
   float carVelocityRatio = 0;  // forward speed over maxSpeed, signed
   bool backingOff = false;     // braked at rest and held since: the drive pushes backwards
+  bool brakeHeld = false;      // "Brake" as read once at the start of this physics step
   Quaternion rightRotation;
   Quaternion leftRotation;
   Quaternion normalRotation;

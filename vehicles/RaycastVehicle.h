@@ -32,6 +32,14 @@ class RaycastVehicle {
     Physics& physics = vehicle.GetEngine().GetPhysics();
     const float maxLength = vehicle.restLength + vehicle.springTravel;
     const std::size_t wheels = std::min(vehicle.rayPoints.size(), vehicle.wheelsIsGrounded.size());
+    // The springs' pushes wait for the next step anyway, so they go to the body as one force and
+    // the torque they make about its centre of mass.
+    const Vector3 centerOfMass = body->worldCenterOfMass();
+    // The body's motion read once for every mount's speed, as GetPointVelocity works it out.
+    const Vector3 linearVelocity = body->velocity();
+    const Vector3 angularVelocity = body->angularVelocity();
+    Vector3 springForce;
+    Vector3 springTorque;
     for (std::size_t i = 0; i < wheels; ++i) {
       GameObject* mount = vehicle.rayPoints[i].Get();
       if (!mount) continue;
@@ -44,8 +52,10 @@ class RaycastVehicle {
         vehicle.wheelsIsGrounded[i] = 1;
         // Without travel the compression is unbounded; such a spring pushes nothing (its Start says so).
         if (vehicle.springTravel > 0) {
-          const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, body->GetPointVelocity(origin)));
-          body->AddForceAtPosition(up * force, origin, ForceMode::Force);
+          const Vector3 mountVelocity = linearVelocity + Vector3::Cross(angularVelocity, origin - centerOfMass);
+          const float force = SpringForce(vehicle, hit.distance, Vector3::Dot(up, mountVelocity));
+          springForce += up * force;
+          springTorque += Vector3::Cross(origin - centerOfMass, up * force);
         }
         if (tire) vehicle.SetTirePosition(*tire, hit.point + up * vehicle.wheelRadius);
       } else {
@@ -53,6 +63,8 @@ class RaycastVehicle {
         if (tire) vehicle.SetTirePosition(*tire, origin - up * maxLength);
       }
     }
+    body->AddForce(springForce, ForceMode::Force);
+    body->AddTorque(springTorque, ForceMode::Force);
   }
 
   // Compression is 0 at rest length, +1 one springTravel shorter, −1 at full extension.
@@ -116,8 +128,9 @@ class RaycastVehicle {
   static void SidewaysDrag(Vehicle& vehicle, float coefficient) {
     if (!vehicle.carRB) return;
     Rigidbody& body = *vehicle.carRB;
-    body.AddForceAtPosition(vehicle.GetTransform().Right() * -(vehicle.currentCarVelocity.x * coefficient),
-                            body.worldCenterOfMass(), ForceMode::Acceleration);
+    // At the centre of mass, so it turns nothing.
+    body.AddForce(vehicle.GetTransform().Right() * -(vehicle.currentCarVelocity.x * coefficient),
+                  ForceMode::Acceleration);
   }
 
   template <class Vehicle>
@@ -132,11 +145,18 @@ class RaycastVehicle {
   static void TireVisuals(Vehicle& vehicle) {
     const float dt = vehicle.GetClock().DeltaTime();
     const float steerAngle = vehicle.maxStreeingAngle * vehicle.steerInput;
+    // The front wheels share one spin and one steering turn, the rear wheels another spin.
+    const Quaternion frontSpin =
+        Quaternion::AngleAxis(vehicle.tireRotSpeed * vehicle.carVelocityRatio * dt, Vector3::Right());
+    const Quaternion rearSpin = Quaternion::AngleAxis(vehicle.tireRotSpeed * vehicle.moveInput * dt, Vector3::Right());
+    const Quaternion steer = Quaternion::AngleAxis(steerAngle, Vector3::Up());
     for (std::size_t i = 0; i < vehicle.tires.size(); ++i) {
       GameObject* tire = vehicle.tires[i].Get();
       const bool front = i < 2;
-      const float spin = vehicle.tireRotSpeed * (front ? vehicle.carVelocityRatio : vehicle.moveInput) * dt;
-      if (tire) tire->GetTransform().Rotate(Vector3::Right(), spin, Space::Self);
+      if (tire) {
+        Transform& spun = tire->GetTransform();
+        spun.SetLocalRotation(spun.LocalRotation() * (front ? frontSpin : rearSpin));
+      }
       if (!front || i >= vehicle.frontTireParents.size()) continue;
       if (GameObject* pivot = vehicle.frontTireParents[i].Get()) {
         Transform& transform = pivot->GetTransform();
@@ -144,7 +164,7 @@ class RaycastVehicle {
         // A pivot that only ever turns about up takes the new angle straight; a tilted one keeps
         // its tilt through the angles.
         if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
-          transform.SetLocalRotation(Quaternion::AngleAxis(steerAngle, Vector3::Up()));
+          transform.SetLocalRotation(steer);
         } else {
           const Vector3 angles = transform.LocalEulerAngles();
           transform.SetLocalEulerAngles({angles.x, steerAngle, angles.z});

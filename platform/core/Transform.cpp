@@ -49,17 +49,13 @@ const Transform::WorldPose& Transform::ComputeWorldPose() const {
   if (!parent) {
     world_ = {localPosition_, localRotation_, localScale_};
   } else {
-    const WorldPose& up = parent->ComputeWorldPose();
+    const WorldPose& up = parent->WorldPoseNow();
     world_ = {up.position + up.rotation * Vector3::Scale(up.scale, localPosition_), up.rotation * localRotation_,
               Vector3::Scale(up.scale, localScale_)};
   }
   worldStale_ = false;
   return world_;
 }
-
-Vector3 Transform::Position() const { return ComputeWorldPose().position; }
-Quaternion Transform::Rotation() const { return ComputeWorldPose().rotation; }
-Vector3 Transform::LossyScale() const { return ComputeWorldPose().scale; }
 
 void Transform::SetPosition(Vector3 position) {
   const Transform* parent = ParentTransform();
@@ -72,8 +68,15 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  if (ParentTransform()) {
+    SetPosition(position);
+    SetRotation(rotation);
+    return;
+  }
+  // Every moving body is placed here each step; one change tells its subtree once.
+  localPosition_ = position;
+  localRotation_ = rotation.Normalized();
+  LocalChanged();
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, Space space) { Turn(Quaternion::Euler(eulerDegrees), space); }
@@ -98,13 +101,15 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  const WorldPose& pose = ComputeWorldPose();
+  const WorldPose& pose = WorldPoseNow();
   return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  const WorldPose& pose = ComputeWorldPose();
+  const WorldPose& pose = WorldPoseNow();
   const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
+  // Most objects are unscaled, and scaling by 1 / 1 changes nothing.
+  if (pose.scale == Vector3::One()) return unrotated;
   return Vector3::Scale(SafeInverseScale(pose.scale), unrotated);
 }
 

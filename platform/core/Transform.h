@@ -26,9 +26,9 @@ class Transform {
   void SetLocalRotation(Quaternion rotation);  // normalised on the way in
   void SetLocalScale(Vector3 scale);
 
-  Vector3 Position() const;
-  Quaternion Rotation() const;
-  Vector3 LossyScale() const;
+  Vector3 Position() const { return WorldPoseNow().position; }
+  Quaternion Rotation() const { return WorldPoseNow().rotation; }
+  Vector3 LossyScale() const { return WorldPoseNow().scale; }
   void SetPosition(Vector3 position);
   void SetRotation(Quaternion rotation);  // normalised on the way in
   void SetPositionAndRotation(Vector3 position, Quaternion rotation);
@@ -72,6 +72,8 @@ class Transform {
   // Kept from the last time it was derived until this object or one above it moves, so that
   // repeated questions about a still object (or a moved one, asked many times) walk no parents.
   const WorldPose& ComputeWorldPose() const;
+  // Inline for the common case of a pose already derived: the wheels ask many times a step.
+  const WorldPose& WorldPoseNow() const { return worldStale_ ? ComputeWorldPose() : world_; }
   void LocalChanged();
   // A stale placement has only stale ones below it, so the walk stops at the first it meets.
   void MarkWorldStale();

@@ -8,7 +8,10 @@
 
 namespace ravelmoor {
 
-bool Input::IsKeyHeld(std::string_view keyName) const { return keysHeld_.find(keyName) != keysHeld_.end(); }
+// Mostly nothing is held, and then no name needs hashing.
+bool Input::IsKeyHeld(std::string_view keyName) const {
+  return !keysHeld_.empty() && keysHeld_.find(keyName) != keysHeld_.end();
+}
 
 std::uint32_t Input::KeyPressCount(std::string_view keyName) const {
   const auto found = keyPresses_.find(keyName);

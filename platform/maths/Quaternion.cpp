@@ -42,7 +42,8 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-  const Vector3 unit = axis.Normalized();
+  // A unit axis (the usual right, up or forward) would only be divided by 1.
+  const Vector3 unit = axis.SquaredLength() == 1.0f ? axis : axis.Normalized();
   const float half = degrees * kDegreesToRadians * 0.5f;
   const float s = std::sin(half);
   return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
@@ -84,30 +85,6 @@ Vector3 Quaternion::EulerAngles() const {
   }
   return {WrapDegrees(pitch * kRadiansToDegrees), WrapDegrees(yaw * kRadiansToDegrees),
           WrapDegrees(roll * kRadiansToDegrees)};
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w(q × v) + 2 q × (q × v), with q the vector part.
-  const Vector3 q{x, y, z};
-  const Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
-
-Quaternion Quaternion::Inverse() const {
-  const float norm = Dot(*this, *this);
-  if (norm <= 0) return Identity();
-  return {-x / norm, -y / norm, -z / norm, w / norm};
-}
-
-Quaternion Quaternion::Normalized() const {
-  const float length = std::sqrt(Dot(*this, *this));
-  if (length < 1e-12f) return Identity();
-  return {x / length, y / length, z / length, w / length};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/maths/Vector3.h"
 
 namespace ravelmoor {
@@ -23,12 +25,29 @@ struct Quaternion {
   // Orientation angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
 
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Inline: every transform question and every wheel of every vehicle asks these each step.
+  constexpr Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  constexpr Vector3 operator*(Vector3 v) const {
+    // v' = v + 2w(q × v) + 2 q × (q × v), with q the vector part.
+    const Vector3 q{x, y, z};
+    const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
   constexpr bool operator==(const Quaternion&) const = default;
 
-  Quaternion Inverse() const;
-  Quaternion Normalized() const;
+  constexpr Quaternion Inverse() const {
+    const float norm = Dot(*this, *this);
+    if (norm <= 0) return Identity();
+    return {-x / norm, -y / norm, -z / norm, w / norm};
+  }
+  Quaternion Normalized() const {
+    const float length = std::sqrt(Dot(*this, *this));
+    if (length < 1e-12f) return Identity();
+    return {x / length, y / length, z / length, w / length};
+  }
   static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
   // Angle in degrees between two rotations; 0 when they are within float noise of each other.
