@@ -164,6 +164,19 @@ TEST_F(SwingBridgeDocksTest, AVehicleLeftOnTheSpanRidesItOrGoesInTheWater) {
   EXPECT_TRUE(!parked.IsActiveSelf() || GroundBelow(end) == kDeck) << "left at " << end.x << ", " << end.z;
 }
 
+// Nobody is caught between a lowered boom and the open span: past each boom the quay ends
+// within a metre, less than half a vehicle, and beyond it lies water.
+TEST_F(SwingBridgeDocksTest, NoVehicleFitsBetweenALoweredBoomAndTheOpenSpan) {
+  RunUntil(25);
+  ASSERT_EQ(Bridge().PhaseAt(Bridge().elapsedSeconds()), Phase::Open);
+  for (const char* barrier : {"BarrierSouth", "BarrierNorth"}) {
+    SCOPED_TRACE(barrier);
+    const Vector3 boom = Game().Find(std::string("Docks/SwingBridge/") + barrier + "/Arm").GetTransform().Position();
+    const float towardTheSpan = boom.z < Span().GetTransform().Position().z ? 1.0f : -1.0f;
+    EXPECT_EQ(GroundBelow({61, 0, boom.z + towardTheSpan * 1.5f}), "water");
+  }
+}
+
 struct Approach {
   const char* when;
   float closedSeconds;  // the timetable's
@@ -192,8 +205,8 @@ TEST_P(SwingBridgeBarrierTest, ABarrierStopsAVehicleOnlyWhileDown) {
   if (approach.passes) {
     EXPECT_GT(northmost, -20) << "over the bridge";
   } else {
-    EXPECT_LT(northmost, -36) << "through the barrier";
-    EXPECT_GT(northmost, -45) << "stopped at the barrier, not before";
+    EXPECT_LT(northmost, -33) << "through the barrier";
+    EXPECT_GT(northmost, -38) << "stopped at the barrier, not before";
   }
 }
 

@@ -593,7 +593,8 @@ def bridge_barrier(name, z):
 def swing_bridge_template():
     # The deck spans the basin's mouth (78 long); the span turns a quarter on the round pier in the
     # middle to let ships through, on a timetable of the run's time, and its girders keep a vehicle
-    # on it. Barriers on the quays 4 beyond its ends shut the road while it is out of place.
+    # on it. Barriers on the quays just beyond its ends shut the road while it is out of place, with
+    # no room between a boom and the water for a vehicle to be caught in.
     length = BRIDGE[3] - BRIDGE[2]
     deck = {"name": "Deck", "layer": "Drivable", "position": [0, -0.3, 0], "scale": [14, 0.6, length],
             "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "DocksAsphalt", "castShadows": False},
@@ -626,7 +627,7 @@ def swing_bridge_template():
             part("Box", [10.5, 3.0, 0], [3.6, 0.4, 4])])]}]}
     fenders = {"name": "Fenders", "layer": "Scenery", "components": [renderer("DocksBollard", [
         part("Box", [x, -0.8, z], [1.2, 1.4, 1.2]) for x in (-8.5, 8.5) for z in (-length / 2 + 1, length / 2 - 1)])]}
-    barrier_z = length / 2 + 4
+    barrier_z = length / 2 + 1
     barriers = [bridge_barrier("BarrierSouth", -barrier_z), bridge_barrier("BarrierNorth", barrier_z)]
     timetable = {"type": "SwingBridge", "span": "Span", "deck": "Span/Roadway/Deck",
                  "barriers": ["BarrierSouth/Arm", "BarrierNorth/Arm"],
