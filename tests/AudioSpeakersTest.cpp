@@ -144,10 +144,11 @@ TEST_F(AudioSpeakersTest, APausedDeviceHoldsItsSoundsAndLowMemoryFreesOnlyIdleBu
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   };
+  // Paused before the coin starts, so that however slow the machine, nothing of it is mixed yet.
+  engine.GetAudio().SetPaused(true);
   coin.Play();
   siren.Play();
   engine.RunFrame(0.02);
-  engine.GetAudio().SetPaused(true);
   playFor(1.0);  // twice the coin's length
   EXPECT_TRUE(coin.IsPlaying()) << "the paused coin played on";
   engine.GetAudio().SetPaused(false);

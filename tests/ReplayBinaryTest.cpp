@@ -85,7 +85,14 @@ TEST_F(ReplayBinaryTest, ARunAtTheDocksPlaysBackThroughTheSwingBridgesOpening) {
       Run("--headless --replay " + At("data/replays/run-000001.replay") + " --report " + At("played.json"));
   EXPECT_EQ(played.exitStatus, 0) << played.err;
   EXPECT_THAT(played.out, HasSubstr("reproduced exactly"));
-  EXPECT_EQ(StateIn("played.json"), StateIn("recorded.json"));
+  nlohmann::json ran = StateIn("recorded.json"), replayed = StateIn("played.json");
+  // A run that ends before the launch does is recorded to its death; the launch's game-over
+  // screen then goes on to keep the best score, after the last recorded frame.
+  if (ran["gameOver"] == true) {
+    ran.erase("best");
+    replayed.erase("best");
+  }
+  EXPECT_EQ(replayed, ran);
 }
 
 TEST_F(ReplayBinaryTest, ScriptedTouchesKeysAndPressesPlayBack) {
@@ -224,8 +231,9 @@ TEST_F(ReplayBinaryTest, AMomentOfAReplayCanBePictured) {
 // bot's look at its second run's replay (REPLAY, the orbit camera at 2x, BACK) came back to the
 // game-over screen exactly as it stood.
 TEST_F(ReplayBinaryTest, EveryReplayOfAJourneyPlaysBackAsItRan) {
-  // Long enough for the second run to end with time left to watch it.
-  const CommandRun journey = Run("--headless --autopilot --seed 7 --seconds 300 --verbose");
+  // Long enough for the second run to end with time left to watch it, on either processor's
+  // route (an arm64 build rounds some sums another way and drives seed 7 otherwise).
+  const CommandRun journey = Run("--headless --autopilot --seed 7 --seconds 420 --verbose");
   ASSERT_EQ(journey.exitStatus, 0) << journey.err;
   const std::string log = ReadWholeFile(data_ / "ravelmoor.log");
   EXPECT_THAT(log, HasSubstr("replay: watching the run just lost"));
