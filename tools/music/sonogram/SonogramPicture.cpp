@@ -1,4 +1,4 @@
-#include "tools/music/spectrum/SpectrumPicture.h"
+#include "tools/music/sonogram/SonogramPicture.h"
 
 #include <stb_image_write.h>
 
@@ -59,9 +59,9 @@ std::array<std::uint8_t, 3> Colour(double level) {
 
 }  // namespace
 
-SpectrumPicture::SpectrumPicture(int width, int rowHeight) : width_(width), rowHeight_(rowHeight) {}
+SonogramPicture::SonogramPicture(int width, int rowHeight) : width_(width), rowHeight_(rowHeight) {}
 
-void SpectrumPicture::AddRow(const std::vector<float>& stereo, long loopStart) {
+void SonogramPicture::AddRow(const std::vector<float>& stereo, long loopStart) {
   const long frames = static_cast<long>(stereo.size() / 2);
   const int height = rowHeight_ + kTickHeight;
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width_ * height * 3), 0);
@@ -113,7 +113,7 @@ void SpectrumPicture::AddRow(const std::vector<float>& stereo, long loopStart) {
   rgb_.insert(rgb_.end(), row.begin(), row.end());
 }
 
-void SpectrumPicture::Write(const std::filesystem::path& file) const {
+void SonogramPicture::Write(const std::filesystem::path& file) const {
   const int height = static_cast<int>(rgb_.size() / (3 * static_cast<std::size_t>(width_)));
   stbi_write_png_compression_level = 9;
   if (stbi_write_png(file.c_str(), width_, height, 3, rgb_.data(), width_ * 3) == 0) {

@@ -1,5 +1,5 @@
 // Pictures the rendered music's spectrum over time, for docs/MUSIC.md:
-//   ravelmoor-spectrum --out FILE.png [--width PIXELS] [--row-height PIXELS] MUSIC.ogg...
+//   ravelmoor-sonogram --out FILE.png [--width PIXELS] [--row-height PIXELS] MUSIC.ogg...
 // One row a file; given a pursuit track's stems, a first row shows them summed, every layer in.
 // Prints the level of the first file, then of it with each next one added.
 #include <stb_vorbis.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/music/spectrum/SpectrumPicture.h"
+#include "tools/music/sonogram/SonogramPicture.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ Sound Decode(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ravelmoor-spectrum --out FILE.png [--width PIXELS] [--row-height PIXELS] MUSIC.ogg...\n");
+               "usage: ravelmoor-sonogram --out FILE.png [--width PIXELS] [--row-height PIXELS] MUSIC.ogg...\n");
   return 2;
 }
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--row-height") == 0 && i + 1 < argc) {
       rowHeight = std::atoi(argv[++i]);
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "ravelmoor-spectrum: unknown option %s\n", argv[i]);
+      std::fprintf(stderr, "ravelmoor-sonogram: unknown option %s\n", argv[i]);
       return Usage();
     } else {
       files.emplace_back(argv[i]);
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<Sound> sounds;
     for (const std::filesystem::path& file : files) sounds.push_back(Decode(file));
-    ravelmoor::SpectrumPicture picture(width, rowHeight);
+    ravelmoor::SonogramPicture picture(width, rowHeight);
     if (sounds.size() > 1) {
       Sound whole = sounds.front();
       for (std::size_t s = 1; s < sounds.size(); ++s) {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                   10 * std::log10(energy / static_cast<double>(sum.size())));
     }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "ravelmoor-spectrum: %s\n", failure.what());
+    std::fprintf(stderr, "ravelmoor-sonogram: %s\n", failure.what());
     return 1;
   }
   return 0;

@@ -11,9 +11,9 @@ namespace ravelmoor {
 // a scale of octaves, brighter for louder (−100 dB to −10 dB of full scale). Several rows stack
 // one sound each, top first. Faint lines mark 100 Hz, 1 kHz and 10 kHz, ticks below each row
 // every 10 s, and a dotted line the loop's start.
-class SpectrumPicture {
+class SonogramPicture {
  public:
-  SpectrumPicture(int width, int rowHeight);
+  SonogramPicture(int width, int rowHeight);
 
   // Interleaved stereo at 44.1 kHz; `loopStart` in frames, or −1.
   void AddRow(const std::vector<float>& stereo, long loopStart);
